@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Set-up, build and run, or build and test, from a fresh clone on Debian 12.
+#   ./lumo.sh run [game arguments]   install what is missing, build, start the game
+#   ./lumo.sh test                   install what is missing, build, run every test
+#   ./lumo.sh build                  install what is missing and build only
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BUILD="${LUMO_BUILD_DIR:-$ROOT/build/release}"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  libssl-dev libsqlite3-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+install_packages() {
+  local missing=() pkg
+  for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "lumo.sh: installing ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "lumo.sh: these Debian packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$BUILD" -j "$JOBS"
+}
+
+command="${1:-run}"
+[ $# -gt 0 ] && shift
+case "$command" in
+  run)
+    install_packages
+    build
+    exec "$BUILD/app/lumo" "$@"
+    ;;
+  test)
+    install_packages
+    build
+    cd "$BUILD"
+    exec ctest --output-on-failure -j "$JOBS" "$@"
+    ;;
+  build)
+    install_packages
+    build
+    ;;
+  *)
+    echo "usage: ./lumo.sh run|test|build" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,102 @@
+#include "platform/TextResources.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace lumo {
+namespace {
+
+constexpr std::array<const char*, 4> kExtensions = {".txt", ".csv", ".json", ""};
+
+// Resource paths are relative and stay inside their folder.
+bool IsSafeResourcePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(path)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+std::string StripExtension(const std::string& name) {
+    for (const char* ext : kExtensions) {
+        std::string e(ext);
+        if (!e.empty() && name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0)
+            return name.substr(0, name.size() - e.size());
+    }
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+FolderTextResources::FolderTextResources(std::vector<std::filesystem::path> roots) : m_roots(std::move(roots)) {}
+
+std::optional<std::filesystem::path> FolderTextResources::Locate(const std::string& path) const {
+    if (!IsSafeResourcePath(path)) return std::nullopt;
+    for (const auto& root : m_roots) {
+        for (const char* ext : kExtensions) {
+            std::filesystem::path file = root / (path + ext);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) return file;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FolderTextResources::Read(const std::string& path) const {
+    auto file = Locate(path);
+    if (!file) return std::nullopt;
+    return ReadTextFile(*file);
+}
+
+std::vector<std::string> FolderTextResources::List(const std::string& folder) const {
+    std::set<std::string> names;
+    if (!IsSafeResourcePath(folder)) return {};
+    for (const auto& root : m_roots) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            names.insert(folder + "/" + StripExtension(it->path().filename().string()));
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+void MemoryTextResources::Set(const std::string& path, std::string text) {
+    Remove(path);
+    m_items.emplace_back(path, std::move(text));
+}
+
+void MemoryTextResources::Remove(const std::string& path) {
+    std::erase_if(m_items, [&](const auto& item) { return item.first == path; });
+}
+
+std::optional<std::string> MemoryTextResources::Read(const std::string& path) const {
+    for (const auto& [name, text] : m_items) {
+        if (name == path) return text;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> MemoryTextResources::List(const std::string& folder) const {
+    std::vector<std::string> names;
+    const std::string prefix = folder + "/";
+    for (const auto& [name, text] : m_items) {
+        if (name.rfind(prefix, 0) == 0 && name.find('/', prefix.size()) == std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace lumo

@@ -1,0 +1,54 @@
+#pragma once
+// Text resources by resource path ("Maps/12", "Data/Quest"). A path names a
+// file under a resource folder, with or without one of the extensions
+// ".txt", ".csv" or ".json". Folders are searched in order, so an overlay
+// folder placed first replaces single resources of the game's own folder.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumo {
+
+class TextResources {
+public:
+    virtual ~TextResources() = default;
+    // The text of the resource, or nothing when there is none.
+    virtual std::optional<std::string> Read(const std::string& path) const = 0;
+    // Resource paths directly inside a folder ("Maps" gives "Maps/1", ...),
+    // sorted, each listed once.
+    virtual std::vector<std::string> List(const std::string& folder) const = 0;
+};
+
+class FolderTextResources : public TextResources {
+public:
+    explicit FolderTextResources(std::vector<std::filesystem::path> roots);
+
+    std::optional<std::string> Read(const std::string& path) const override;
+    std::vector<std::string> List(const std::string& folder) const override;
+    // The file a resource path resolves to.
+    std::optional<std::filesystem::path> Locate(const std::string& path) const;
+
+    const std::vector<std::filesystem::path>& roots() const { return m_roots; }
+
+private:
+    std::vector<std::filesystem::path> m_roots;
+};
+
+// Resources held in memory; for tests.
+class MemoryTextResources : public TextResources {
+public:
+    void Set(const std::string& path, std::string text);
+    void Remove(const std::string& path);
+
+    std::optional<std::string> Read(const std::string& path) const override;
+    std::vector<std::string> List(const std::string& folder) const override;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_items;
+};
+
+// Reads a whole file; nothing when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+
+}  // namespace lumo

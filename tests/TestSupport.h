@@ -1,0 +1,54 @@
+#pragma once
+// Per-test platform: an in-memory store and in-memory resources, restored to
+// fresh ones after each test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace lumo::test {
+
+class PlatformFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto settings = std::make_unique<MemoryStoredSettings>();
+        m_settings = settings.get();
+        Platform::SetSettings(std::move(settings));
+        auto resources = std::make_unique<MemoryTextResources>();
+        m_resources = resources.get();
+        Platform::SetResources(std::move(resources));
+    }
+    void TearDown() override {
+        Platform::SetSettings(nullptr);
+        Platform::SetResources(nullptr);
+    }
+
+    MemoryStoredSettings* m_settings = nullptr;
+    MemoryTextResources* m_resources = nullptr;
+};
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        auto base = std::filesystem::temp_directory_path();
+        for (int i = 0;; ++i) {
+            m_path = base / ("lumo-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                             std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" + std::to_string(i));
+            if (std::filesystem::create_directories(m_path)) break;
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace lumo::test

@@ -1,0 +1,204 @@
+// lumo-tool's command-line contracts: output shapes, exit codes, errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/TestSupport.h"
+#include "tests/stage/MapTexts.h"
+
+namespace lumo {
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class LumoToolTest : public ::testing::Test {
+protected:
+    Result Run(const std::vector<std::string>& args) {
+        std::string command = Quote(LUMO_TOOL_PATH);
+        for (const auto& a : args) {
+            command += ' ';
+            command += Quote(a);
+        }
+        const auto errFile = m_dir.path() / "stderr.txt";
+        command += " 2>";
+        command += Quote(errFile.string());
+        Result r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+        int status = pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errFile);
+        r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return r;
+    }
+
+    void WriteFile(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    std::filesystem::path Overlay() const { return m_dir.path() / "overlay"; }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(LumoToolTest, CryptEncryptsAndDecrypts) {
+    Result r = Run({"crypt", "encrypt", "gold"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "gZ7ZrO86bTamuuzl1/+s5w==\n");
+    r = Run({"crypt", "decrypt", "gZ7ZrO86bTamuuzl1/+s5w=="});
+    EXPECT_EQ(r.out, "gold\n");
+
+    const std::string key = "abcdefghijklmnopqrstuvwxyz012345";
+    Result other = Run({"crypt", "encrypt", "gold", "--key", key});
+    EXPECT_NE(other.out, "gZ7ZrO86bTamuuzl1/+s5w==\n");
+    other.out.pop_back();
+    EXPECT_EQ(Run({"--key", key, "crypt", "decrypt", other.out}).out, "gold\n");
+}
+
+TEST_F(LumoToolTest, CryptErrorsGoToStandardError) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"crypt", "decrypt", "not-base64"}, {"crypt", "encrypt", "x", "--key", "short"}, {"crypt", "rot13", "x"},
+             {"crypt"}, {"nonsense"}, {"crypt", "encrypt", "x", "--bogus"}}) {
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+TEST_F(LumoToolTest, CsvDumpPrintsFieldsAndRecordsInFileOrder) {
+    const auto file = m_dir.path() / "Item.csv";
+    WriteFile(file, "id,price, name\r\n2,30,\"Hammer, big\"\r\n\r\n1, 45 \r\n");
+    Result r = Run({"csv", "dump", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(json.dump(), R"({"loaded":true,"fields":["id","price"," name\r"],)"
+                           R"("records":[{"id":"2","price":"30","name":"\"Hammer,big\""},{"id":"1","price":"45"}]})");
+}
+
+TEST_F(LumoToolTest, CsvDumpOfAFailedLoad) {
+    const auto file = m_dir.path() / "Bad.csv";
+    WriteFile(file, "id,id\n1,2\n");
+    Result r = Run({"csv", "dump", file.string()});
+    EXPECT_EQ(r.code, 1);
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["loaded"], false);
+    EXPECT_EQ(json["records"].size(), 0u);
+    EXPECT_NE(r.err.find("appears twice"), std::string::npos);
+    EXPECT_EQ(Run({"csv", "dump", (m_dir.path() / "missing.csv").string()}).code, 1);
+}
+
+TEST_F(LumoToolTest, MapShowPrintsEveryMapOfAStage) {
+    WriteFile(Overlay() / "Maps" / "40-1.txt", test::kEditorSixBySix);
+    std::string second = test::SmallMap(6, "2 1 1 1 45 48\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n"
+                                           "1 1 1 1 1 1\n",
+                                        "MBossPoint 0 40 50\nMBossPoint 1 41 51\nLOG 2\nC_LOG 3\n");
+    WriteFile(Overlay() / "Maps" / "40-2.txt", second);
+    Result r = Run({"map", "show", "40", "--resources", Overlay().string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto maps = nlohmann::ordered_json::parse(r.out);
+    ASSERT_EQ(maps.size(), 2u);
+
+    std::vector<std::string> keys;
+    for (auto it = maps[0].begin(); it != maps[0].end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"size", "colors", "createBlock", "goal", "limitMove", "score",
+                                              "completeLog", "completeCoin", "maxBossHp", "maxPrincessHp",
+                                              "maxSummon", "maxWizard", "maxScore", "maxLimitLog", "maxLimitCoin",
+                                              "points", "cells"}));
+    const auto& first = maps[0];
+    EXPECT_EQ(first["size"], 6);
+    EXPECT_EQ(first["colors"], nlohmann::json::parse("[0,1,2,3]"));
+    EXPECT_EQ(first["createBlock"], nlohmann::json::parse("[true,true,true,true,true,true]"));
+    EXPECT_EQ(first["goal"], "princess");
+    EXPECT_EQ(first["limitMove"], 25);
+    EXPECT_EQ(first["score"], nlohmann::json::parse("[30,60,90]"));
+    EXPECT_EQ(first["maxScore"], 4000);
+    EXPECT_EQ(first["points"], nlohmann::json::object());
+    // cells[y][x]: the knight is at (0, 5), the key at (2, 1), the princess at (5, 2).
+    EXPECT_EQ(first["cells"][5][0], 2);
+    EXPECT_EQ(first["cells"][1][2], 6);
+    EXPECT_EQ(first["cells"][2][5], 3);
+
+    const auto& boss = maps[1];
+    EXPECT_EQ(boss["goal"], "mboss");
+    EXPECT_EQ(boss["maxLimitLog"], 2);
+    EXPECT_EQ(boss["completeLog"], 3);
+    EXPECT_EQ(boss["points"], nlohmann::json::parse(R"({"MBossPoint0":[[4,0],[5,0]],"MBossPoint1":[[4,1],[5,1]]})"));
+}
+
+TEST_F(LumoToolTest, MapShowRewardAndErrors) {
+    WriteFile(Overlay() / "Maps" / "R2.txt", test::SmallMap(6, "2 1 1 1 1 52\n1 1 1 1 1 1\n1 1 1 1 1 1\n"
+                                                               "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n"));
+    WriteFile(Overlay() / "Maps" / "77.txt", "Size 6\nLMT lots\n");
+    Result r = Run({"map", "show", "2", "--reward", "--resources", Overlay().string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)[0]["goal"], "merchant");
+
+    r = Run({"map", "show", "77", "--resources", Overlay().string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Maps/77:2: LMT: \"lots\" is not a number"), std::string::npos) << r.err;
+    r = Run({"map", "show", "999"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no map text"), std::string::npos);
+    EXPECT_EQ(Run({"map", "show", "x"}).code, 1);
+    EXPECT_EQ(Run({"map", "show", "1", "--resources", (m_dir.path() / "nowhere").string()}).code, 1);
+}
+
+TEST_F(LumoToolTest, MapCheckCoversGameAndOverlay) {
+    Result clean = Run({"map", "check"});
+    EXPECT_EQ(clean.code, 0) << clean.out;
+    EXPECT_EQ(clean.out, "");
+
+    WriteFile(Overlay() / "Maps" / "1.txt", "Size 6\nCheckBlock 1\nLMT 9\nMaxScore 10\nScore 1 2 3\n1 1 1\n");
+    WriteFile(Overlay() / "Maps" / "R3.txt", test::SmallMap(6, "1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n"
+                                                               "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n"));
+    Result r = Run({"map", "check", "--resources", Overlay().string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "Maps/1:6: grid row 0 has 3 codes, the board is 6 wide\n"
+                     "Maps/R3:6: no knight (code 2)\n");
+}
+
+TEST_F(LumoToolTest, PrefsReadAndWriteTheEncryptedStore) {
+    const std::string store = (m_dir.path() / "p" / "prefs.sqlite").string();
+    EXPECT_EQ(Run({"prefs", "list", "--store", store}).code, 1) << "no store yet";
+    ASSERT_EQ(Run({"prefs", "set", "gold", "120", "--store", store}).code, 0);
+    ASSERT_EQ(Run({"prefs", "set", "mylang", "\xED\x95\x9C", "--store", store}).code, 0);
+    EXPECT_EQ(Run({"prefs", "get", "gold", "--store", store}).out, "120\n");
+    Result list = Run({"prefs", "list", "--store", store});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(nlohmann::json::parse(list.out), nlohmann::json::parse("{\"gold\":\"120\",\"mylang\":\"\xED\x95\x9C\"}"));
+
+    // The file holds neither the names nor the values in plain.
+    std::ifstream in(store, std::ios::binary);
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(raw.find("gold"), std::string::npos);
+    EXPECT_EQ(raw.find("120"), std::string::npos);
+
+    EXPECT_EQ(Run({"prefs", "delete", "gold", "--store", store}).code, 0);
+    Result missing = Run({"prefs", "get", "gold", "--store", store});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("no entry \"gold\""), std::string::npos);
+    EXPECT_EQ(Run({"prefs", "delete", "gold", "--store", store}).code, 1);
+    EXPECT_EQ(Run({"prefs", "get", "mylang", "--store", store, "--key", "abcdefghijklmnopqrstuvwxyz012345"}).code, 1);
+    EXPECT_EQ(Run({"prefs", "frobnicate", "--store", store}).code, 1);
+}
+
+}  // namespace
+}  // namespace lumo

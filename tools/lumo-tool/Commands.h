@@ -1,0 +1,18 @@
+#pragma once
+// lumo-tool's command groups. Each prints its result to stdout and its errors
+// to stderr, and returns the process exit code.
+#include <string>
+
+#include "tools/lumo-tool/ToolArgs.h"
+
+namespace lumo::tool {
+
+int CryptCommand(const ToolArgs& args);
+int CsvCommand(const ToolArgs& args);
+int MapCommand(const ToolArgs& args);
+int PrefsCommand(const ToolArgs& args);
+
+// Prints "lumo-tool: message" to stderr and returns 1.
+int Fail(const std::string& message);
+
+}  // namespace lumo::tool

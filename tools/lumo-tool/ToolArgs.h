@@ -1,0 +1,28 @@
+#pragma once
+// Command-line words split into positional arguments and "--name [value]"
+// options, in any order.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lumo::tool {
+
+class ToolArgs {
+public:
+    // valueOptions take the next word as their value; flagOptions take none.
+    bool Parse(int argc, char** argv, const std::set<std::string>& valueOptions,
+               const std::set<std::string>& flagOptions, std::string& error);
+
+    const std::vector<std::string>& positional() const { return m_positional; }
+    std::optional<std::string> value(const std::string& name) const;
+    bool flag(const std::string& name) const { return m_flags.count(name) != 0; }
+
+private:
+    std::vector<std::string> m_positional;
+    std::map<std::string, std::string> m_values;
+    std::set<std::string> m_flags;
+};
+
+}  // namespace lumo::tool

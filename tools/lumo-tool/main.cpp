@@ -1,0 +1,73 @@
+// lumo-tool: the designer and support command line.
+#include <cstdio>
+#include <iostream>
+
+#include "LumoBuildConfig.h"
+#include "core/GCryptPlayerPrefs.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "tools/lumo-tool/Commands.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: lumo-tool COMMAND ... [--resources DIR]\n"
+    "\n"
+    "  crypt encrypt TEXT [--key K]      encrypt a text as the progress store does (Base64)\n"
+    "  crypt decrypt BASE64 [--key K]    decrypt such a text\n"
+    "  csv dump FILE                     parse a table file, print it as JSON\n"
+    "  map show STAGE [--reward]         print the maps of a stage as JSON\n"
+    "  map check                         check every map text, one line per problem\n"
+    "  prefs list [--store FILE]         print every entry of the encrypted store\n"
+    "  prefs get KEY [--store FILE]      print one entry\n"
+    "  prefs set KEY VALUE [--store FILE]\n"
+    "  prefs delete KEY [--store FILE]\n"
+    "\n"
+    "--resources DIR lays DIR over the game's resources: what exists there wins.\n";
+
+}  // namespace
+
+namespace lumo::tool {
+
+int Fail(const std::string& message) {
+    std::cerr << "lumo-tool: " << message << "\n";
+    return 1;
+}
+
+}  // namespace lumo::tool
+
+int main(int argc, char** argv) {
+    using namespace lumo;
+    tool::ToolArgs args;
+    std::string error;
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id"}, {"--reward", "--help", "--version"},
+                    error)) {
+        std::cerr << "lumo-tool: " << error << "\n" << kUsage;
+        return 1;
+    }
+    if (args.flag("--version")) {
+        std::cout << "lumo-tool " << LUMO_VERSION << "\n";
+        return 0;
+    }
+    if (args.flag("--help") || args.positional().empty()) {
+        std::cout << kUsage;
+        return args.flag("--help") ? 0 : 1;
+    }
+    Log::SetQuiet(true);
+    if (auto dir = args.value("--resources")) {
+        if (!Platform::UseResourceOverlay(*dir, error)) return tool::Fail(error);
+    }
+
+    if (auto key = args.value("--key")) {
+        if (key->size() != 32) return tool::Fail("--key must be 32 bytes long (it is " + std::to_string(key->size()) + ")");
+        GCryptPlayerPrefs::SetKey(*key);
+    }
+
+    const std::string& group = args.positional()[0];
+    if (group == "crypt") return tool::CryptCommand(args);
+    if (group == "csv") return tool::CsvCommand(args);
+    if (group == "map") return tool::MapCommand(args);
+    if (group == "prefs") return tool::PrefsCommand(args);
+    std::cerr << "lumo-tool: unknown command \"" << group << "\"\n" << kUsage;
+    return 1;
+}
