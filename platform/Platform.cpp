@@ -1,7 +1,5 @@
 #include "platform/Platform.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <vector>
 
