@@ -1,12 +1,26 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <utility>
 
 namespace lumo {
 namespace {
 
 bool g_quiet = false;
+std::ofstream g_file;
+
+void WriteFile(LogLevel level, std::string_view line) {
+    if (!g_file.is_open()) return;
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
+    g_file << stamp << (level == LogLevel::Error ? " error: " : " ") << line << '\n';
+    g_file.flush();
+}
 
 void DefaultSink(LogLevel level, std::string_view line) {
     if (level == LogLevel::Info && g_quiet) return;
@@ -21,8 +35,22 @@ Log::Sink& CurrentSink() {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { CurrentSink()(LogLevel::Info, line); }
-void Log::Error(std::string_view line) { CurrentSink()(LogLevel::Error, line); }
+void Log::Info(std::string_view line) {
+    WriteFile(LogLevel::Info, line);
+    CurrentSink()(LogLevel::Info, line);
+}
+
+void Log::Error(std::string_view line) {
+    WriteFile(LogLevel::Error, line);
+    CurrentSink()(LogLevel::Error, line);
+}
+
+bool Log::SetFile(const std::string& path) {
+    if (g_file.is_open()) g_file.close();
+    if (path.empty()) return true;
+    g_file.open(path, std::ios::app);
+    return g_file.is_open();
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());

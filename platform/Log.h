@@ -21,6 +21,9 @@ public:
     static Sink SetSink(Sink sink);
     // Drops information lines from the default sink (errors still show).
     static void SetQuiet(bool quiet);
+    // Also appends every line, with its time, to this file (the data
+    // folder's log); an empty path stops it. False when it cannot be opened.
+    static bool SetFile(const std::string& path);
 };
 
 // Captures every line logged while it lives; used by tests.

@@ -1,0 +1,141 @@
+#include "platform/ComponentRegistry.h"
+
+#include "platform/Animator.h"
+#include "platform/Input.h"
+#include "platform/Sprite.h"
+
+namespace lumo {
+namespace json_value {
+
+std::string Read(const nlohmann::json& j, bool& out) {
+    if (!j.is_boolean()) return "expected true or false";
+    out = j.get<bool>();
+    return {};
+}
+
+std::string Read(const nlohmann::json& j, int& out) {
+    if (!j.is_number_integer()) return "expected a whole number";
+    out = j.get<int>();
+    return {};
+}
+
+std::string Read(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return "expected a number";
+    out = j.get<float>();
+    return {};
+}
+
+std::string Read(const nlohmann::json& j, double& out) {
+    if (!j.is_number()) return "expected a number";
+    out = j.get<double>();
+    return {};
+}
+
+std::string Read(const nlohmann::json& j, std::string& out) {
+    if (!j.is_string()) return "expected a text";
+    out = j.get<std::string>();
+    return {};
+}
+
+std::string Read(const nlohmann::json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return "expected [x, y]";
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return {};
+}
+
+std::string Read(const nlohmann::json& j, Vec3& out) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y] or [x, y, z]";
+    for (const auto& n : j)
+        if (!n.is_number()) return "expected [x, y] or [x, y, z]";
+    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    return {};
+}
+
+std::string Read(const nlohmann::json& j, Color& out) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected \"#RRGGBB\" or \"#RRGGBBAA\"";
+        float parts[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+            unsigned v = 0;
+            for (size_t k = 1 + i * 2; k < 3 + i * 2; ++k) {
+                const char c = s[k];
+                const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                if (d < 0) return "expected \"#RRGGBB\" or \"#RRGGBBAA\"";
+                v = v * 16 + static_cast<unsigned>(d);
+            }
+            parts[i] = static_cast<float>(v) / 255.0f;
+        }
+        out = {parts[0], parts[1], parts[2], parts[3]};
+        return {};
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return "expected [r, g, b], [r, g, b, a] or \"#RRGGBB\"";
+    for (const auto& n : j)
+        if (!n.is_number()) return "expected [r, g, b], [r, g, b, a] or \"#RRGGBB\"";
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return {};
+}
+
+GameObject* ResolvePath(GameObject* root, const std::string& path) {
+    if (!root) return nullptr;
+    if (path.empty() || path == ".") return root;
+    return root->Find(path);
+}
+
+}  // namespace json_value
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry* registry = [] {
+        auto* r = new ComponentRegistry();
+        RegisterPlatformComponents(*r);
+        return r;
+    }();
+    return *registry;
+}
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) const {
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+    auto it = m_byType.find(type);
+    return it == m_byType.end() ? nullptr : it->second;
+}
+
+void RegisterPlatformComponents(ComponentRegistry& r) {
+    const std::vector<std::pair<std::string, FillDirection>> fills = {{"Horizontal", FillDirection::Horizontal},
+                                                                      {"Vertical", FillDirection::Vertical}};
+    r.Register<Sprite>("Sprite")
+        .Field("image", &Sprite::m_strImage)
+        .Field("color", &Sprite::m_color)
+        .Field("depth", &Sprite::m_nDepth)
+        .Field("size", &Sprite::m_vSize)
+        .Field("fillAmount", &Sprite::m_fFillAmount)
+        .Enum("fillDirection", &Sprite::m_eFillDirection, fills)
+        .Field("flipX", &Sprite::m_IsFlipX)
+        .Field("flipY", &Sprite::m_IsFlipY);
+    r.Register<Label>("Label")
+        .Field("text", &Label::m_strText)
+        .Field("color", &Label::m_color)
+        .Field("depth", &Label::m_nDepth)
+        .Field("size", &Label::m_vSize)
+        .Field("fontSize", &Label::m_nFontSize)
+        .Enum("align", &Label::m_eAlign,
+              {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}})
+        .Field("bold", &Label::m_IsBold)
+        .Field("outline", &Label::m_IsOutline);
+    r.Register<SpriteAnimation>("SpriteAnimation")
+        .Field("frames", &SpriteAnimation::m_listFrames)
+        .Field("framesPerSecond", &SpriteAnimation::m_fFramesPerSecond)
+        .Field("loop", &SpriteAnimation::m_IsLoop);
+    r.Register<BoxCollider2D>("BoxCollider2D")
+        .Field("center", &BoxCollider2D::m_vCenter)
+        .Field("size", &BoxCollider2D::m_vSize)
+        .Field("depth", &BoxCollider2D::m_nDepth);
+    r.Register<TapHook>("TapHook").Field("target", &TapHook::m_goTarget).Field("hook", &TapHook::m_strHook);
+    r.Register<Animator>("Animator").Field("controller", &Animator::m_strController);
+}
+
+}  // namespace lumo

@@ -1,0 +1,38 @@
+#include "platform/Headless.h"
+
+#include <cmath>
+
+#include "platform/Random.h"
+
+namespace lumo {
+
+HeadlessRunner::HeadlessRunner(std::uint64_t seed, double frameSeconds, SystemTime start) : m_frame(frameSeconds) {
+    Random::Seed(seed);
+    auto clock = std::make_unique<ManualClock>(start);
+    m_clock = clock.get();
+    m_engine.SetClock(std::move(clock));
+}
+
+void HeadlessRunner::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        m_engine.Step(m_frame);
+        m_clockCarry += m_frame;
+        const double whole = std::floor(m_clockCarry);
+        if (whole >= 1) {
+            m_clock->Advance(std::chrono::seconds(static_cast<long long>(whole)));
+            m_clockCarry -= whole;
+        }
+    }
+}
+
+void HeadlessRunner::RunSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds / m_frame - 1e-9))); }
+
+bool HeadlessRunner::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+}  // namespace lumo

@@ -1,0 +1,33 @@
+#include "platform/Sprite.h"
+
+#include "platform/Time.h"
+
+namespace lumo {
+
+void SpriteAnimation::Update() {
+    if (m_listFrames.empty() || m_fFramesPerSecond <= 0) return;
+    m_fTime += Time::deltaTime();
+    const float frameLength = 1.0f / m_fFramesPerSecond;
+    while (m_fTime >= frameLength) {
+        m_fTime -= frameLength;
+        const int last = static_cast<int>(m_listFrames.size()) - 1;
+        if (m_nFrame < last)
+            ++m_nFrame;
+        else if (m_IsLoop)
+            m_nFrame = 0;
+    }
+    Show();
+}
+
+void SpriteAnimation::ResetToBeginning() {
+    m_nFrame = 0;
+    m_fTime = 0;
+    Show();
+}
+
+void SpriteAnimation::Show() {
+    if (m_listFrames.empty()) return;
+    if (auto* sprite = GetComponent<Sprite>()) sprite->image(m_listFrames[static_cast<size_t>(m_nFrame)]);
+}
+
+}  // namespace lumo

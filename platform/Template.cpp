@@ -1,0 +1,217 @@
+#include "platform/Template.h"
+
+#include "platform/Engine.h"
+#include "platform/Platform.h"
+
+namespace lumo {
+namespace {
+
+const std::set<std::string> kNodeFields = {"name", "active", "position", "scale", "rotation", "components", "children"};
+const std::set<std::string> kInstanceFields = {"template", "name", "active", "position", "scale", "rotation"};
+
+std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file + ": not valid JSON (" + e.what() + ")";
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void TemplateLibrary::Clear() {
+    m_cache.clear();
+    m_scenes.clear();
+}
+
+const TemplateNode* TemplateLibrary::Get(const std::string& path, std::string& error) {
+    if (auto it = m_cache.find(path); it != m_cache.end()) return it->second.get();
+    if (m_loading.count(path)) {
+        error = path + ": the template contains itself";
+        return nullptr;
+    }
+    auto text = Platform::Resources().Read(path);
+    if (!text) {
+        error = path + ": no such template";
+        return nullptr;
+    }
+    auto json = ParseJson(*text, path, error);
+    if (!json) return nullptr;
+    m_loading.insert(path);
+    auto node = std::make_unique<TemplateNode>();
+    bool ok = ParseNode(*json, *node, path, "", error);
+    m_loading.erase(path);
+    if (!ok) return nullptr;
+    return (m_cache[path] = std::move(node)).get();
+}
+
+const std::vector<TemplateNode>* TemplateLibrary::GetScene(const std::string& name, std::string& error) {
+    if (auto it = m_scenes.find(name); it != m_scenes.end()) return it->second.get();
+    const std::string path = "Scenes/" + name;
+    auto text = Platform::Resources().Read(path);
+    if (!text) {
+        error = path + ": no such scene";
+        return nullptr;
+    }
+    auto json = ParseJson(*text, path, error);
+    if (!json) return nullptr;
+    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
+        error = path + ": a scene is an object with an \"objects\" array";
+        return nullptr;
+    }
+    for (const auto& [key, value] : json->items()) {
+        if (key != "objects") {
+            error = path + ": " + key + ": unknown field";
+            return nullptr;
+        }
+    }
+    auto nodes = std::make_unique<std::vector<TemplateNode>>();
+    const auto& objects = (*json)["objects"];
+    nodes->resize(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (!ParseNode(objects[i], (*nodes)[i], path, "objects[" + std::to_string(i) + "]", error)) return nullptr;
+    }
+    return (m_scenes[name] = std::move(nodes)).get();
+}
+
+bool TemplateLibrary::ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& file,
+                                const std::string& where, std::string& error) {
+    auto fail = [&](const std::string& field, const std::string& what) {
+        std::string at = where.empty() ? field : (field.empty() ? where : where + "." + field);
+        error = file + ": " + (at.empty() ? "" : at + ": ") + what;
+        return false;
+    };
+    if (!j.is_object()) return fail("", "expected an object");
+
+    const bool isInstance = j.contains("template");
+    const auto& allowed = isInstance ? kInstanceFields : kNodeFields;
+    for (const auto& [key, value] : j.items()) {
+        if (!allowed.count(key))
+            return fail(key, isInstance ? "unknown field (a template child may set only name, active, position, "
+                                          "scale and rotation)"
+                                        : "unknown field");
+    }
+
+    auto readValue = [&](const char* key, auto& out) -> bool {
+        if (!j.contains(key)) return true;
+        std::string e = json_value::Read(j[key], out);
+        if (!e.empty()) return fail(key, e);
+        return true;
+    };
+
+    if (isInstance) {
+        if (!j["template"].is_string()) return fail("template", "expected a resource path");
+        std::string inner;
+        node.instanceOf = Get(j["template"].get<std::string>(), inner);
+        if (!node.instanceOf) return fail("template", inner);
+        std::string name;
+        bool active;
+        Vec3 position, scale;
+        float rotation;
+        if (j.contains("name")) {
+            if (!readValue("name", name)) return false;
+            node.overrideName = name;
+        }
+        if (j.contains("active")) {
+            if (!readValue("active", active)) return false;
+            node.overrideActive = active;
+        }
+        if (j.contains("position")) {
+            if (!readValue("position", position)) return false;
+            node.overridePosition = position;
+        }
+        if (j.contains("scale")) {
+            if (!readValue("scale", scale)) return false;
+            node.overrideScale = scale;
+        }
+        if (j.contains("rotation")) {
+            if (!readValue("rotation", rotation)) return false;
+            node.overrideRotation = rotation;
+        }
+        return true;
+    }
+
+    if (!readValue("name", node.name) || !readValue("active", node.active) || !readValue("position", node.position) ||
+        !readValue("scale", node.scale) || !readValue("rotation", node.rotation))
+        return false;
+
+    if (j.contains("components")) {
+        const auto& list = j["components"];
+        if (!list.is_array()) return fail("components", "expected an array");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = "components[" + std::to_string(i) + "]";
+            const auto& c = list[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                return fail(at, "a component needs a \"type\"");
+            const std::string typeName = c["type"].get<std::string>();
+            const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+            if (!type) return fail(at + ".type", "unknown component type \"" + typeName + "\"");
+            TemplateNode::ComponentSpec spec;
+            spec.type = type;
+            for (const auto& [key, value] : c.items()) {
+                if (key == "type") continue;
+                auto f = type->fields.find(key);
+                if (f == type->fields.end())
+                    return fail(at + " (" + typeName + ")." + key, "unknown setting");
+                std::string e = f->second.check(value);
+                if (!e.empty()) return fail(at + " (" + typeName + ")." + key, e);
+                spec.settings.emplace_back(&f->second, value);
+            }
+            node.components.push_back(std::move(spec));
+        }
+    }
+
+    if (j.contains("children")) {
+        const auto& list = j["children"];
+        if (!list.is_array()) return fail("children", "expected an array");
+        node.children.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string at = (where.empty() ? "" : where + ".") + "children[" + std::to_string(i) + "]";
+            if (!ParseNode(list[i], node.children[i], file, at, error)) return false;
+        }
+    }
+    return true;
+}
+
+GameObject* TemplateLibrary::Build(Engine& engine, const TemplateNode& node) {
+    std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSpec*, GameObject*>>> deferred;
+    GameObject* root = BuildNode(engine, node, nullptr, nullptr, deferred);
+    for (auto& [component, specAndRoot] : deferred) {
+        for (const auto& [field, value] : specAndRoot.first->settings) {
+            if (field->isReference) field->apply(*component, value, specAndRoot.second);
+        }
+    }
+    return root;
+}
+
+GameObject* TemplateLibrary::BuildNode(
+    Engine& engine, const TemplateNode& node, GameObject* parent, GameObject* templateRoot,
+    std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSpec*, GameObject*>>>& deferredRefs) {
+    if (node.instanceOf) {
+        GameObject* go = BuildNode(engine, *node.instanceOf, parent, nullptr, deferredRefs);
+        if (node.overrideName) go->name(*node.overrideName);
+        if (node.overridePosition) go->localPosition(*node.overridePosition);
+        if (node.overrideScale) go->localScale(*node.overrideScale);
+        if (node.overrideRotation) go->localRotation(*node.overrideRotation);
+        if (node.overrideActive) go->SetActive(*node.overrideActive);
+        return go;
+    }
+    GameObject* go = engine.CreateDetached(node.name, parent);
+    if (!templateRoot) templateRoot = go;
+    go->localPosition(node.position);
+    go->localScale(node.scale);
+    go->localRotation(node.rotation);
+    go->SetActive(node.active);
+    for (const auto& spec : node.components) {
+        Component* c = go->AddComponent(spec.type->create());
+        for (const auto& [field, value] : spec.settings) {
+            if (!field->isReference) field->apply(*c, value, templateRoot);
+        }
+        deferredRefs.push_back({c, {&spec, templateRoot}});
+    }
+    for (const auto& child : node.children) BuildNode(engine, child, go, templateRoot, deferredRefs);
+    return go;
+}
+
+}  // namespace lumo
