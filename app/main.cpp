@@ -1,10 +1,12 @@
 // lumo: the game.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "LumoBuildConfig.h"
 #include "core/GValueParse.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "stage/LumoMapData.h"
 
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
     }
 
     std::cout << "Lumo " << LUMO_VERSION << "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(Platform::DataDir(), ec);
+    if (!Log::SetFile((Platform::DataDir() / "lumo.log").string()))
+        std::cerr << "lumo: cannot write the log in " << Platform::DataDir().string() << "\n";
+    Log::Info("Lumo " LUMO_VERSION " started");
     if (stage) {
         LumoMapError error;
         auto maps = LumoMapData::LoadMap(*stage, reward, &error);

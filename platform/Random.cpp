@@ -16,4 +16,12 @@ int Random::Range(int lo, int hi) {
 
 float Random::Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Engine()); }
 
+void Random::InsideUnitCircle(float& x, float& y) {
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    do {
+        x = d(Engine());
+        y = d(Engine());
+    } while (x * x + y * y > 1.0f);
+}
+
 }  // namespace lumo

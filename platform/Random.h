@@ -13,6 +13,8 @@ public:
     static int Range(int lo, int hi);
     // Uniform float in [0, 1).
     static float Value();
+    // A uniform point inside the unit circle (x, y).
+    static void InsideUnitCircle(float& x, float& y);
     static std::mt19937_64& Engine();
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "tests/TestSupport.h"
 #include "tests/platform/EngineTestSupport.h"
 
@@ -306,6 +307,26 @@ TEST_F(EngineTest, InjectableClockAndTimeScale) {
     EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1, 1e-6);
     EXPECT_NEAR(Time::time(), 0.05, 1e-9);
     EXPECT_EQ(Time::frameCount(), 1u);
+}
+
+TEST(RandomSource, SeededDrawsRepeatAndStayInBounds) {
+    auto draw = [] {
+        std::vector<int> values;
+        for (int i = 0; i < 200; ++i) values.push_back(Random::Range(4, 7));
+        return values;
+    };
+    Random::Seed(42);
+    const auto first = draw();
+    Random::Seed(42);
+    EXPECT_EQ(draw(), first);
+    EXPECT_EQ(*std::min_element(first.begin(), first.end()), 4);
+    EXPECT_EQ(*std::max_element(first.begin(), first.end()), 7) << "both bounds are inclusive";
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    for (int i = 0; i < 500; ++i) {
+        float x, y;
+        Random::InsideUnitCircle(x, y);
+        ASSERT_LE(x * x + y * y, 1.0f);
+    }
 }
 
 }  // namespace
