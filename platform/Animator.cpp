@@ -160,6 +160,7 @@ std::unique_ptr<AnimatorController> AnimatorLibrary::Parse(const nlohmann::json&
                 return p.Fail(at, "a parameter needs a name"), nullptr;
             Ctrl::Param param;
             param.name = e["name"].get<std::string>();
+            if (e.contains("type") && !e["type"].is_string()) return p.Fail(at + ".type", "the type must be a text"), nullptr;
             const std::string type = e.value("type", "trigger");
             if (type == "trigger") param.type = Ctrl::ParamType::Trigger;
             else if (type == "bool") param.type = Ctrl::ParamType::Bool;
@@ -233,6 +234,8 @@ std::unique_ptr<AnimatorController> AnimatorLibrary::Parse(const nlohmann::json&
                 if (key != "from" && key != "to" && key != "conditions" && key != "exitTime" && key != "toSelf")
                     return p.Fail(at + "." + key, "unknown field"), nullptr;
             }
+            if (t.contains("from") && !t["from"].is_string())
+                return p.Fail(at + ".from", "expected the name of a state or \"Any\""), nullptr;
             const std::string from = t.value("from", "Any");
             tr.from = from == "Any" ? -1 : c->StateIndex(from);
             if (from != "Any" && tr.from < 0) return p.Fail(at + ".from", "no state \"" + from + "\""), nullptr;
