@@ -18,8 +18,8 @@ using test::Recorder;
 class EngineTest : public test::PlatformFixture {
 protected:
     Recorder* Add(GameObject* go, const std::string& tag) { return go->AddComponent<Recorder>(&m_journal, tag); }
+    Journal m_journal;  // outlives the engine, whose tear-down still reports
     Engine m_engine;
-    Journal m_journal;
 };
 
 TEST_F(EngineTest, LifecycleRunsInItsDocumentedOrder) {

@@ -68,8 +68,8 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(kFrame);
     }
+    test::Journal journal;  // outlives the engine, whose tear-down still reports
     Engine engine;
-    test::Journal journal;
     GameObject* go;
     Owner* owner;
 };
@@ -92,7 +92,9 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrder) {
     EXPECT_EQ(journal.Take(), (Lines{"a 1 @1", "b 1 @1"}));
 }
 
-TEST_F(RoutineTest, WaitForSecondsUsesScaledTime) {
+// One engine per case, so no fixture (only one engine may exist at a time).
+TEST(RoutineWaitTest, WaitForSecondsUsesScaledTime) {
+    test::Journal journal;
     struct Case {
         double seconds, timeScale;
         int frame;
