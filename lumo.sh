@@ -13,6 +13,9 @@ PACKAGES=(
   build-essential cmake pkg-config
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  librsvg2-dev libfontconfig-dev libcurl4-openssl-dev
+  fonts-noto-core fonts-noto-cjk
 )
 
 install_packages() {

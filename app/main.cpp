@@ -1,78 +1,197 @@
 // lumo: the game.
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LumoBuildConfig.h"
 #include "core/GValueParse.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Headless.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/Renderer.h"
+#include "platform/Web.h"
+#include "platform/Window.h"
+#include "screens/ScreenComponents.h"
 #include "stage/LumoMapData.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: lumo [--resources DIR] [--stage N [--reward]]\n"
-    "  --resources DIR  lay DIR over the game's resources\n"
-    "  --stage N        read the maps of stage N as the loading screen will\n";
+    "usage: lumo [options]\n"
+    "  --scene NAME          start in the scene NAME (default: the first scene of the game)\n"
+    "  --stage N [--reward]  check that the maps of stage N load (with --reward: its reward stage)\n"
+    "  --language CODE       show texts in EN, KO, JA or TH (default: the system's language)\n"
+    "  --resources DIR       lay DIR over the game's resources\n"
+    "  --screenshot FILE     render offscreen (no display needed) and write a PNG, then exit\n"
+    "  --frames N            with --screenshot: frames to run before the picture (default 60)\n"
+    "  --size WxH            with --screenshot: picture size in pixels (default 720x1280)\n"
+    "  --seed N              with --screenshot: seed of the random source (default 1)\n"
+    "  --fullscreen          start in full screen (F11 toggles)\n"
+    "  --software            draw without the graphics card\n"
+    "  --verbose             also print the log's information lines (they always go to lumo.log)\n"
+    "  --version             print the version\n"
+    "  --help                print this help\n";
+
+struct Options {
+    std::optional<std::string> scene;
+    std::optional<int> stage;
+    bool reward = false;
+    std::optional<std::string> language;
+    std::optional<std::filesystem::path> screenshot;
+    int frames = 60;
+    int width = 720, height = 1280;
+    std::uint64_t seed = 1;
+    bool fullScreen = false;
+    bool software = false;
+    bool verbose = false;
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "lumo: " << message << "\n";
+    return 1;
+}
+
+// The first scene: the intro when the game has one, else the showcase.
+std::string DefaultScene() {
+    for (const char* name : {"Intro", "Sandbox"})
+        if (lumo::Platform::Resources().Read(std::string("Scenes/") + name)) return name;
+    return "Sandbox";
+}
+
+bool SceneExists(const std::string& name) { return lumo::Platform::Resources().Read("Scenes/" + name).has_value(); }
+
+int Screenshot(const Options& o, const std::string& scene) {
+    using namespace lumo;
+    Audio::SetBackend(Audio::MakeNullBackend());
+    std::string error;
+    auto renderer = Renderer::CreateOffscreen(o.width, o.height, error);
+    if (!renderer) return Fail("cannot render offscreen: " + error);
+    renderer->UpdateScreen();
+    HeadlessRunner runner(o.seed);
+    runner.engine().LoadScene(scene);
+    for (int i = 0; i < o.frames; ++i) {
+        runner.Step();
+        Web::Poll();
+    }
+    renderer->Render(runner.engine(), true);
+    if (!renderer->SavePng(*o.screenshot, error)) return Fail(error);
+    std::cout << "wrote " << o.screenshot->string() << " (" << o.width << "x" << o.height << ", scene " << scene
+              << ", " << o.frames << " frames)\n";
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace lumo;
+    const auto launch = std::chrono::steady_clock::now();
+    RegisterScreenComponents();
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::optional<int> stage;
-    bool reward = false;
+    Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
         if (a == "--version") {
             std::cout << "Lumo " << LUMO_VERSION << "\n";
             return 0;
         } else if (a == "--help") {
             std::cout << kUsage;
             return 0;
-        } else if (a == "--resources" && i + 1 < args.size()) {
+        } else if (a == "--resources" && hasValue) {
             std::string error;
-            if (!Platform::UseResourceOverlay(args[++i], error)) {
-                std::cerr << "lumo: " << error << "\n";
-                return 1;
-            }
-        } else if (a == "--stage" && i + 1 < args.size()) {
-            stage = GValueParse::TryInteger<int>(args[++i]);
-            if (!stage) {
-                std::cerr << "lumo: --stage needs a stage number\n";
-                return 1;
-            }
+            if (!Platform::UseResourceOverlay(args[++i], error)) return Fail(error);
+        } else if (a == "--stage" && hasValue) {
+            o.stage = GValueParse::TryInteger<int>(args[++i]);
+            if (!o.stage) return Fail("--stage needs a stage number");
         } else if (a == "--reward") {
-            reward = true;
+            o.reward = true;
+        } else if (a == "--scene" && hasValue) {
+            o.scene = args[++i];
+        } else if (a == "--language" && hasValue) {
+            o.language = args[++i];
+        } else if (a == "--screenshot" && hasValue) {
+            o.screenshot = args[++i];
+        } else if (a == "--frames" && hasValue) {
+            auto n = GValueParse::TryInteger<int>(args[++i]);
+            if (!n || *n < 0 || *n > 100000) return Fail("--frames needs a number of frames (0 to 100000)");
+            o.frames = *n;
+        } else if (a == "--size" && hasValue) {
+            const std::string& s = args[++i];
+            const auto x = s.find('x');
+            auto w = x == std::string::npos ? std::nullopt : GValueParse::TryInteger<int>(s.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : GValueParse::TryInteger<int>(s.substr(x + 1));
+            if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+                return Fail("--size needs WIDTHxHEIGHT in pixels, for example 720x1280");
+            o.width = *w;
+            o.height = *h;
+        } else if (a == "--seed" && hasValue) {
+            auto n = GValueParse::TryInteger<std::uint64_t>(args[++i]);
+            if (!n) return Fail("--seed needs a non-negative number");
+            o.seed = static_cast<std::uint64_t>(*n);
+        } else if (a == "--fullscreen") {
+            o.fullScreen = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else {
-            std::cerr << "lumo: unknown argument " << a << "\n" << kUsage;
+            std::cerr << "lumo: unknown or incomplete argument " << a << "\n" << kUsage;
             return 1;
         }
     }
 
-    std::cout << "Lumo " << LUMO_VERSION << "\n";
     std::error_code ec;
     std::filesystem::create_directories(Platform::DataDir(), ec);
     if (!Log::SetFile((Platform::DataDir() / "lumo.log").string()))
         std::cerr << "lumo: cannot write the log in " << Platform::DataDir().string() << "\n";
+    Log::SetQuiet(!o.verbose);
     Log::Info("Lumo " LUMO_VERSION " started");
-    if (stage) {
+
+    if (o.language && !Localization::SetLanguage(*o.language))
+        return Fail("unknown language " + *o.language + " (use EN, KO, JA or TH)");
+    if (o.stage) {
         LumoMapError error;
-        auto maps = LumoMapData::LoadMap(*stage, reward, &error);
-        if (maps.empty()) {
-            std::cerr << "lumo: cannot load stage " << *stage << ": " << error.ToString() << "\n";
-            return 1;
-        }
-        if (maps[0].width() == 0) {
-            std::cerr << "lumo: stage " << *stage << " has no map\n";
-            return 1;
-        }
-        std::cout << "Stage " << *stage << (reward ? " (reward)" : "") << ": " << maps.size() << " map"
-                  << (maps.size() == 1 ? "" : "s") << ", first board " << maps[0].width() << "x"
-                  << maps[0].height() << "\n";
+        auto maps = LumoMapData::LoadMap(*o.stage, o.reward, &error);
+        if (maps.empty()) return Fail("cannot load stage " + std::to_string(*o.stage) + ": " + error.ToString());
+        if (maps[0].width() == 0) return Fail("stage " + std::to_string(*o.stage) + " has no map");
+        std::cout << "Stage " << *o.stage << (o.reward ? " (reward)" : "") << ": " << maps.size() << " map"
+                  << (maps.size() == 1 ? "" : "s") << ", first board " << maps[0].width() << "x" << maps[0].height()
+                  << "\n";
+        if (!o.scene && !o.screenshot) return 0;
     }
-    std::cout << "The game window comes with the engine; nothing more to show yet.\n";
+    const std::string scene = o.scene ? *o.scene : DefaultScene();
+    if (!SceneExists(scene)) return Fail("no scene named \"" + scene + "\" (Scenes/" + scene + ".json)");
+
+    if (o.screenshot) return Screenshot(o, scene);
+
+    WindowOptions wo;
+    wo.fullScreen = o.fullScreen;
+    wo.software = o.software;
+    std::string error;
+    Engine engine;
+    std::unique_ptr<PreparedFrame> prepared;
+    // The scene's first frame and its art are made while the window opens.
+    auto window = GameWindow::Open(wo, error, [&](int width, int height) {
+        Renderer::PlanScreen(width, height);
+        engine.LoadScene(scene);
+        engine.Step(0);
+        prepared = Renderer::Prepare(engine, width, height);
+    });
+    if (!window) {
+        std::cerr << "lumo: " << error << "; to render without a display use --screenshot FILE\n";
+        return 2;
+    }
+    window->renderer().Adopt(std::move(prepared));
+    if (!Audio::OpenDevice()) Log::Info("no audio device; the game runs silent");
+    const LoopStats stats = window->Run(engine, launch);
+    Log::Info("frames " + std::to_string(stats.frames) + ", drawn " + std::to_string(stats.drawn));
+    Web::Shutdown();
+    Audio::CloseDevice();
     return 0;
 }

@@ -51,6 +51,23 @@ std::string Read(const nlohmann::json& j, Vec3& out) {
     return {};
 }
 
+std::string Read(const nlohmann::json& j, Border& out) {
+    // One number for every edge, [horizontal, vertical] or [left, right, top, bottom].
+    if (j.is_number()) {
+        const float v = j.get<float>();
+        out = {v, v, v, v};
+        return {};
+    }
+    if (!j.is_array() || (j.size() != 2 && j.size() != 4)) return "expected a number, [x, y] or [left, right, top, bottom]";
+    float v[4];
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return "expected numbers";
+        v[i] = j[i].get<float>();
+    }
+    out = j.size() == 2 ? Border{v[0], v[0], v[1], v[1]} : Border{v[0], v[1], v[2], v[3]};
+    return {};
+}
+
 std::string Read(const nlohmann::json& j, Color& out) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -115,7 +132,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("fillAmount", &Sprite::m_fFillAmount)
         .Enum("fillDirection", &Sprite::m_eFillDirection, fills)
         .Field("flipX", &Sprite::m_IsFlipX)
-        .Field("flipY", &Sprite::m_IsFlipY);
+        .Field("flipY", &Sprite::m_IsFlipY)
+        .Field("border", &Sprite::m_border);
     r.Register<Label>("Label")
         .Field("text", &Label::m_strText)
         .Field("color", &Label::m_color)
@@ -125,7 +143,16 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Enum("align", &Label::m_eAlign,
               {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}})
         .Field("bold", &Label::m_IsBold)
-        .Field("outline", &Label::m_IsOutline);
+        .Field("outline", &Label::m_IsOutline)
+        .Field("outlineColor", &Label::m_colorOutline)
+        .Field("shadow", &Label::m_IsShadow)
+        .Field("wrap", &Label::m_IsWrap)
+        .Field("maxLines", &Label::m_nMaxLines)
+        .Field("lineSpacing", &Label::m_fLineSpacing);
+    r.Register<BackgroundBlur>("BackgroundBlur")
+        .Field("depth", &BackgroundBlur::m_nDepth)
+        .Field("passes", &BackgroundBlur::m_nPasses)
+        .Field("dim", &BackgroundBlur::m_colorDim);
     r.Register<SpriteAnimation>("SpriteAnimation")
         .Field("frames", &SpriteAnimation::m_listFrames)
         .Field("framesPerSecond", &SpriteAnimation::m_fFramesPerSecond)
@@ -136,6 +163,9 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("depth", &BoxCollider2D::m_nDepth);
     r.Register<TapHook>("TapHook").Field("target", &TapHook::m_goTarget).Field("hook", &TapHook::m_strHook);
     r.Register<Animator>("Animator").Field("controller", &Animator::m_strController);
+    RegisterWidgetComponents(r);
+    RegisterAudioComponents(r);
+    RegisterLocalizationComponents(r);
 }
 
 }  // namespace lumo

@@ -53,6 +53,7 @@ std::string Read(const nlohmann::json& j, std::string& out);
 std::string Read(const nlohmann::json& j, Vec2& out);
 std::string Read(const nlohmann::json& j, Vec3& out);
 std::string Read(const nlohmann::json& j, Color& out);
+std::string Read(const nlohmann::json& j, Border& out);
 template <class V>
 std::string Read(const nlohmann::json& j, std::vector<V>& out) {
     if (!j.is_array()) return "expected an array";
@@ -216,5 +217,11 @@ private:
 // Registers the engine's own components (sprites, labels, colliders, the
 // animator, ...). Called once by ComponentRegistry::Instance().
 void RegisterPlatformComponents(ComponentRegistry& registry);
+// The UI toolkit's components (Widgets.cpp).
+void RegisterWidgetComponents(ComponentRegistry& registry);
+// AudioSource (Audio.cpp).
+void RegisterAudioComponents(ComponentRegistry& registry);
+// Localize (Localization.cpp).
+void RegisterLocalizationComponents(ComponentRegistry& registry);
 
 }  // namespace lumo

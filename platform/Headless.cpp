@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/Web.h"
 
 namespace lumo {
 
@@ -16,6 +18,7 @@ HeadlessRunner::HeadlessRunner(std::uint64_t seed, double frameSeconds, SystemTi
 void HeadlessRunner::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         m_engine.Step(m_frame);
+        Web::Poll();
         m_clockCarry += m_frame;
         const double whole = std::floor(m_clockCarry);
         if (whole >= 1) {
@@ -33,6 +36,26 @@ bool HeadlessRunner::RunUntil(const std::function<bool()>& condition, int maxFra
         Step();
     }
     return condition();
+}
+
+std::vector<std::uint8_t> HeadlessRunner::CaptureFrame(int width, int height, std::string* error) {
+    std::string reason;
+    auto renderer = Renderer::CreateOffscreen(width, height, reason);
+    if (!renderer) {
+        if (error) *error = reason;
+        return {};
+    }
+    renderer->UpdateScreen();
+    renderer->Render(m_engine, true);
+    return renderer->ReadPixels();
+}
+
+bool HeadlessRunner::SaveFrame(const std::filesystem::path& png, std::string& error, int width, int height) {
+    auto renderer = Renderer::CreateOffscreen(width, height, error);
+    if (!renderer) return false;
+    renderer->UpdateScreen();
+    renderer->Render(m_engine, true);
+    return renderer->SavePng(png, error);
 }
 
 }  // namespace lumo

@@ -2,8 +2,12 @@
 // The engine without a window: a fixed frame time, a seeded random source and
 // a manual wall clock that moves with the frames, so every run can be
 // repeated. Tests, lumo-tool and the level validators play the game this way.
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -30,6 +34,12 @@ public:
     void Tap(Vec2 world) { m_engine.input().InjectTap(world); }
     bool TapOn(GameObject* object) { return m_engine.input().InjectTapOn(object); }
     void Key(lumo::Key key) { m_engine.input().InjectKeyDown(key); }
+
+    // Draws the scene as it is now into an offscreen picture of that many
+    // pixels (the screen takes that size): RGBA bytes, top row first; empty,
+    // with the reason in *error, when it cannot.
+    std::vector<std::uint8_t> CaptureFrame(int width = 720, int height = 1280, std::string* error = nullptr);
+    bool SaveFrame(const std::filesystem::path& png, std::string& error, int width = 720, int height = 1280);
 
 private:
     Engine m_engine;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <utility>
 
 namespace lumo {
@@ -10,6 +11,9 @@ namespace {
 
 bool g_quiet = false;
 std::ofstream g_file;
+// Lines come from the main thread and from helpers (art prepared while the
+// window opens, the audio and web threads): one line at a time.
+std::recursive_mutex g_lock;
 
 void WriteFile(LogLevel level, std::string_view line) {
     if (!g_file.is_open()) return;
@@ -36,16 +40,19 @@ Log::Sink& CurrentSink() {
 }  // namespace
 
 void Log::Info(std::string_view line) {
+    std::lock_guard lock(g_lock);
     WriteFile(LogLevel::Info, line);
     CurrentSink()(LogLevel::Info, line);
 }
 
 void Log::Error(std::string_view line) {
+    std::lock_guard lock(g_lock);
     WriteFile(LogLevel::Error, line);
     CurrentSink()(LogLevel::Error, line);
 }
 
 bool Log::SetFile(const std::string& path) {
+    std::lock_guard lock(g_lock);
     if (g_file.is_open()) g_file.close();
     if (path.empty()) return true;
     g_file.open(path, std::ios::app);
@@ -53,6 +60,7 @@ bool Log::SetFile(const std::string& path) {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+    std::lock_guard lock(g_lock);
     Sink previous = std::move(CurrentSink());
     CurrentSink() = sink ? std::move(sink) : Sink(DefaultSink);
     return previous;

@@ -43,4 +43,11 @@ struct Color {
     }
 };
 
+// Widths of the four edges of a 9-sliced image, in the image's own units.
+struct Border {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    constexpr bool operator==(const Border&) const = default;
+    constexpr bool empty() const { return left <= 0 && right <= 0 && top <= 0 && bottom <= 0; }
+};
+
 }  // namespace lumo

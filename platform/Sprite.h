@@ -11,6 +11,9 @@ namespace lumo {
 enum class FillDirection { Horizontal, Vertical };
 enum class TextAlign { Left, Center, Right };
 
+// Sprites are centred on their object. A horizontal fill keeps the left part
+// of the image, a vertical fill the bottom part (a piece entering its column
+// from above shows its lower part first).
 // Common to sprites and labels: tint (with alpha) and drawing depth.
 class Widget : public Component {
 public:
@@ -43,6 +46,9 @@ public:
     FillDirection m_eFillDirection = FillDirection::Horizontal;
     bool m_IsFlipX = false;
     bool m_IsFlipY = false;
+    // Non-empty: the image is 9-sliced; corners keep their size (in the
+    // image's own units) and the edges and middle stretch.
+    Border m_border;
 };
 
 class Label : public Widget {
@@ -55,6 +61,20 @@ public:
     TextAlign m_eAlign = TextAlign::Center;
     bool m_IsBold = false;
     bool m_IsOutline = false;
+    Color m_colorOutline{0.16f, 0.09f, 0.12f, 1};
+    bool m_IsShadow = false;
+    // Wraps at the label's width; otherwise only "\n" breaks lines.
+    bool m_IsWrap = false;
+    int m_nMaxLines = 0;  // 0: no limit; else the last line ends with "..."
+    float m_fLineSpacing = 1.0f;
+};
+
+// Blurs and dims everything drawn below its depth (the backdrop of a popup).
+class BackgroundBlur : public Component {
+public:
+    int m_nDepth = 0;
+    int m_nPasses = 3;  // more passes blur more widely
+    Color m_colorDim{0.05f, 0.04f, 0.08f, 0.35f};
 };
 
 // Flips a sprite on the same object through a list of images.

@@ -1,5 +1,7 @@
 #include "platform/Template.h"
 
+#include <typeindex>
+
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 
@@ -7,7 +9,28 @@ namespace lumo {
 namespace {
 
 const std::set<std::string> kNodeFields = {"name", "active", "position", "scale", "rotation", "components", "children"};
-const std::set<std::string> kInstanceFields = {"template", "name", "active", "position", "scale", "rotation"};
+const std::set<std::string> kInstanceFields = {"template", "name", "active", "position", "scale", "rotation", "set"};
+
+// What an instantiated node turns into, seen from outside.
+const std::string& NodeName(const TemplateNode& n) {
+    return n.instanceOf ? (n.overrideName ? *n.overrideName : NodeName(*n.instanceOf)) : n.name;
+}
+const TemplateNode& NodeBody(const TemplateNode& n) { return n.instanceOf ? NodeBody(*n.instanceOf) : n; }
+
+const TemplateNode* FindNode(const TemplateNode& root, const std::vector<std::string>& path) {
+    const TemplateNode* at = &root;
+    for (const std::string& name : path) {
+        const TemplateNode* next = nullptr;
+        for (const TemplateNode& child : NodeBody(*at).children)
+            if (NodeName(child) == name) {
+                next = &child;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at;
+}
 
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
     try {
@@ -89,7 +112,7 @@ bool TemplateLibrary::ParseNode(const nlohmann::json& j, TemplateNode& node, con
     for (const auto& [key, value] : j.items()) {
         if (!allowed.count(key))
             return fail(key, isInstance ? "unknown field (a template child may set only name, active, position, "
-                                          "scale and rotation)"
+                                          "scale, rotation and \"set\")"
                                         : "unknown field");
     }
 
@@ -128,6 +151,44 @@ bool TemplateLibrary::ParseNode(const nlohmann::json& j, TemplateNode& node, con
         if (j.contains("rotation")) {
             if (!readValue("rotation", rotation)) return false;
             node.overrideRotation = rotation;
+        }
+        if (j.contains("set")) {
+            const auto& set = j["set"];
+            if (!set.is_object()) return fail("set", "expected { \"PATH\": { \"TYPE\": { settings } } }");
+            for (const auto& [pathText, types] : set.items()) {
+                const std::string at = "set." + pathText;
+                std::vector<std::string> path;
+                if (pathText != "." && !pathText.empty()) {
+                    size_t start = 0;
+                    while (start <= pathText.size()) {
+                        const size_t slash = std::min(pathText.find('/', start), pathText.size());
+                        path.push_back(pathText.substr(start, slash - start));
+                        start = slash + 1;
+                    }
+                }
+                const TemplateNode* target = FindNode(*node.instanceOf, path);
+                if (!target) return fail(at, "no object at that path in " + j["template"].get<std::string>());
+                if (!types.is_object()) return fail(at, "expected { \"TYPE\": { settings } }");
+                for (const auto& [typeName, settings] : types.items()) {
+                    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+                    if (!type) return fail(at + "." + typeName, "unknown component type");
+                    bool present = false;
+                    for (const auto& spec : NodeBody(*target).components) present = present || spec.type == type;
+                    if (!present) return fail(at + "." + typeName, "the object has no such component");
+                    if (!settings.is_object()) return fail(at + "." + typeName, "expected the settings as an object");
+                    TemplateNode::SettingOverride o;
+                    o.path = path;
+                    o.spec.type = type;
+                    for (const auto& [key, value] : settings.items()) {
+                        auto f = type->fields.find(key);
+                        if (f == type->fields.end()) return fail(at + "." + typeName + "." + key, "unknown setting");
+                        std::string e = f->second.check(value);
+                        if (!e.empty()) return fail(at + "." + typeName + "." + key, e);
+                        o.spec.settings.emplace_back(&f->second, value);
+                    }
+                    node.overrideSettings.push_back(std::move(o));
+                }
+            }
         }
         return true;
     }
@@ -195,6 +256,28 @@ GameObject* TemplateLibrary::BuildNode(
         if (node.overrideScale) go->localScale(*node.overrideScale);
         if (node.overrideRotation) go->localRotation(*node.overrideRotation);
         if (node.overrideActive) go->SetActive(*node.overrideActive);
+        for (const auto& o : node.overrideSettings) {
+            GameObject* target = go;
+            for (const std::string& name : o.path) {
+                GameObject* next = nullptr;
+                for (GameObject* child : target->children())
+                    if (child->name() == name) {
+                        next = child;
+                        break;
+                    }
+                target = next;
+                if (!target) break;
+            }
+            if (!target) continue;  // checked when parsed
+            for (Component* c : target->components()) {
+                if (ComponentRegistry::Instance().Find(std::type_index(typeid(*c))) != o.spec.type) continue;
+                for (const auto& [field, value] : o.spec.settings)
+                    if (!field->isReference) field->apply(*c, value, go);
+                // References name objects of the template that wrote the override.
+                deferredRefs.push_back({c, {&o.spec, templateRoot ? templateRoot : go}});
+                break;
+            }
+        }
         return go;
     }
     GameObject* go = engine.CreateDetached(node.name, parent);

@@ -9,7 +9,16 @@
 //                   { "template": "Prefabs_v2/Fx/Glow", "name": "Glow", "position": [0, 4] } ] }
 //
 // A child with "template" instantiates that template there; it may override
-// name, active, position, scale and rotation. A scene ("Scenes/NAME") is
+// name, active, position, scale and rotation, and settings of components
+// inside it with "set": { "PATH": { "TYPE": { "setting": value } } }, where
+// PATH names an object of the instance ("." its root, "Label", "Bg/Icon")
+// and TYPE one of its components; an object reference set there is a path
+// in the template that writes the override (a screen wires its buttons to
+// its own objects):
+//
+//   { "template": "Prefabs_v2/UI/Button", "name": "Play",
+//     "set": { "Label": { "Localize": { "key": "Play" } }, ".": { "Button": { "hook": "OnPlay" } } } }
+// A scene ("Scenes/NAME") is
 // { "objects": [ node, ... ] }. Parsed templates are cached; instantiating
 // builds a new tree each time. Every mistake (missing file, unknown field,
 // unknown component type or setting, bad value) is an error naming the file
@@ -48,6 +57,11 @@ struct TemplateNode {
     std::optional<bool> overrideActive;
     std::optional<Vec3> overridePosition, overrideScale;
     std::optional<float> overrideRotation;
+    struct SettingOverride {
+        std::vector<std::string> path;  // names from the instance's root
+        ComponentSpec spec;
+    };
+    std::vector<SettingOverride> overrideSettings;
 };
 
 class TemplateLibrary {

@@ -54,6 +54,25 @@ std::optional<std::filesystem::path> FolderTextResources::Locate(const std::stri
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> FolderTextResources::LocateFile(const std::string& path,
+                                                                     const std::vector<std::string>& extensions) const {
+    if (!IsSafeResourcePath(path)) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& ext : extensions) names.push_back(path + ext);
+    for (const auto& ext : extensions) {
+        if (!ext.empty() && path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
+            names.push_back(path);  // already named with its extension
+    }
+    for (const auto& root : m_roots) {
+        for (const auto& name : names) {
+            std::filesystem::path file = root / name;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) return file;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> FolderTextResources::Read(const std::string& path) const {
     auto file = Locate(path);
     if (!file) return std::nullopt;

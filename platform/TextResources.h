@@ -18,6 +18,15 @@ public:
     // Resource paths directly inside a folder ("Maps" gives "Maps/1", ...),
     // sorted, each listed once.
     virtual std::vector<std::string> List(const std::string& folder) const = 0;
+    // The file behind a resource path with one of `extensions` (".ogg",
+    // ".wav"; tried in order, then the path itself when it already ends in
+    // one of them), searching the folders in order; nothing when there is
+    // none, when the path leaves its folder ("..", absolute) or when the
+    // resources are not files.
+    virtual std::optional<std::filesystem::path> LocateFile(const std::string& /*path*/,
+                                                            const std::vector<std::string>& /*extensions*/) const {
+        return std::nullopt;
+    }
 };
 
 class FolderTextResources : public TextResources {
@@ -28,6 +37,8 @@ public:
     std::vector<std::string> List(const std::string& folder) const override;
     // The file a resource path resolves to.
     std::optional<std::filesystem::path> Locate(const std::string& path) const;
+    std::optional<std::filesystem::path> LocateFile(const std::string& path,
+                                                    const std::vector<std::string>& extensions) const override;
 
     const std::vector<std::filesystem::path>& roots() const { return m_roots; }
 

@@ -143,10 +143,20 @@ TEST_F(TemplateTest, MistakesNameTheFileAndTheField) {
         {R"({"children": [{"template": "Missing/One"}]})", "T: children[0].template: Missing/One: no such template"},
         {R"({"children": [{"template": "T"}]})", "T: children[0].template: T: the template contains itself"},
         {R"({"children": [{"template": "Ok", "components": []}]})",
-         "T: children[0].components: unknown field (a template child may set only name, active, position, scale and "
-         "rotation)"},
+         "T: children[0].components: unknown field (a template child may set only name, active, position, scale, "
+         "rotation and \"set\")"},
+        {R"({"children": [{"template": "Ok", "set": {"Nope": {"Sprite": {}}}}]})",
+         "T: children[0].set.Nope: no object at that path in Ok"},
+        {R"({"children": [{"template": "Ok", "set": {".": {"TemplateTest.Sample": {}}}}]})",
+         "T: children[0].set...TemplateTest.Sample: the object has no such component"},
+        {R"({"children": [{"template": "Ok", "set": {"Icon": {"Sprite": {"dpth": 1}}}}]})",
+         "T: children[0].set.Icon.Sprite.dpth: unknown setting"},
+        {R"({"children": [{"template": "Ok", "set": {"Icon": {"Sprite": {"depth": "deep"}}}}]})",
+         "T: children[0].set.Icon.Sprite.depth: expected a whole number"},
+        {R"({"children": [{"template": "Ok", "set": {"Icon": {"Spryte": {}}}}]})",
+         "T: children[0].set.Icon.Spryte: unknown component type"},
     };
-    m_resources->Set("Ok", R"({"name": "ok"})");
+    m_resources->Set("Ok", R"({"name": "ok", "children": [{"name": "Icon", "components": [{"type": "Sprite"}]}]})");
     for (const auto& c : cases) {
         m_engine.templates().Clear();
         m_resources->Set("T", c.text);
@@ -154,6 +164,37 @@ TEST_F(TemplateTest, MistakesNameTheFileAndTheField) {
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  got: " << error;
     }
     EXPECT_EQ(Error("Prefabs_v2/None"), "Prefabs_v2/None: no such template");
+}
+
+TEST_F(TemplateTest, InstancesOverrideSettingsOfTheirComponents) {
+    m_resources->Set("UI/Button", R"({"name": "Button",
+        "components": [{"type": "TemplateTest.Sample", "id": 1, "label": "plain", "sprite": "Face/Icon"}],
+        "children": [{"name": "Face", "children": [{"name": "Icon", "components": [{"type": "Sprite", "image": "a", "depth": 2}]},
+                                                    {"name": "Other", "components": [{"type": "Sprite"}]}]}]})");
+    m_resources->Set("UI/Row", R"({"name": "Row", "children": [
+        {"template": "UI/Button", "name": "Play",
+         "set": {".": {"TemplateTest.Sample": {"label": "play", "sprite": "Stop/Face/Other", "anchor": "."}},
+                 "Face/Icon": {"Sprite": {"image": "play"}}}},
+        {"template": "UI/Button", "name": "Stop"}]})");
+    m_resources->Set("UI/Screen", R"({"name": "Screen", "children": [
+        {"template": "UI/Row", "set": {"Play/Face/Icon": {"Sprite": {"depth": 9}}}}]})");
+    GameObject* screen = m_engine.Instantiate("UI/Screen");
+    ASSERT_NE(screen, nullptr);
+    GameObject* play = screen->Find("Row/Play");
+    GameObject* stop = screen->Find("Row/Stop");
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(stop, nullptr);
+    auto* playSample = play->GetComponent<Sample>();
+    EXPECT_EQ(playSample->m_strLabel, "play");
+    EXPECT_EQ(playSample->m_nID, 1) << "settings not overridden stay";
+    EXPECT_EQ(playSample->m_uiSprite, stop->Find("Face/Other")->GetComponent<Sprite>())
+        << "references are paths of the template that sets them";
+    EXPECT_EQ(playSample->m_goAnchor, screen->Find("Row"));
+    EXPECT_EQ(play->Find("Face/Icon")->GetComponent<Sprite>()->image(), "play");
+    EXPECT_EQ(play->Find("Face/Icon")->GetComponent<Sprite>()->depth(), 9) << "an outer instance reaches deeper";
+    EXPECT_EQ(stop->GetComponent<Sample>()->m_strLabel, "plain");
+    EXPECT_EQ(stop->Find("Face/Icon")->GetComponent<Sprite>()->image(), "a");
+    EXPECT_EQ(stop->GetComponent<Sample>()->m_uiSprite, stop->Find("Face/Icon")->GetComponent<Sprite>());
 }
 
 TEST_F(TemplateTest, UnresolvedPathsLeaveReferencesEmpty) {

@@ -1,0 +1,302 @@
+#include "platform/Renderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/Sprite.h"
+#include "tests/TestSupport.h"
+
+namespace lumo {
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+std::string SolidSvg(const char* fill, int w = 100, int h = 100) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
+           "' viewBox='0 0 " + std::to_string(w) + " " + std::to_string(h) + "'><rect width='" + std::to_string(w) +
+           "' height='" + std::to_string(h) + "' fill='" + fill + "'/></svg>";
+}
+
+class RendererTest : public test::PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        m_resources->Set("Art/Red.svg", SolidSvg("#ff0000"));
+        m_resources->Set("Art/Blue.svg", SolidSvg("#0000ff"));
+        m_resources->Set("Art/White.svg", SolidSvg("#ffffff"));
+        // A 100x100 frame: 20-unit green corners and edges around a white middle.
+        m_resources->Set("Art/Frame.svg",
+                         "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+                         "<rect width='100' height='100' fill='#00ff00'/>"
+                         "<rect x='20' y='20' width='60' height='60' fill='#ffffff'/></svg>");
+        Use(720, 1280);
+    }
+    void TearDown() override {
+        renderer.reset();
+        Screen::Set(Vec2{Screen::kDesignWidth, Screen::kDesignHeight}, 1);
+        PlatformFixture::TearDown();
+    }
+    void Use(int w, int h) {
+        std::string error;
+        renderer = Renderer::CreateOffscreen(w, h, error);
+        ASSERT_NE(renderer, nullptr) << error;
+        renderer->UpdateScreen();
+        renderer->clearColor = Color{0, 0, 0, 1};
+    }
+    Sprite* Square(const std::string& name, const std::string& image, Vec2 at, int depth, float size = 100,
+                   GameObject* parent = nullptr) {
+        GameObject* go = engine.CreateObject(name, parent);
+        go->localPosition(Vec3{at.x, at.y, 0});
+        Sprite* s = go->AddComponent<Sprite>();
+        s->image(image);
+        s->depth(depth);
+        s->size(Vec2{size, size});
+        return s;
+    }
+    // The colour at a scene position, after drawing.
+    Rgba At(Vec2 scene) {
+        if (pixels.empty()) pixels = renderer->ReadPixels();
+        const float s = Screen::scale();
+        const int px = static_cast<int>(renderer->width() / 2.0f + scene.x * s);
+        const int py = static_cast<int>(renderer->height() / 2.0f - scene.y * s);
+        const size_t i = (static_cast<size_t>(py) * renderer->width() + px) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+    void Draw() {
+        renderer->Render(engine, true);
+        pixels.clear();
+    }
+
+    Engine engine;
+    std::unique_ptr<Renderer> renderer;
+    std::vector<std::uint8_t> pixels;
+};
+
+const Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+
+TEST_F(RendererTest, HigherDepthDrawsOverAndEqualDepthsKeepHierarchyOrder) {
+    Square("Front", "Red", {0, 0}, 5);
+    Square("Back", "Blue", {50, 0}, 1);   // later, but lower
+    Square("Late", "Blue", {0, 300}, 2);
+    Square("Later", "Red", {50, 300}, 2);  // same depth, later in the hierarchy: on top
+    Draw();
+    EXPECT_EQ(At({25, 0}), kRed);
+    EXPECT_EQ(At({75, 0}), kBlue);
+    EXPECT_EQ(At({25, 300}), kRed);
+    EXPECT_EQ(At({-25, 300}), kBlue);
+    EXPECT_EQ(At({0, -300}), kBlack);
+}
+
+TEST_F(RendererTest, InactiveObjectsDisabledSpritesAndZeroAlphaDrawNothing) {
+    Square("Off", "Red", {0, 0}, 0)->gameObject()->SetActive(false);
+    Square("Disabled", "Red", {0, 200}, 0)->enabled(false);
+    Square("Clear", "Red", {0, 400}, 0)->alpha(0);
+    GameObject* parent = engine.CreateObject("Parent");
+    Square("Child", "Red", {0, -200}, 0, 100, parent);
+    parent->SetActive(false);
+    Draw();
+    for (Vec2 p : {Vec2{0, 0}, Vec2{0, 200}, Vec2{0, 400}, Vec2{0, -200}}) EXPECT_EQ(At(p), kBlack) << p.y;
+}
+
+TEST_F(RendererTest, TintAndAlphaMultiplyTheImage) {
+    Square("Tinted", "White", {0, 0}, 0)->color(Color{1, 0.5f, 0, 1});
+    Square("Half", "White", {0, 200}, 0)->alpha(0.5f);
+    Draw();
+    const Rgba tinted = At({0, 0});
+    EXPECT_EQ(tinted[0], 255);
+    EXPECT_NEAR(tinted[1], 128, 2);
+    EXPECT_EQ(tinted[2], 0);
+    EXPECT_NEAR(At({0, 200})[0], 128, 2);
+}
+
+struct FillCase {
+    const char* name;
+    FillDirection direction;
+    bool flipX;
+    Vec2 shown, hidden;  // scene points inside the 100-unit square at the origin
+};
+
+class RendererFillTest : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(RendererFillTest, FillKeepsThePartItsDirectionNames) {
+    const FillCase& c = GetParam();
+    Sprite* s = Square("Filled", "Red", {0, 0}, 0);
+    s->fillDirection(c.direction);
+    s->fillAmount(0.5f);
+    s->m_IsFlipX = c.flipX;
+    Draw();
+    EXPECT_EQ(At(c.shown), kRed);
+    EXPECT_EQ(At(c.hidden), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererFillTest,
+                         ::testing::Values(FillCase{"HorizontalKeepsTheLeft", FillDirection::Horizontal, false,
+                                                    {-25, 0}, {25, 0}},
+                                           FillCase{"FlippedKeepsTheMirroredLeft", FillDirection::Horizontal, true,
+                                                    {25, 0}, {-25, 0}},
+                                           FillCase{"VerticalKeepsTheBottom", FillDirection::Vertical, false,
+                                                    {0, -25}, {0, 25}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, ZeroFillDrawsNothing) {
+    Square("Empty", "Red", {0, 0}, 0)->fillAmount(0);
+    Draw();
+    EXPECT_EQ(At({0, 0}), kBlack);
+}
+
+TEST_F(RendererTest, ScaleAndParentTransformPlaceTheSprite) {
+    GameObject* root = engine.CreateObject("Root");
+    root->localPosition(Vec3{200, 100, 0});
+    root->localScale(Vec3{2, 2, 1});
+    Square("Child", "Red", {10, 0}, 0, 50, root);  // world centre (220, 100), 100 units wide
+    Draw();
+    EXPECT_EQ(At({175, 100}), kRed);
+    EXPECT_EQ(At({265, 140}), kRed);
+    EXPECT_EQ(At({165, 100}), kBlack);
+    EXPECT_EQ(At({220, 155}), kBlack);
+}
+
+TEST_F(RendererTest, SlicedSpriteKeepsItsCornersWhenStretched) {
+    Sprite* s = Square("Panel", "Frame", {0, 0}, 0);
+    s->size(Vec2{400, 200});
+    s->m_border = Border{20, 20, 20, 20};
+    Draw();
+    const Rgba green{0, 255, 0, 255};
+    EXPECT_EQ(At({-190, 0}), green);  // left edge stays 20 units wide
+    EXPECT_EQ(At({-170, 0}), kWhite);
+    EXPECT_EQ(At({0, 90}), green);
+    EXPECT_EQ(At({0, 70}), kWhite);
+    EXPECT_EQ(At({190, -90}), green);
+}
+
+TEST_F(RendererTest, FilledSlicedSpriteIsClippedToItsFill) {
+    Sprite* s = Square("Bar", "Frame", {0, 0}, 0);
+    s->size(Vec2{400, 100});
+    s->m_border = Border{20, 20, 20, 20};
+    s->fillAmount(0.25f);
+    Draw();
+    const Rgba green{0, 255, 0, 255};
+    EXPECT_EQ(At({-190, 0}), green);  // the left end keeps its look
+    EXPECT_EQ(At({-150, 0}), kWhite);
+    EXPECT_EQ(At({-80, 0}), kBlack);  // beyond a quarter: not drawn
+    EXPECT_EQ(At({190, 0}), kBlack);
+}
+
+TEST_F(RendererTest, LetterboxKeepsTheDesignAreaAndWidensTheVisibleArea) {
+    Use(1000, 1280);  // wider than 9:16
+    EXPECT_FLOAT_EQ(Screen::scale(), 1);
+    EXPECT_FLOAT_EQ(Screen::visibleSize().x, 1000);
+    Square("Edge", "Red", {450, 0}, 0, 40);
+    Draw();
+    EXPECT_EQ(At({450, 0}), kRed);
+    Use(360, 640);  // half size: everything at half scale
+    EXPECT_FLOAT_EQ(Screen::scale(), 0.5f);
+    Draw();
+    EXPECT_EQ(At({0, 0}), kBlack);
+    Square("Middle", "Blue", {0, 0}, 0, 40);
+    Draw();
+    EXPECT_EQ(At({15, 15}), kBlue);
+    EXPECT_EQ(At({25, 0}), kBlack);
+}
+
+TEST_F(RendererTest, UnchangedSceneIsNotRedrawn) {
+    Sprite* s = Square("A", "Red", {0, 0}, 0);
+    EXPECT_TRUE(renderer->Render(engine));
+    EXPECT_FALSE(renderer->Render(engine));
+    EXPECT_FALSE(renderer->Render(engine));
+    s->gameObject()->localPosition(Vec3{1, 0, 0});
+    EXPECT_TRUE(renderer->Render(engine));
+    s->color(Color{1, 1, 1, 0.9f});
+    EXPECT_TRUE(renderer->Render(engine));
+    s->image("Blue");
+    EXPECT_TRUE(renderer->Render(engine));
+    EXPECT_FALSE(renderer->Render(engine));
+    EXPECT_TRUE(renderer->Render(engine, true));
+    EXPECT_EQ(renderer->stats().framesSkipped, 3u);
+}
+
+TEST_F(RendererTest, ArtIsRasterisedOncePerSizeStepAndMissingArtLogsOnce) {
+    Sprite* s = Square("A", "Red", {0, 0}, 0);
+    Draw();
+    s->gameObject()->localPosition(Vec3{5, 5, 0});
+    Draw();
+    EXPECT_EQ(renderer->stats().rasterisedImages, 1);
+    s->size(Vec2{400, 400});  // drawn larger: rasterised again, sharp
+    Draw();
+    EXPECT_EQ(renderer->stats().rasterisedImages, 2);
+    LogCapture log;
+    Square("Lost", "Nowhere/Missing", {0, 300}, 0);
+    Draw();
+    Draw();
+    EXPECT_TRUE(log.Contains("Nowhere/Missing"));
+    EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+}
+
+TEST_F(RendererTest, BrokenSvgLogsItsNameAndDrawsNothing) {
+    m_resources->Set("Art/Broken.svg", "<svg this is not xml");
+    LogCapture log;
+    Square("B", "Broken", {0, 0}, 0);
+    Draw();
+    EXPECT_TRUE(log.Contains("Art/Broken.svg"));
+    EXPECT_EQ(At({0, 0}), kBlack);
+}
+
+TEST_F(RendererTest, BackgroundBlurSoftensAndDimsOnlyWhatLiesBelowIt) {
+    Square("Below", "White", {-150, 0}, 0, 300);  // a hard edge at x = 0
+    Square("Above", "Red", {150, 300}, 10, 100);
+    GameObject* popup = engine.CreateObject("Popup");
+    auto* blur = popup->AddComponent<BackgroundBlur>();
+    blur->m_nDepth = 5;
+    blur->m_colorDim = Color{0, 0, 0, 0.5f};
+    Draw();
+    const int nearEdgeLeft = At({-4, 0})[0], nearEdgeRight = At({4, 0})[0];
+    EXPECT_LT(nearEdgeLeft, 128);  // dimmed white, softened
+    EXPECT_GT(nearEdgeRight, 10);  // white bled over the edge
+    EXPECT_NEAR(At({-140, 0})[0], 128, 6);  // far from the edge: just dimmed
+    EXPECT_EQ(At({150, 300}), kRed);  // above the blur: sharp and bright
+}
+
+TEST_F(RendererTest, LabelDrawsTextInsideItsBox) {
+    GameObject* go = engine.CreateObject("Title");
+    Label* label = go->AddComponent<Label>();
+    label->text("Lumo 안녕 สวัสดี こんにちは");
+    label->size(Vec2{700, 80});
+    label->m_nFontSize = 40;
+    Draw();
+    const std::vector<std::uint8_t> px = renderer->ReadPixels();
+    int inkInside = 0, inkOutside = 0;
+    for (int y = 0; y < renderer->height(); ++y)
+        for (int x = 0; x < renderer->width(); ++x) {
+            if (px[(static_cast<size_t>(y) * renderer->width() + x) * 4] < 100) continue;
+            (std::abs(y - 640) <= 40 ? inkInside : inkOutside)++;
+        }
+    EXPECT_GT(inkInside, 500);
+    EXPECT_EQ(inkOutside, 0);
+}
+
+TEST_F(RendererTest, SavesAPngOfTheOutputSize) {
+    test::TempDir dir;
+    Square("A", "Red", {0, 0}, 0);
+    Draw();
+    std::string error;
+    const auto file = dir.path() / "shot.png";
+    ASSERT_TRUE(renderer->SavePng(file, error)) << error;
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 720);
+    EXPECT_EQ(s->h, 1280);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(renderer->SavePng(dir.path() / "no-such-folder" / "x.png", error));
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumo

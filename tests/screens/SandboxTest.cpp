@@ -1,0 +1,112 @@
+#include "screens/SandboxScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/Audio.h"
+#include "platform/Headless.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/Widgets.h"
+#include "screens/ScreenComponents.h"
+#include "tests/TestSupport.h"
+
+namespace lumo {
+namespace {
+
+// The showcase scene from the game's own resources, played headless.
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterScreenComponents();
+        Audio::SetBackend(Audio::MakeNullBackend());
+        Localization::SetLanguage("EN");
+        runner.engine().LoadScene("Sandbox");
+        runner.RunSeconds(1.0);
+    }
+    void TearDown() override {
+        Localization::SetLanguage("EN");
+        Screen::Set(Vec2{Screen::kDesignWidth, Screen::kDesignHeight}, 1);  // a capture sets the screen
+    }
+    GameObject* Find(const char* path) {
+        GameObject* go = runner.Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go;
+    }
+
+    LogCapture log;
+    HeadlessRunner runner;
+};
+
+TEST_F(SandboxTest, LoadsCleanlyWithItsIntroFinished) {
+    EXPECT_EQ(log.text(), "") << "no errors, no missing texts or art";
+    EXPECT_EQ(Find("UI Root/Card")->localPosition(), (Vec3{0, 178, 0}));
+    EXPECT_EQ(Find("UI Root/Ribbon")->localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(Find("UI Root/List/Content")->children().size(), 20u);
+    EXPECT_EQ(Find("UI Root/Ribbon/Title")->GetComponent<Label>()->text(), Localization::Get("Sandbox.Title"));
+}
+
+TEST_F(SandboxTest, LanguageTabsSwitchEveryLocalisedText) {
+    Label* title = Find("UI Root/Ribbon/Title")->GetComponent<Label>();
+    const std::string english = title->text();
+    ASSERT_TRUE(runner.TapOn(Find("UI Root/Languages/KO")));
+    runner.Step(2);
+    EXPECT_EQ(Localization::language(), "KO");
+    EXPECT_NE(title->text(), english);
+    EXPECT_TRUE(Find("UI Root/Languages/KO")->GetComponent<Toggle>()->isOn());
+    EXPECT_FALSE(Find("UI Root/Languages/EN")->GetComponent<Toggle>()->isOn());
+    Label* row = Find("UI Root/List/Content/Row 1/Label")->GetComponent<Label>();
+    EXPECT_EQ(row->text(), FormatText(Localization::Get("Sandbox.Row"), 1, 1250));
+}
+
+TEST_F(SandboxTest, PopupOpensOverABlurredBackdropAndClosesAgain) {
+    GameObject* popup = Find("UI Root/Popup");
+    EXPECT_FALSE(popup->activeSelf());
+    ASSERT_TRUE(runner.TapOn(Find("UI Root/TopBar/Settings")));
+    runner.RunSeconds(0.5);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_FLOAT_EQ(popup->GetComponent<Panel>()->alpha(), 1);
+    // The backdrop takes taps meant for the screen below.
+    runner.TapOn(Find("UI Root/Languages/TH"));
+    runner.Step(2);
+    EXPECT_EQ(Localization::language(), "EN");
+    ASSERT_TRUE(runner.TapOn(Find("UI Root/Popup/Window/OK")));
+    runner.Step(2);
+    EXPECT_FALSE(popup->activeSelf());
+}
+
+TEST_F(SandboxTest, JumpSpringsTheListToItsFifteenthRow) {
+    GameObject* content = Find("UI Root/List/Content");
+    const float before = content->localPosition().y;
+    ASSERT_TRUE(runner.TapOn(Find("UI Root/Jump")));
+    runner.RunSeconds(2);
+    GameObject* row15 = Find("UI Root/List/Content/Row 15");
+    GameObject* list = Find("UI Root/List");
+    EXPECT_GT(content->localPosition().y, before);
+    EXPECT_NEAR(row15->position().y, list->position().y, 1.0f);
+}
+
+TEST_F(SandboxTest, HeadlessCaptureShowsTheScene) {
+    std::string error;
+    const std::vector<std::uint8_t> px = runner.CaptureFrame(360, 640, &error);
+    ASSERT_EQ(px.size(), 360u * 640 * 4) << error;
+    // Not a blank picture: many distinct colours.
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i < px.size(); i += 4 * 37) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    EXPECT_GT(colours.size(), 200u);
+    test::TempDir dir;
+    ASSERT_TRUE(runner.SaveFrame(dir.path() / "sandbox.png", error, 180, 320)) << error;
+    EXPECT_GT(std::filesystem::file_size(dir.path() / "sandbox.png"), 1000u);
+    EXPECT_FALSE(runner.SaveFrame(dir.path() / "missing" / "x.png", error, 180, 320));
+    EXPECT_TRUE(runner.CaptureFrame(0, 10, &error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace lumo
