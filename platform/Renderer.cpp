@@ -471,6 +471,7 @@ struct Renderer::Impl {
         Hash h;
         h.Add(width);
         h.Add(height);
+        h.Add(Localization::revision());  // the language picks the fonts of a text
         for (const Item& it : items) {
             h.Add(it.kind);
             h.Add(it.cx);
@@ -499,6 +500,8 @@ struct Renderer::Impl {
                 h.Add(l->m_IsShadow);
                 h.Add(l->m_IsWrap);
                 h.Add(l->m_nMaxLines);
+                h.Add(l->m_colorOutline);
+                h.Add(l->m_fLineSpacing);
             } else {
                 h.Add(it.blur->m_nPasses);
                 h.Add(it.blur->m_colorDim);
