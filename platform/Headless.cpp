@@ -50,9 +50,11 @@ std::vector<std::uint8_t> HeadlessRunner::CaptureFrame(int width, int height, st
     return renderer->ReadPixels();
 }
 
-bool HeadlessRunner::SaveFrame(const std::filesystem::path& png, std::string& error, int width, int height) {
+bool HeadlessRunner::SaveFrame(const std::filesystem::path& png, std::string& error, int width, int height,
+                               Color background) {
     auto renderer = Renderer::CreateOffscreen(width, height, error);
     if (!renderer) return false;
+    renderer->clearColor = background;
     renderer->UpdateScreen();
     renderer->Render(m_engine, true);
     return renderer->SavePng(png, error);

@@ -39,7 +39,8 @@ public:
     // pixels (the screen takes that size): RGBA bytes, top row first; empty,
     // with the reason in *error, when it cannot.
     std::vector<std::uint8_t> CaptureFrame(int width = 720, int height = 1280, std::string* error = nullptr);
-    bool SaveFrame(const std::filesystem::path& png, std::string& error, int width = 720, int height = 1280);
+    bool SaveFrame(const std::filesystem::path& png, std::string& error, int width = 720, int height = 1280,
+                   Color background = Color{0.11f, 0.08f, 0.12f, 1});
 
 private:
     Engine m_engine;

@@ -202,3 +202,57 @@ TEST_F(LumoToolTest, PrefsReadAndWriteTheEncryptedStore) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+    return {be(16), be(20)};
+}
+
+class LumoToolRenderTest : public LumoToolTest {};
+
+TEST_F(LumoToolRenderTest, SheetIsAPngOfTheArtAtTheAskedScale) {
+    const auto file = m_dir.path() / "sheet.png";
+    Result r = Run({"render", "sheet", file.string(), "--group", "UI"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("wrote " + file.string()), std::string::npos) << r.out;
+    EXPECT_EQ(PngSize(file).first, 720);
+    EXPECT_GE(PngSize(file).second, 1280);
+    r = Run({"render", "sheet", file.string(), "--group", "UI", "--scale", "0.5"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(PngSize(file).first, 360);
+}
+
+TEST_F(LumoToolRenderTest, SheetErrors) {
+    const auto file = (m_dir.path() / "sheet.png").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"render", "sheet", file, "--scale", "9"}, "--scale needs a number"},
+        {{"render", "sheet", file, "--group", "Nothing"}, "no art found"},
+        {{"render", "poster", file}, "usage: lumo-tool render sheet"},
+        {{"render", "sheet", (m_dir.path() / "no" / "dir" / "x.png").string(), "--group", "UI"}, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+    // A picture without a viewBox is named and left out.
+    WriteFile(Overlay() / "Art" / "UI" / "Broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+    Result r = Run({"render", "sheet", file, "--group", "UI", "--resources", Overlay().string()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("Art/UI/Broken.svg: no viewBox"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace lumo

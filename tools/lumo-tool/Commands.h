@@ -11,6 +11,7 @@ int CryptCommand(const ToolArgs& args);
 int CsvCommand(const ToolArgs& args);
 int MapCommand(const ToolArgs& args);
 int PrefsCommand(const ToolArgs& args);
+int RenderCommand(const ToolArgs& args);
 
 // Prints "lumo-tool: message" to stderr and returns 1.
 int Fail(const std::string& message);

@@ -22,6 +22,8 @@ const char* kUsage =
     "  prefs get KEY [--store FILE]      print one entry\n"
     "  prefs set KEY VALUE [--store FILE]\n"
     "  prefs delete KEY [--store FILE]\n"
+    "  render sheet FILE.png [--scale S] [--group NAME]\n"
+    "                                    a contact sheet of the art with names and a sample field\n"
     "\n"
     "--resources DIR lays DIR over the game's resources: what exists there wins.\n";
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id"}, {"--reward", "--help", "--version"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group"}, {"--reward", "--help", "--version"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
     if (group == "csv") return tool::CsvCommand(args);
     if (group == "map") return tool::MapCommand(args);
     if (group == "prefs") return tool::PrefsCommand(args);
+    if (group == "render") return tool::RenderCommand(args);
     std::cerr << "lumo-tool: unknown command \"" << group << "\"\n" << kUsage;
     return 1;
 }
