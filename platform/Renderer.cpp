@@ -325,6 +325,8 @@ struct Renderer::Impl {
             (n->label ? texts : images).push_back(std::move(*n));
         }
         std::vector<SDL_Surface*> made(images.size(), nullptr);
+        // The workers share this counter; it outlives them (they end in w.get() below).
+        std::atomic<size_t> next{0};
         std::vector<std::future<void>> workers;
         const auto started = std::chrono::steady_clock::now();
         size_t svgCount = 0;
@@ -332,7 +334,6 @@ struct Renderer::Impl {
         if (svgCount > 0) {
             const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
             const size_t count = std::min(threads, svgCount);
-            std::atomic<size_t> next{0};
             for (size_t t = 0; t < count; ++t)
                 workers.push_back(std::async(std::launch::async, [&] {
                     for (size_t i; (i = next++) < images.size();)
