@@ -256,3 +256,50 @@ TEST_F(LumoToolRenderTest, SheetErrors) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(LumoToolTest, AStarPrintsThePathOrNotFound) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"astar", "--size", "3,3", "--from", "0,0", "--to", "2,2", "--closed", "0,0"},
+         "{\"found\": true, \"path\": [[1, 0], [2, 0], [2, 1], [2, 2]]}\n"},
+        {{"astar", "--size", "3,3", "--from", "0,0", "--to", "2,2", "--closed", "1,0", "--closed", "0,1"},
+         "{\"found\": false}\n"},
+        {{"astar", "--size", "3,1", "--from", "0,0", "--to", "2,0", "--closed", "2,0"},
+         "{\"found\": true, \"path\": [[1, 0], [2, 0]]}\n"},
+        {{"astar", "--size", "2,2", "--from", "1,1", "--to", "1,1"}, "{\"found\": true, \"path\": []}\n"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+    // The output is JSON others can read.
+    Result r = Run(cases[0].args);
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["path"].size(), 4u);
+}
+
+TEST_F(LumoToolTest, AStarRefusesBadArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"astar", "--size", "3,3", "--from", "0,0"},
+        {"astar", "--size", "3x3", "--from", "0,0", "--to", "1,1"},
+        {"astar", "--size", "0,3", "--from", "0,0", "--to", "1,1"},
+        {"astar", "--size", "3,3", "--from", "5,0", "--to", "1,1"},
+        {"astar", "--size", "3,3", "--from", "0,0", "--to", "1,1", "--closed", "9,9"},
+    };
+    for (const auto& args : cases) {
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << args[2];
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find("lumo-tool: "), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace lumo

@@ -12,6 +12,7 @@ int CsvCommand(const ToolArgs& args);
 int MapCommand(const ToolArgs& args);
 int PrefsCommand(const ToolArgs& args);
 int RenderCommand(const ToolArgs& args);
+int AStarCommand(const ToolArgs& args);
 
 // Prints "lumo-tool: message" to stderr and returns 1.
 int Fail(const std::string& message);

@@ -15,7 +15,7 @@ bool ToolArgs::Parse(int argc, char** argv, const std::set<std::string>& valueOp
                     error = word + " needs a value";
                     return false;
                 }
-                m_values[word] = argv[++i];
+                m_values[word].push_back(argv[++i]);
             } else if (flagOptions.count(word)) {
                 m_flags.insert(word);
             } else {
@@ -32,7 +32,12 @@ bool ToolArgs::Parse(int argc, char** argv, const std::set<std::string>& valueOp
 std::optional<std::string> ToolArgs::value(const std::string& name) const {
     auto it = m_values.find(name);
     if (it == m_values.end()) return std::nullopt;
-    return it->second;
+    return it->second.back();
+}
+
+std::vector<std::string> ToolArgs::values(const std::string& name) const {
+    auto it = m_values.find(name);
+    return it == m_values.end() ? std::vector<std::string>{} : it->second;
 }
 
 }  // namespace lumo::tool

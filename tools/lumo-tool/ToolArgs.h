@@ -16,12 +16,15 @@ public:
                const std::set<std::string>& flagOptions, std::string& error);
 
     const std::vector<std::string>& positional() const { return m_positional; }
+    // The option's value (the last one when it was given more than once).
     std::optional<std::string> value(const std::string& name) const;
+    // Every value of an option given more than once, in order.
+    std::vector<std::string> values(const std::string& name) const;
     bool flag(const std::string& name) const { return m_flags.count(name) != 0; }
 
 private:
     std::vector<std::string> m_positional;
-    std::map<std::string, std::string> m_values;
+    std::map<std::string, std::vector<std::string>> m_values;
     std::set<std::string> m_flags;
 };
 

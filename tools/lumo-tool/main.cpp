@@ -22,6 +22,8 @@ const char* kUsage =
     "  prefs get KEY [--store FILE]      print one entry\n"
     "  prefs set KEY VALUE [--store FILE]\n"
     "  prefs delete KEY [--store FILE]\n"
+    "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
+    "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  render sheet FILE.png [--scale S] [--group NAME]\n"
     "                                    a contact sheet of the art with names and a sample field\n"
     "\n"
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group"}, {"--reward", "--help", "--version"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed"}, {"--reward", "--help", "--version"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     if (group == "map") return tool::MapCommand(args);
     if (group == "prefs") return tool::PrefsCommand(args);
     if (group == "render") return tool::RenderCommand(args);
+    if (group == "astar") return tool::AStarCommand(args);
     std::cerr << "lumo-tool: unknown command \"" << group << "\"\n" << kUsage;
     return 1;
 }
