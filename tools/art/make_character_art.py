@@ -512,12 +512,11 @@ def rescuer(pose):
     fig.arm("f", gr[2], sk[1])
     # a rope wound round the body and arms, knotted at the front
     t = fig.top
-    for y in (t + 5, t + 10):
-        a.path(f"M{f(CX - 14)} {f(y)}Q{f(CX)} {f(y + 3)} {f(CX + 14)} {f(y)}V{f(y + 2.6)}Q{f(CX)} {f(y + 5.6)} "
-               f"{f(CX - 14)} {f(y + 2.6)}Z", cr[3], 2)
-    a.line(f"M{f(CX + 4)} {f(t + 10)}Q{f(CX + 8)} {f(t + 15)} {f(CX + 6)} {f(t + 19)}", INK, 5)
-    a.line(f"M{f(CX + 4)} {f(t + 10)}Q{f(CX + 8)} {f(t + 15)} {f(CX + 6)} {f(t + 19)}", cr[3], 2)
-    a.ellipse(CX + 4, t + 10.5, 2.4, 2, cr[3], 2)
+    rope = "".join(f"M{f(CX - 13)} {f(y)}Q{f(CX)} {f(y + 4)} {f(CX + 13)} {f(y)}" for y in (t + 5, t + 11))
+    rope += f"M{f(CX + 4)} {f(t + 15)}Q{f(CX + 8)} {f(t + 18)} {f(CX + 6)} {f(t + 22)}"
+    a.line(rope, INK, 7)
+    a.line(rope, cr[2], 3)
+    a.ellipse(CX + 4, t + 14.5, 2.6, 2.2, cr[2], 2)
     return a.svg()
 
 
@@ -625,7 +624,7 @@ def book(a, x, y, ang=0, open_=False):
         a.line("M-5.5 -3.5L-2 -3.2M-5.5 -1.3L-2 -1M2 -3.2L5.5 -3.5M2 -1L5.5 -1.3", cr[3], 1)
     else:
         a.path("M-6 -7.5H6V7.5H-6Z", cr[1], 2.5)
-        a.path("M-7 -8H4.5Q6 -8 6 -6.5V5H-7Z", a.grad("indigo"), 2.5)
+        a.path("M-7 -8H4.5Q6 -8 6 -6.5V5H-7Z", a.grad("indigo", 2, 3), 2.5)
         sparkle(a, -0.5, -1.5, 3.6, gd[1])
         a.line("M-7 5.5H4", ig[4], 1.5)
     a.close()
@@ -665,16 +664,16 @@ def wizard(pose, book_at=None, open_=False, burst=0):
     sparkle(a, hx + 5, hy - 12.5, 3, gd[1])
     # the book in the front hand, then the hand over it
     bx, by = fig.hand("f")
-    ox, oy, ang = book_at or (1, -4, 8)
+    ox, oy, ang = book_at or (4, -3, 6)
     book(a, bx + ox, by + oy, ang, open_)
     fig.arm("f", vi[2], sk[1])
     fig.end()
     if burst:
         star = star_shape(*((62, 21, 8, 3.8) if burst == 1 else (64, 28, 5.5, 2.6)))
-        a.path(star, a.grad("gold", 0, 1), 2.5, '' if burst == 1 else ' opacity=".8"')
+        a.path(star, a.grad("gold", 0, 1), 2.5)
         for x, y, r in (((52, 12, 3), (68, 36, 2.6), (56, 32, 2)) if burst == 1 else
                         ((68, 15, 2.6), (57, 18, 2.2))):
-            sparkle(a, x, y, r, GLOSS if burst == 1 else None)
+            sparkle(a, x, y, r, GLOSS if burst == 1 else None, 1 if burst == 1 else ".7")
     return a.svg()
 
 

@@ -106,7 +106,7 @@ def sparkle(x, y, r, fill=GLOSS, extra=""):
     return path(d, fill, extra)
 
 
-def crescent(cx, cy, r, a0, a1, width, head=.5, steps=18, r1=None):
+def crescent(cx, cy, r, a0, a1, width, head=.5, steps=8, r1=None):
     """A stroke round (cx, cy) from angle a0 to a1 (degrees), its radius going from
     r to r1 (a spiral; a circle when r1 is None), swelling to `width` at fraction
     `head` of its length and tapering to points at both ends."""
@@ -119,7 +119,19 @@ def crescent(cx, cy, r, a0, a1, width, head=.5, steps=18, r1=None):
         a, rr = a0 + (a1 - a0) * t, r + (r1 - r) * t
         outer.append(polar(cx, cy, rr + w, a))
         inner.append(polar(cx, cy, rr - w, a))
-    return pts(outer + inner[::-1])
+    return "M" + smooth(outer) + "L" + smooth(inner[::-1]) + "Z"
+
+
+def smooth(p):
+    """Points joined by a smooth curve (Catmull-Rom as cubic Beziers), without the leading M."""
+    f = lambda v: f"{round(v, 1):g}"  # noqa: E731
+    out = f"{f(p[0][0])} {f(p[0][1])}"
+    for i in range(len(p) - 1):
+        a, b, c, d = p[max(i - 1, 0)], p[i], p[i + 1], p[min(i + 2, len(p) - 1)]
+        c1 = (b[0] + (c[0] - a[0]) / 6, b[1] + (c[1] - a[1]) / 6)
+        c2 = (c[0] - (d[0] - b[0]) / 6, c[1] - (d[1] - b[1]) / 6)
+        out += f"C{f(c1[0])} {f(c1[1])} {f(c2[0])} {f(c2[1])} {f(c[0])} {f(c[1])}"
+    return out
 
 
 def blade(x0, y0, x1, y1, width, bend=0):
@@ -478,7 +490,7 @@ def fx_block_change():
     body = circle(37, 37, 35, "url(#g)")
     for i, col in enumerate((vi, pk, GLOSS)):
         a0 = -60 + i * 120
-        body += path(crescent(37, 37, 6, a0, a0 + 250, 7, .75, 24, r1=31), col, op(.9))
+        body += path(crescent(37, 37, 6, a0, a0 + 250, 7, .75, 7, r1=31), col, op(.9))
     for a, rr, s in ((-20, 31, 5), (150, 30, 4), (250, 18, 3.5), (60, 8, 3)):
         x, y = polar(37, 37, rr, a)
         body += sparkle(x, y, s)
@@ -565,7 +577,7 @@ def fx_refresh():
     body = circle(148, 148, 146, "url(#g)")
     for i, col in enumerate((GLOSS, g[0], b[0], GLOSS, g[0], b[0])):
         a0 = i * 60
-        body += path(crescent(148, 148, 20, a0, a0 + 200, 22, .7, 18, r1=132), col, op(.8))
+        body += path(crescent(148, 148, 20, a0, a0 + 200, 22, .7, 6, r1=132), col, op(.8))
     for a, r, s in ((20, 130, 14), (110, 100, 10), (200, 128, 12), (290, 70, 9), (340, 104, 8), (160, 40, 7)):
         x, y = polar(148, 148, r, a)
         body += sparkle(x, y, s)

@@ -55,6 +55,26 @@ std::optional<Vec2> SvgSize(const std::string& text) {
     return std::nullopt;
 }
 
+bool NaturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ie = i, je = j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+            const long long x = std::stoll(a.substr(i, ie - i)), y = std::stoll(b.substr(j, je - j));
+            if (x != y) return x < y;
+            i = ie;
+            j = je;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
 std::vector<Art> ListArt(const std::string& group) {
     std::vector<Art> out;
     // Listed names keep extensions other than the text ones.
@@ -68,6 +88,8 @@ std::vector<Art> ListArt(const std::string& group) {
         }
         out.push_back({path.substr(4, path.size() - 8), *size});
     }
+    // Numbers in names sort by value: Monster-2 before Monster-10.
+    std::sort(out.begin(), out.end(), [](const Art& a, const Art& b) { return NaturalLess(a.name, b.name); });
     return out;
 }
 
