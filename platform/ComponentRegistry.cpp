@@ -153,6 +153,7 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("depth", &BackgroundBlur::m_nDepth)
         .Field("passes", &BackgroundBlur::m_nPasses)
         .Field("dim", &BackgroundBlur::m_colorDim);
+    r.Register<SelfDestroy>("SelfDestroy").Field("after", &SelfDestroy::m_fAfter).Hook("Destroy", &SelfDestroy::Destroy);
     r.Register<SpriteAnimation>("SpriteAnimation")
         .Field("frames", &SpriteAnimation::m_listFrames)
         .Field("framesPerSecond", &SpriteAnimation::m_fFramesPerSecond)

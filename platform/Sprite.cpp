@@ -1,5 +1,6 @@
 #include "platform/Sprite.h"
 
+#include "platform/Engine.h"
 #include "platform/Time.h"
 
 namespace lumo {
@@ -28,6 +29,16 @@ void SpriteAnimation::ResetToBeginning() {
 void SpriteAnimation::Show() {
     if (m_listFrames.empty()) return;
     if (auto* sprite = GetComponent<Sprite>()) sprite->image(m_listFrames[static_cast<size_t>(m_nFrame)]);
+}
+
+void SelfDestroy::Update() {
+    if (m_fAfter <= 0) return;
+    m_fTime += Time::deltaTime();
+    if (m_fTime >= m_fAfter) Destroy();
+}
+
+void SelfDestroy::Destroy(const HookArg&) {
+    if (!gameObject()->isDestroying()) gameObject()->engine().Destroy(gameObject());
 }
 
 }  // namespace lumo

@@ -77,6 +77,21 @@ public:
     Color m_colorDim{0.05f, 0.04f, 0.08f, 0.35f};
 };
 
+// Destroys its object: on the hook "Destroy" (an animation event at the end
+// of an effect's clip), or by itself `m_fAfter` seconds after it was enabled
+// (0: only on the hook). One-shot effects and notifications end this way.
+class SelfDestroy : public Component {
+public:
+    void OnEnable() override { m_fTime = 0; }
+    void Update() override;
+    void Destroy(const HookArg& = {});
+
+    float m_fAfter = 0;
+
+private:
+    float m_fTime = 0;
+};
+
 // Flips a sprite on the same object through a list of images.
 class SpriteAnimation : public Component {
 public:

@@ -3,10 +3,12 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Sprite.h"
 #include "screens/SandboxScreen.h"
+#include "stage/StageComponents.h"
 
 namespace lumo {
 
 void RegisterScreenComponents(ComponentRegistry& r) {
+    RegisterStageComponents(r);
     if (r.Find("SandboxScreen")) return;  // once
     r.Register<SandboxScreen>("SandboxScreen")
         .Field("list", &SandboxScreen::m_goList)

@@ -5,6 +5,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Sprite.h"
 #include "tests/TestSupport.h"
 #include "tests/platform/EngineTestSupport.h"
 
@@ -327,6 +328,29 @@ TEST(RandomSource, SeededDrawsRepeatAndStayInBounds) {
         Random::InsideUnitCircle(x, y);
         ASSERT_LE(x * x + y * y, 1.0f);
     }
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(EngineTest, SelfDestroyEndsItsObjectAfterItsTimeOrOnItsHook) {
+    GameObject* timed = m_engine.CreateObject("Timed");
+    timed->AddComponent<SelfDestroy>()->m_fAfter = 0.5f;
+    GameObject* hooked = m_engine.CreateObject("Hooked");
+    hooked->AddComponent<SelfDestroy>();
+    WeakRef<GameObject> timedRef = timed, hookedRef = hooked;
+    for (int i = 0; i < 29; ++i) m_engine.Step(1.0 / 60);
+    EXPECT_TRUE(timedRef);
+    m_engine.Step(1.0 / 60);
+    m_engine.Step(1.0 / 60);
+    EXPECT_FALSE(timedRef) << "gone after half a second";
+    EXPECT_TRUE(hookedRef) << "without a time it waits for its hook";
+    EXPECT_TRUE(hooked->SendHook("Destroy"));
+    m_engine.Step(1.0 / 60);
+    EXPECT_FALSE(hookedRef);
 }
 
 }  // namespace

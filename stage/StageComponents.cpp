@@ -1,0 +1,59 @@
+#include "stage/StageComponents.h"
+
+#include "platform/Animator.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Sprite.h"
+#include "stage/LumoBlock.h"
+#include "stage/LumoBlockManager.h"
+
+namespace lumo {
+
+void RegisterStageComponents(ComponentRegistry& r) {
+    if (r.Find("LumoBlock")) return;
+    using T = LumoBlock::E_TYPE;
+    r.Register<LumoBlock>("LumoBlock")
+        .Field("animator", &LumoBlock::m_animator)
+        .Enum("type", &LumoBlock::m_eType,
+              {{"Normal", T::Normal},
+               {"Knight", T::Knight},
+               {"Princess", T::Princess},
+               {"Key", T::Key},
+               {"Monster", T::Monster},
+               {"Summon", T::Summon},
+               {"Obstacle_Break", T::Obstacle_Break},
+               {"Empty", T::Empty},
+               {"River", T::River},
+               {"Bridge", T::Bridge},
+               {"DoorKeeper", T::DoorKeeper},
+               {"Castle", T::Castle},
+               {"Door", T::Door},
+               {"Obstacle_NoneBreak", T::Obstacle_NoneBreak},
+               {"Rescuer", T::Rescuer},
+               {"Wizard", T::Wizard},
+               {"Boss", T::Boss},
+               {"BossField", T::BossField},
+               {"MBoss", T::MBoss},
+               {"MBossField", T::MBossField},
+               {"Princess2", T::Princess2},
+               {"King", T::King},
+               {"CampFire", T::CampFire},
+               {"Merchant", T::Merchant},
+               {"TorchLight", T::TorchLight}})
+        .Enum("item", &LumoBlock::m_eItem,
+              {{"None", LumoBlock::E_ITEM::None}, {"Log", LumoBlock::E_ITEM::Log}, {"Coin", LumoBlock::E_ITEM::Coin}})
+        .Field("id", &LumoBlock::m_nID)
+        .Field("sprite", &LumoBlock::m_uiSprite)
+        .Field("spriteWalk", &LumoBlock::m_uiSpriteWalk)
+        .Field("spriteAttack", &LumoBlock::m_uiSpriteAttack)
+        .Field("spriteSelect", &LumoBlock::m_uiSpriteSelect)
+        .Field("sprAniWalk", &LumoBlock::m_uiSprAniWalk)
+        .Field("sprAniAttack", &LumoBlock::m_uiSprAniAttack)
+        .Field("attackPos", &LumoBlock::m_goAttackPos)
+        .Field("sprType", &LumoBlock::m_sprType)
+        .Field("overMatchCount", &LumoBlock::m_nOverMatchCount);
+    r.Register<LumoBlockManager>("LumoBlockManager");
+}
+
+void RegisterStageComponents() { RegisterStageComponents(ComponentRegistry::Instance()); }
+
+}  // namespace lumo

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the components of stage play (pieces, boards) so templates can
+// name them. Safe to call more than once.
+namespace lumo {
+class ComponentRegistry;
+void RegisterStageComponents(ComponentRegistry& registry);
+void RegisterStageComponents();  // into ComponentRegistry::Instance()
+}  // namespace lumo
