@@ -11,7 +11,6 @@ Without colours it reads the face colours of tools/art/make_board_art.py.
 --table prints the result as a Markdown table. Exits with status 1 when the
 closest pair of any vision type is below MIN_DE.
 """
-import importlib.util
 import itertools
 import math
 import os
@@ -109,11 +108,10 @@ def closest(colours, vision):
 
 
 def board_palette():
-    here = os.path.dirname(os.path.abspath(__file__))
-    spec = importlib.util.spec_from_file_location("make_board_art", os.path.join(here, "make_board_art.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
-    return [(f"{b['id']} {b['name']}", b["face"]) for b in mod.BLOCKS]
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from make_board_art import BLOCKS
+    return [(f"{b['id']} {b['name']}", b["face"]) for b in BLOCKS]
 
 
 def main(argv):

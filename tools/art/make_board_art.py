@@ -9,12 +9,14 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_ui_art import GLOSS, INK, RAMP, lg, n, path, poly, rect, star_points, svg  # noqa: E402
 
 CELL = 74
 LINE = 3            # board outline width
 DETAIL = 2          # inner detail lines
+EM_LINE = 2.5       # outline of the emblems on blocks
 HALF = CELL / 2
 DEEP_INK = "#2e1a24"  # darkens the darkest block ramps below the ink
 
@@ -22,21 +24,21 @@ DEEP_INK = "#2e1a24"  # darkens the darkest block ramps below the ink
 # the colour-blind check reads); hues and lightness are spread so that the
 # colours stay apart under protanopia, deuteranopia and tritanopia.
 BLOCKS = [
-    {"id": 1, "name": "leaf", "face": "#8cc66e"},
+    {"id": 1, "name": "leaf", "face": "#90c367"},
     {"id": 2, "name": "book", "face": "#7a45c4"},
-    {"id": 3, "name": "drop", "face": "#3c8fe6"},
-    {"id": 4, "name": "star", "face": "#f9e23a"},
-    {"id": 5, "name": "heart", "face": "#b8322a"},
+    {"id": 3, "name": "drop", "face": "#4593e5"},
+    {"id": 4, "name": "star", "face": "#ffee31"},
+    {"id": 5, "name": "heart", "face": "#ca5348"},
     {"id": 6, "name": "moon", "face": "#27346b"},
-    {"id": 7, "name": "flower", "face": "#f49dbd"},
-    {"id": 8, "name": "snowflake", "face": "#8eecf4"},
-    {"id": 9, "name": "acorn", "face": "#c9741a"},
-    {"id": 10, "name": "diamond", "face": "#12695e"},
+    {"id": 7, "name": "flower", "face": "#f296b7"},
+    {"id": 8, "name": "snowflake", "face": "#9fecf6"},
+    {"id": 9, "name": "acorn", "face": "#693727"},
+    {"id": 10, "name": "diamond", "face": "#276965"},
 ]
 
 # Board surface
-GRASS = "#a7d07a"        # field top, flat so tiles join invisibly
-GRASS_EDGE = "#6fa653"   # grass overhang under a south edge
+GRASS = "#7db15c"        # field top, flat so tiles join invisibly
+GRASS_EDGE = "#578f43"   # grass overhang under a south edge
 EARTH = RAMP["wood"][2]  # side face of the raised field
 EARTH_DEEP = RAMP["wood"][3]
 SAND = ("#fbf0cf", "#f1dfae", "#e4c98e", "#c9a76c")  # footstep: light, mid, lip, prints
@@ -44,27 +46,28 @@ WARN = ("#ff7a3c", "#e8452a")                        # boss attack area: glow, e
 
 
 def mix(a, b, t):
-    """Blend two hex colours (t = 0 gives a, 1 gives b)."""
+    """Blend two hex colours (t = 0 gives a, 1 gives b; t < 0 moves away from b)."""
     ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
     cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
-    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ca, cb))
+    return "#" + "".join(f"{min(255, max(0, round(x + (y - x) * t))):02x}" for x, y in zip(ca, cb))
 
 
 def ramp(face):
-    """Gloss, Light, Mid, Dark, Deep around a face colour."""
-    return (mix(face, GLOSS, 0.62), mix(face, GLOSS, 0.2), mix(face, INK, 0.12),
+    """Gloss, Light, Mid, Dark, Deep around a face colour; Light and Mid lie
+    evenly either side of it, so the middle of the face is the face colour."""
+    return (mix(face, GLOSS, 0.62), mix(face, GLOSS, 0.18), mix(face, GLOSS, -0.18),
             mix(face, DEEP_INK, 0.38), mix(face, DEEP_INK, 0.6))
 
 
-def doc(body, defs="", w=CELL, h=CELL):
-    return svg(w, h, body, defs)
+def doc(body, defs=""):
+    return svg(CELL, CELL, body, defs)
 
 
 def inked(width=LINE):
     return f' stroke="{INK}" stroke-width="{n(width)}"'
 
 
-def bold(d, fill, line=2.5, extra=""):
+def bold(d, fill, line=EM_LINE, extra=""):
     """A shape with an ink outline `line` wide outside it (ink stroke underneath)."""
     return (path(d, INK, f' stroke="{INK}" stroke-width="{n(2 * line)}"{extra}')
             + path(d, fill, extra))
@@ -96,7 +99,7 @@ def floor_shadow(gid="sh", cx=HALF, cy=66, rx=25, ry=6):
 
 def em_leaf(dk):
     leaf = "M-14 14C-17-3-4-16 15-15C16 4 3 17-14 14Z"
-    return (stroke("M-14 14L-19 19", INK, 2 * 2.5 + 3) + stroke("M-14 14L-19 19", GLOSS, 3)
+    return (stroke("M-14 14L-19 19", INK, 2 * EM_LINE + 3) + stroke("M-14 14L-19 19", GLOSS, 3)
             + bold(leaf, GLOSS)
             + stroke("M-11 11L9-9M-3 3L-3-6M3-3L9-3M-7 7L2 8", dk, DETAIL))
 
@@ -117,9 +120,8 @@ def em_drop(dk):
 
 def em_star(dk):
     d = poly(star_points(0, 1.5, 19.5, 9))
-    return (path(d, INK, f' stroke="{INK}" stroke-width="{n(2 * 2.5 + 4)}"')
-            + path(d, GLOSS, f' stroke="{GLOSS}" stroke-width="4"')
-            + stroke("M-6 3L0-1L6 3", dk, DETAIL))
+    return (path(d, INK, f' stroke="{INK}" stroke-width="{n(2 * EM_LINE + 4)}"')
+            + path(d, GLOSS, f' stroke="{GLOSS}" stroke-width="4"'))
 
 
 def em_heart(dk):
@@ -135,12 +137,10 @@ def em_moon(dk):
 
 
 def em_flower(dk):
-    petals = "".join(circle(10 * math.sin(math.radians(a)), -10 * math.cos(math.radians(a)), 7.5, GLOSS)
-                     for a in range(0, 360, 72))
-    outline = "".join(circle(10 * math.sin(math.radians(a)), -10 * math.cos(math.radians(a)), 10, INK)
-                      for a in range(0, 360, 72))
-    g = RAMP["gold"]
-    return (outline + petals + circle(0, 0, 6.5, g[1], inked(2.5)))
+    centres = [(10 * math.sin(math.radians(a)), -10 * math.cos(math.radians(a))) for a in range(0, 360, 72)]
+    return ("".join(circle(x, y, 7.5 + EM_LINE, INK) for x, y in centres)
+            + "".join(circle(x, y, 7.5, GLOSS) for x, y in centres)
+            + circle(0, 0, 6.5, RAMP["gold"][1], inked(EM_LINE)))
 
 
 def em_snowflake(dk):
@@ -182,7 +182,7 @@ def block(rp, emblem, pose="base"):
     x0, y0, r = HALF - w / 2, 70 - h, 14
     gloss, light, mid, dark, _ = rp
     if pose == "select":
-        light, mid = mix(light, GLOSS, 0.4), mix(mid, GLOSS, 0.35)
+        light, mid = mix(light, GLOSS, 0.22), mix(mid, GLOSS, 0.18)
     fx, fy, fw, fh = x0 + 1.5, y0 + 1.5, w - 3, h - 3 - LIP
     body = ""
     if pose == "select":  # Cream White halo just outside the outline
@@ -201,23 +201,25 @@ def block(rp, emblem, pose="base"):
     sx, sy = (1.08, 0.9) if pose == "land" else (1, 1)
     body += (f'<g transform="translate({n(HALF)} {n(fy + fh / 2)}) scale({n(sx)} {n(sy)})">'
              + emblem + "</g>")
-    defs = (lg("b", (0, mix(light, GLOSS, 0.25)), (0.5, light), (1, mix(mid, dark, 0.35)),
-               x1=0.2, x2=0.8)
+    defs = (lg("b", (0, mix(light, GLOSS, 0.3)), (1, mix(mid, dark, 0.3)), x1=0.2, x2=0.8)
             + lg("t", (0, light), (1, mid)))
     return doc(body, defs)
 
 
 def item_log(scale=1.0):
-    """The log emblem (also the item on its block): bark body, end grain at left."""
+    """A log around (0, 0): bark body, end grain at the left, a sprout; drawn
+    `scale` times larger with unchanged line weights."""
     w = RAMP["wood"]
     c = RAMP["cream"]
+    k = 1 / scale
     body = "M-10-11H14A8 11 0 0 1 14 11H-10Z"
-    return (bold(body, "url(#lw)", 2.5)
-            + stroke("M-2-5H10M0 4H13", w[3], DETAIL)
-            + ellipse(-10, 0, 8, 11, "url(#le)", inked(2.5))
-            + ellipse(-10, 0, 4.2, 6, "none", f' stroke="{c[4]}" stroke-width="{DETAIL}"')
-            + circle(-10, 0, 1.3, c[4])
-            + path("M4-11C4-17 8-19 12-19C12-15 9-12 4-11Z", RAMP["green"][1], inked(2)))
+    art = (bold(body, "url(#lw)", LINE * k)
+           + stroke("M-2-5H10M0 4H13", w[3], DETAIL * k)
+           + ellipse(-10, 0, 8, 11, "url(#le)", inked(LINE * k))
+           + ellipse(-10, 0, 4.2, 6, "none", f' stroke="{c[4]}" stroke-width="{n(DETAIL * k)}"')
+           + circle(-10, 0, 1.3, c[4])
+           + path("M4-11C4-17 8-19 12-19C12-15 9-12 4-11Z", RAMP["green"][1], inked(DETAIL * k)))
+    return f'<g transform="scale({n(scale)})">{art}</g>'
 
 
 def log_defs():
@@ -226,14 +228,16 @@ def log_defs():
     return lg("lw", (0, w[1]), (0.55, w[2]), (1, w[3])) + lg("le", (0, c[1]), (1, c[3]))
 
 
-def item_coin(r=17):
+def item_coin(r):
+    """A gold coin of radius r around (0, 0), standing on its Deep rim."""
     g = RAMP["gold"]
-    spark = poly(star_points(0, -2, 7, 2.6, 4))
-    return (circle(0, 0, r, g[4], inked(2.5))
+    spark = poly(star_points(0, -2, r * 0.38, r * 0.14, 4))
+    return (circle(0, 0, r, g[4], inked())
             + circle(0, -2.5, r - 3.5, "url(#cg)")
             + circle(0, -2.5, r - 8, "none", f' stroke="{g[3]}" stroke-width="{DETAIL}"')
             + path(spark, g[3])
-            + ellipse(-r * 0.45, -r * 0.55, 4, 2.3, GLOSS, ' opacity=".85" transform="rotate(-35)"'))
+            + ellipse(-r * 0.45, -r * 0.55, 4, 2.3, GLOSS,
+                      f' opacity=".85" transform="rotate(-35 {n(-r * 0.45)} {n(-r * 0.55)})"'))
 
 
 def coin_defs():
@@ -246,8 +250,7 @@ GREY_BLOCK = ramp("#bdb6ab")
 
 def item_block(kind, pose="base"):
     """Neutral stone block carrying a log or a coin (the dropping item pieces)."""
-    art = (f'<g transform="scale(1.25)">{item_log()}</g>' if kind == "Log"
-           else item_coin(19))
+    art = item_log(1.25) if kind == "Log" else item_coin(19)
     doc_text = block(GREY_BLOCK, art, pose)
     extra = log_defs() if kind == "Log" else coin_defs()
     return doc_text.replace("</defs>", extra + "</defs>")
@@ -266,9 +269,8 @@ def key():
     bow = "M0-15A15 15 0 1 0 0.01-15ZM0-6A6 6 0 1 1-0.01-6Z"
     shaft = "M-5 10V48H5V44H12V37H5V30H11V22H5V10Z"
     art = (f'<g transform="translate(27 27) rotate(-40)">'
-           + path(shaft, "url(#kg)", inked(2 * 2.5) + f' stroke-linejoin="round"')
-           + path(shaft, "url(#kg)")
-           + path(bow, "url(#kg)", inked(2.5) + ' fill-rule="evenodd"')
+           + bold(shaft, "url(#kg)", LINE)
+           + path(bow, "url(#kg)", inked() + ' fill-rule="evenodd"')
            + circle(0, 0, 9.5, "none", f' stroke="{g[3]}" stroke-width="{DETAIL}"')
            + stroke("M-2 16V42", g[0], 2.5, ' opacity=".8"')
            + ellipse(-8, -7, 3.6, 2, GLOSS, ' opacity=".9" transform="rotate(-40 -8 -7)"')
@@ -279,16 +281,17 @@ def key():
 
 def torch():
     w, g, r = RAMP["wood"], RAMP["gold"], RAMP["red"]
-    stick = "M33 33H41L39.5 64H34.5Z"
-    cup = "M27 26H47L43 36H31Z"
-    flame = "M37 3C44 10 50 14 49 22C48 28 43 30 37 30C31 30 26 28 25 22C24 15 31 12 33 6C35 10 35 12 37 13C38 10 38 7 37 3Z"
+    stick = "M32 34H42L40 64H34Z"
+    cup = "M25 25H49L44.5 37H29.5Z"
+    flame = ("M37 3C44 10 50 14 49 22C48 28 43 30 37 30C31 30 26 28 25 22"
+             "C24 15 31 12 33 6C35 10 35 12 37 13C38 10 38 7 37 3Z")
     core = "M37 14C41 18 43 21 42 24C41 27 33 27 32 24C31 21 34 19 37 14Z"
     art = (path(stick, "url(#tw)", inked())
-           + stroke("M36 40V60", w[0], 1.5, ' opacity=".7"')
+           + stroke("M35.5 41V60", w[0], 2, ' opacity=".7"')
            + path(flame, "url(#tf)", inked())
            + path(core, g[0])
            + path(cup, "url(#tc)", inked())
-           + stroke("M31 29.5H43", GLOSS, 2, ' opacity=".7"'))
+           + stroke("M30 29H44", GLOSS, 2.5, ' opacity=".7"'))
     defs = (lg("tw", (0, w[1]), (1, w[3]), x2=1, y2=0)
             + lg("tf", (0, r[2]), (0.55, g[2]), (1, g[1]))
             + lg("tc", (0, RAMP["grey"][1]), (1, RAMP["grey"][3])))
@@ -296,7 +299,7 @@ def torch():
 
 
 def log():
-    return item_doc(f'<g transform="translate(39 47) scale(1.45)">{item_log()}</g>', log_defs())
+    return item_doc(f'<g transform="translate(39 47)">{item_log(1.45)}</g>', log_defs())
 
 
 def coin():
@@ -305,15 +308,19 @@ def coin():
 
 def rock():
     s, gr = RAMP["grey"], RAMP["green"]
-    outline = "M9 64C5 52 8 38 16 29C22 16 34 10 44 13C55 15 64 26 66 40C68 52 67 60 63 64Z"
-    top = "M12 54C10 42 14 34 20 30C25 20 35 15 44 17C54 19 61 28 62 40C63 47 62 52 60 55C44 58 26 58 12 54Z"
-    moss = "M24 25C28 18 38 15 46 18C50 20 48 24 43 23C37 22 31 24 28 28C25 30 21 29 24 25Z"
+    outline = "M9 64C5 55 7 44 13 36C17 24 28 15 40 15C53 15 62 25 64 37C67 47 68 57 64 64Z"
+    face = "M11.5 58C9 50 11 42 16 36C20 26 29 18.5 40 18.5C51 18.5 59 27 61 38C63 46 63.5 53 62 58Z"
+    moss = ("M21 30C25 21 33 17 41 17.5C50 18 56 23 59 31C56 30 54 33 50 32C47 35 43 32 40 34"
+            "C36 32 32 35 29 32C26 34 22 33 21 30Z")
+    pebble = "M56 65C54 59 57 55 62 55C67 55 70 59 69 65Z"
     art = (path(outline, s[3], inked())
-           + path(top, "url(#rf)")
+           + path(face, "url(#rf)")
            + path(moss, gr[1], inked(2))
-           + stroke("M40 33L46 40L44 47M46 40L53 42", s[3], DETAIL)
-           + stroke("M21 40C21 36 23 33 26 31", s[0], 3, ' opacity=".9"')
-           + circle(31, 46, 2.4, s[3], ' opacity=".7"'))
+           + stroke("M27 24C33 20 40 19 46 20", gr[0], 2.5, ' opacity=".9"')
+           + stroke("M42 38L47 45L45 52M47 45L54 47", s[3], DETAIL)
+           + stroke("M16 48C15 43 17 39 20 37", s[0], 3, ' opacity=".9"')
+           + path(pebble, "url(#rf)", inked(2.5))
+           + circle(29, 48, 2.2, s[3], ' opacity=".6"'))
     return item_doc(art, lg("rf", (0, s[1]), (1, s[2]), x1=0.2, x2=0.8))
 
 
@@ -325,19 +332,21 @@ def rock():
 # edges. Shapes run EXT units past the tile edge (clipped by the viewBox), so
 # every tile edge shows the same profile as its neighbour's.
 
-RIM, SIDE, R_OUT, R_IN, EXT = 4, 7, 20, 14, 20
+RIM, SIDE, R_OUT, R_IN, EXT = 4, 8, 20, 14, 20
 EDGE = HALF + EXT
 QUARTERS = ("UL", "UR", "DL", "DR")
 TURNS = {"DR": 0, "DL": 1, "UL": 2, "UR": 3}  # quarter turns clockwise from DR
 NEXT = {"UL": ("UR", "DL"), "UR": ("UL", "DR"), "DL": ("UL", "DR"), "DR": ("UR", "DL")}
-m, E = RIM, EDGE
-SQUARE = [("M", -m, -m), ("L", E, -m), ("L", E, E), ("L", -m, E), ("Z",)]
-ROUND = [("M", R_OUT - m, -m), ("L", E, -m), ("L", E, E), ("L", -m, E), ("L", -m, R_OUT - m),
-         ("A", R_OUT, 1, R_OUT - m, -m), ("Z",)]
-FILLET = [("M", m, m), ("L", m + R_IN, m), ("A", R_IN, 0, m, m + R_IN), ("Z",)]
-CONVEX = [("M", -m, E), ("L", -m, R_OUT - m), ("A", R_OUT, 1, R_OUT - m, -m), ("L", E, -m)]
-CONCAVE = [("M", E, m), ("L", m + R_IN, m), ("A", R_IN, 0, m, m + R_IN), ("L", m, E)]
-STRAIGHT = [("M", -E, m), ("L", E, m)]  # field above; turned for the other sides
+# Shapes of the down-right quarter around the tile centre (0, 0), as path
+# steps; the other quarters are the same turned clockwise (TURNS).
+_M, _E, _RO = RIM, EDGE, R_OUT - RIM
+SQUARE = [("M", -_M, -_M), ("L", _E, -_M), ("L", _E, _E), ("L", -_M, _E), ("Z",)]
+ROUND = [("M", _RO, -_M), ("L", _E, -_M), ("L", _E, _E), ("L", -_M, _E), ("L", -_M, _RO),
+         ("A", R_OUT, 1, _RO, -_M), ("Z",)]              # a field corner
+FILLET = [("M", _M, _M), ("L", _M + R_IN, _M), ("A", R_IN, 0, _M, _M + R_IN), ("Z",)]  # inner corner
+CONVEX = [("M", -_M, _E), ("L", -_M, _RO), ("A", R_OUT, 1, _RO, -_M), ("L", _E, -_M)]
+CONCAVE = [("M", _E, _M), ("L", _M + R_IN, _M), ("A", R_IN, 0, _M, _M + R_IN), ("L", _M, _E)]
+STRAIGHT = [("M", -_E, _M), ("L", _E, _M)]  # field above; turned for the other sides
 
 
 def trace(ops, turns, dx=0.0, dy=0.0):
@@ -375,8 +384,8 @@ def tile(flags):
         side = {"UL UR": 0, "UR DR": 1, "DL DR": 2, "UL DL": 3}[" ".join(field)]
         edges.append((STRAIGHT, side))
 
-    def shape(parts, dx=0.0, dy=0.0):
-        return "".join(trace(ops, t, dx, dy) for ops, t in parts)
+    def shape(pieces, dx=0.0, dy=0.0):
+        return "".join(trace(ops, t, dx, dy) for ops, t in pieces)
 
     body = (path(shape(fills, 2.5, SIDE + 3), INK, ' opacity=".16"')
             + path(shape(fills, 4.5, SIDE + 6), INK, ' opacity=".1"')
@@ -391,9 +400,7 @@ def tile(flags):
 
 def tile_deco():
     """Checkerboard patch for every other field cell: a faint lighter square."""
-    return doc(rect(4, 4, 66, 66, 14, GLOSS, ' opacity=".2"')
-               + path("M14 60C14 56 16 54 18 53M19 60C19 57 20 55 22 54", "none",
-                      f' stroke="{GRASS_EDGE}" stroke-width="2" opacity=".45"'))
+    return doc(rect(4, 4, 66, 66, 14, GLOSS, ' opacity=".2"'))
 
 
 def tile_boss_attack_area():
@@ -403,7 +410,8 @@ def tile_boss_attack_area():
             + f'<clipPath id="wc">{rect(4, 4, 66, 66, 14, "#000")}</clipPath>'
             + path(hatch, "none", f' stroke="{WARN[0]}" stroke-width="4" opacity=".28" clip-path="url(#wc)"')
             + rect(4, 4, 66, 66, 14, "none", f' stroke="{WARN[1]}" stroke-width="3" opacity=".9"')
-            + rect(7.5, 7.5, 59, 59, 10.5, "none", f' stroke="{RAMP["gold"][1]}" stroke-width="2" opacity=".55"'))
+            + rect(7.5, 7.5, 59, 59, 10.5, "none",
+                   f' stroke="{RAMP["gold"][1]}" stroke-width="2" opacity=".55"'))
     defs = (f'<radialGradient id="wg"><stop offset=".35" stop-color="{WARN[0]}" stop-opacity=".14"/>'
             f'<stop offset="1" stop-color="{WARN[1]}" stop-opacity=".5"/></radialGradient>')
     return doc(body, defs)
@@ -414,25 +422,37 @@ def footstep(sx=1.0, sy=1.0, opacity=1.0):
     scale it about the centre for the appear frames (line weights stay)."""
     k = 1 / math.sqrt(sx * sy)
 
-    def print_(x, y, a):
-        return (f'<g transform="translate({x} {y}) rotate({a})" fill="{SAND[3]}">'
-                + ellipse(0, -3, 4, 6, SAND[3]) + ellipse(0, 7, 3, 3.2, SAND[3]) + "</g>")
+    def print_(x, y, a):  # a boot print: sole and heel
+        sole = "M0-10C4-10 5-6 4.5-2C4 1 3 3 0 3C-3 3-4 1-4.5-2C-5-6-4-10 0-10Z"
+        return (f'<g transform="translate({x} {y}) rotate({a})">'
+                + path(sole, SAND[3]) + ellipse(0, 8, 3.4, 2.8, SAND[3]) + "</g>")
 
     body = (rect(7, 8, 60, 60, 17, SAND[2], inked(LINE * k))
             + rect(8.5, 9.5, 57, 53, 15.5, "url(#ff)")
-            + path("M14 36V24A11 11 0 0 1 25 13H44", extra=f' stroke="{GLOSS}" stroke-width="{n(3 * k)}" opacity=".9"')
+            + stroke("M14 36V24A11 11 0 0 1 25 13H44", GLOSS, 3 * k, ' opacity=".9"')
             + print_(28, 41, -12) + print_(46, 27, 10))
-    g = f'<g transform="translate({n(HALF)} {n(HALF)}) scale({n(sx)} {n(sy)}) translate(-{n(HALF)} -{n(HALF)})"'
-    g += f' opacity="{n(opacity)}">' if opacity < 1 else ">"
-    return doc(g + body + "</g>", lg("ff", (0, SAND[0]), (1, SAND[1])))
+    if (sx, sy, opacity) != (1, 1, 1):
+        body = (f'<g transform="translate({n(HALF)} {n(HALF)}) scale({n(sx)} {n(sy)}) '
+                f'translate(-{n(HALF)} -{n(HALF)})" opacity="{n(opacity)}">{body}</g>')
+    return doc(body, lg("ff", (0, SAND[0]), (1, SAND[1])))
+
+
+# Appear frames: width scale, height scale, opacity (grow, overshoot, settle).
+FOOTSTEP_APPEAR = ((0.35, 0.35, 0.5), (0.75, 0.75, 0.85), (1.1, 1.1, 1), (1.04, 0.95, 1))
 
 
 def hole():
-    """An empty cell: a dark pit filling the opening the tiles leave around it."""
-    body = (rect(4, 4, 66, 66, 14, "url(#hp)", inked())
-            + path("M8 58C20 64 54 64 66 58V56C66 64 60 68.5 56 68.5H18C14 68.5 8 64 8 56Z", EARTH, ' opacity=".8"')
-            + ellipse(24, 52, 4, 2.5, EARTH_DEEP) + ellipse(50, 56, 3, 2, EARTH_DEEP))
-    defs = lg("hp", (0, EARTH), (0.22, EARTH_DEEP), (0.5, "#3a2430"), (1, "#2e1c26"))
+    """An empty cell: a dark pit filling the opening the tiles leave around it
+    (66x66 at (4, 4)); its far wall is the earth side face of the field above."""
+    wall = "M4 18C4 10 10 4 18 4H56C64 4 70 10 70 18V24C60 28 52 25 44 28C36 31 28 26 20 29C14 31 8 28 4 26Z"
+    roots = "M24 27C25 33 23 37 25 41M49 27C48 31 50 34 49 37M58 25C59 28 58 30 59 32"
+    body = (rect(4, 4, 66, 66, 14, "url(#hp)")
+            + path(wall, "url(#hw)")
+            + stroke(roots, RAMP["wood"][4], DETAIL, ' opacity=".9"')
+            + ellipse(26, 58, 5, 2.5, "#4a3440") + ellipse(48, 61, 3.5, 2, "#4a3440")
+            + rect(4, 4, 66, 66, 14, "none", inked()))
+    defs = (lg("hp", (0, "#3a2430"), (1, "#22141b"))
+            + lg("hw", (0, EARTH), (1, EARTH_DEEP)))
     return doc(body, defs)
 
 
@@ -457,8 +477,8 @@ def files():
     yield "Board/Tile_Deco", tile_deco()
     yield "Board/Tile_BossAttackArea", tile_boss_attack_area()
     yield "Board/FootStep", footstep()
-    for i, (s, op) in enumerate(((0.35, 0.5), (0.75, 0.85), (1.1, 1), (1.0, 1)), 1):
-        yield f"Board/FootStep-Appear-{i}", footstep(s * (1.04 if i == 4 else 1), s * (0.95 if i == 4 else 1), op)
+    for i, frame in enumerate(FOOTSTEP_APPEAR, 1):
+        yield f"Board/FootStep-Appear-{i}", footstep(*frame)
     yield "Board/Hole", hole()
 
 

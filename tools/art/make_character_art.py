@@ -22,9 +22,10 @@ RAMPS.update({
     "skin":   ("#fff4ea", "#ffe1c8", "#f8c7a4", "#e0a27e", "#b97a5e"),
     "pink":   ("#ffe8f0", "#ffc4d9", "#f596ba", "#d76e98", "#a94f74"),  # the princess's dress
     "violet": ("#ebe4ff", "#bcaaf4", "#8c78dc", "#6955b6", "#4b3d8c"),  # the wizard's robe
-    "indigo": ("#e4e8ff", "#9ea9f6", "#6f79de", "#5158b6", "#3b3f8a"),  # the spell book
+    "book":   ("#ccb7e2", "#9266cd", "#6224bb", "#5d3587", "#4c2b64"),  # the spell book: block 2's purple
 })
 BLUSH = "#f59a8c"
+CELL = 74
 CX, FLOOR = 37, 66  # the figure's middle and the floor line
 LINE = 3            # outline of board pieces
 
@@ -50,17 +51,17 @@ class Art:
     Elements are added with the outline width they need (0 for none); runs of
     elements with the same outline share one group."""
 
-    def __init__(self, w=74, h=74):
-        self.w, self.h = w, h
+    def __init__(self):
         self.items = []  # (outline width, text); None marks group open/close tokens
         self.defs = {}
 
-    def grad(self, ramp, a=1, b=2, x2=0):
-        key = (ramp, a, b, x2)
+    def grad(self, ramp, a=1, b=2):
+        """A vertical gradient from tone a (top) to tone b of a ramp (default Light to Mid)."""
+        key = (ramp, a, b)
         if key not in self.defs:
             c = RAMPS[ramp]
             gid = f"g{len(self.defs)}"
-            self.defs[key] = (gid, f'<linearGradient id="{gid}" x2="{x2}" y2="{1 - x2}">'
+            self.defs[key] = (gid, f'<linearGradient id="{gid}" x2="0" y2="1">'
                                    f'<stop offset="0" stop-color="{c[a]}"/>'
                                    f'<stop offset="1" stop-color="{c[b]}"/></linearGradient>')
         return f"url(#{self.defs[key][0]})"
@@ -98,6 +99,14 @@ class Art:
         self.line(d, INK, width + 2 * LINE)
         self.line(d, colour, width)
 
+    def fluff(self, circles, fill):
+        """Merged puffs (beards, white hair): ink discs under the filled ones, so
+        the cloud has one outline."""
+        for x, y, r in circles:
+            self.ellipse(x, y, r + LINE / 2, r + LINE / 2, INK, 0)
+        for x, y, r in circles:
+            self.ellipse(x, y, r, r, fill, 0)
+
     def open(self, attrs):
         self.items.append((None, f"<g {attrs}>"))
 
@@ -127,8 +136,8 @@ class Art:
         if run != LINE:
             out.append("</g>")
         defs = "".join(d for _, d in self.defs.values())
-        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
-                f'viewBox="0 0 {self.w} {self.h}" fill="none" stroke="{INK}" stroke-width="{LINE}" '
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{CELL}" height="{CELL}" '
+                f'viewBox="0 0 {CELL} {CELL}" fill="none" stroke="{INK}" stroke-width="{LINE}" '
                 'stroke-linejoin="round" stroke-linecap="round">'
                 + (f"<defs>{defs}</defs>" if defs else "") + "".join(out) + "</svg>\n")
 
@@ -144,11 +153,17 @@ class Pose:
         self.arm_b = 15      # back arm (left in the image)
         self.arm_f = -15     # front arm (right in the image)
         self.legs = ((0, 0), (0, 0))  # (forward shift, lift) of back and front foot
-        self.eyes = "open"   # open, closed, happy, squeeze, dizzy
-        self.mouth = "smile"  # smile, grin, open, ooh
+        self.eyes = "open"   # open, happy, squeeze, dizzy
+        self.mouth = "smile"  # smile, grin, open, ooh, none
         self.look = 0        # head shift along x
         self.sway = 0        # swing of capes, hems and plumes
         self.__dict__.update(kw)
+
+
+# The walking cycle shared by every walker: (back foot, front foot) as (forward
+# shift, lift), the body's bob, and the arm swing (+1 back arm forward).
+WALK = (((-5, 0), (5, 0), 0, 1), ((0, 3.5), (0, 0), -1.5, 0),
+        ((5, 0), (-5, 0), 0, -1), ((0, 0), (0, 3.5), -1.5, 0))
 
 
 class Figure:
@@ -158,7 +173,7 @@ class Figure:
     def __init__(self, art, pose):
         self.a, self.p = art, pose
         b = pose.bob
-        self.hip = FLOOR - 9 + b
+        self.hip = FLOOR - 10 + b
         self.top = 42 + b + pose.breath * 0.5
         self.hx, self.hy = CX + pose.look, 27 + b + pose.breath
         self.sh = {"b": (CX - 8.5, self.top + 3.5), "f": (CX + 8.5, self.top + 3.5)}
@@ -191,31 +206,31 @@ class Figure:
             fx, fy = x + dx, FLOOR - 3 - lift
             self.a.ellipse(fx + 1, fy, 4.5, 3, boot)
 
-    def joints(self, side, ang=None):
-        """Shoulder, elbow and hand of an arm. ang is the arm's angle, or
-        (upper arm, forearm) angles for a bent arm."""
-        if ang is None:
-            ang = self.p.arm_b if side == "b" else self.p.arm_f
+    def joints(self, side):
+        """Shoulder, elbow (None when straight) and hand of an arm. The pose
+        gives the arm's angle, or (upper arm, forearm) angles for a bent arm."""
+        ang = self.p.arm_b if side == "b" else self.p.arm_f
         sx, sy = self.sh[side]
-        up, fore = ang if isinstance(ang, tuple) else (ang, ang)
-        ex, ey = polar(sx, sy, up, 4.5 if up == fore else 6.5)
-        return (sx, sy), (ex, ey), polar(ex, ey, fore, 4 if up == fore else 6.5)
+        if not isinstance(ang, tuple):
+            return (sx, sy), None, polar(sx, sy, ang, 8.5)
+        elbow = polar(sx, sy, ang[0], 6.5)
+        return (sx, sy), elbow, polar(*elbow, ang[1], 6.5)
 
-    def hand(self, side, ang=None):
-        return self.joints(side, ang)[2]
+    def hand(self, side):
+        return self.joints(side)[2]
 
-    def arm(self, side, colour, glove, ang=None, width=5.5, r=3.3):
-        (sx, sy), (ex, ey), (hx, hy) = self.joints(side, ang)
-        bend = f"L{f(ex)} {f(ey)}" if isinstance(ang if ang is not None else self.p.arm_b if side == "b"
-                                              else self.p.arm_f, tuple) else ""
+    def arm(self, side, colour, glove, width=5.5, r=3.3):
+        """Draws the arm (and the hand when glove is a colour); returns the hand."""
+        (sx, sy), elbow, (hx, hy) = self.joints(side)
+        bend = f"L{f(elbow[0])} {f(elbow[1])}" if elbow else ""
         self.a.limb(f"M{f(sx)} {f(sy)}{bend}L{f(hx)} {f(hy)}", colour, width)
         if glove:
             self.a.ellipse(hx, hy, r, r, glove)
         return hx, hy
 
     # -- body
-    def torso(self, fill, w_top=10, w_bot=11.5, bottom=None):
-        t, b = self.top, (self.hip + 1.5 if bottom is None else bottom)
+    def torso(self, fill, w_top=10, w_bot=11.5):
+        t, b = self.top, self.hip + 1.5
         self.a.path(f"M{f(CX - w_top + 5)} {f(t)}H{f(CX + w_top - 5)}Q{f(CX + w_top)} {f(t)} "
                     f"{f(CX + w_top + 0.3)} {f(t + 5)}L{f(CX + w_bot)} {f(b - 3)}Q{f(CX + w_bot)} {f(b)} "
                     f"{f(CX + w_bot - 3)} {f(b)}H{f(CX - w_bot + 3)}Q{f(CX - w_bot)} {f(b)} {f(CX - w_bot)} "
@@ -250,8 +265,6 @@ class Figure:
             if eyes == "open":
                 a.ellipse(ex, y, 2.5, 3.3, INK, 0)
                 a.ellipse(ex + 0.8, y - 1.3, 1.1, 1.1, GLOSS, 0)
-            elif eyes == "closed":
-                a.line(f"M{f(ex - 2.5)} {f(y)}Q{f(ex)} {f(y + 2.5)} {f(ex + 2.5)} {f(y)}", INK, 2)
             elif eyes == "happy":
                 a.line(f"M{f(ex - 2.6)} {f(y + 1)}Q{f(ex)} {f(y - 3)} {f(ex + 2.6)} {f(y + 1)}", INK, 2)
             elif eyes == "squeeze":
@@ -278,13 +291,12 @@ class Figure:
             a.ellipse(bx, y + 4.3, 2.4, 1.4, BLUSH, 0, ' opacity=".6"')
 
 
-def sparkle(a, x, y, r, colour=None, op=1):
+def sparkle(a, x, y, r, colour=None):
     """A four-pointed glint with an ink outline."""
     k = r * 0.3
     d = (f"M{f(x)} {f(y - r)}Q{f(x + k)} {f(y - k)} {f(x + r)} {f(y)}Q{f(x + k)} {f(y + k)} {f(x)} {f(y + r)}"
          f"Q{f(x - k)} {f(y + k)} {f(x - r)} {f(y)}Q{f(x - k)} {f(y - k)} {f(x)} {f(y - r)}Z")
-    o = f' opacity="{op}"' if op != 1 else ""
-    a.path(d, colour or a.grad("gold", 0, 1), 2, o)
+    a.path(d, colour or a.grad("gold", 0, 1), 2)
 
 
 # ------------------------------------------------------------------ knight
@@ -292,9 +304,9 @@ def sparkle(a, x, y, r, colour=None, op=1):
 def sword(a, x, y, ang):
     """Held at (x, y); ang turns the blade clockwise from pointing up."""
     a.open(f'transform="translate({f(x)} {f(y)}) rotate({f(ang)})"')
-    a.path("M-2.2 -4V-13.5L0 -17L2.2 -13.5V-4Z", a.grad("steel"))
-    a.line("M-0.3 -6V-13", RAMPS["steel"][3], 1.2)
-    a.path("M-5 -5.5H5V-2.5H-5Z", RAMPS["gold"][1], 2)
+    a.path("M-2.3 -6V-17L0 -20.5L2.3 -17V-6Z", a.grad("steel"))
+    a.line("M-0.3 -8.5V-16.5", RAMPS["steel"][3], 1.2)
+    a.path("M-5.5 -8H5.5V-5H-5.5Z", RAMPS["gold"][1], 2)
     a.ellipse(0, 4.5, 2, 2, RAMPS["gold"][2], 2)
     a.close()
 
@@ -310,10 +322,10 @@ def slash(a, big):
 
 def shield(a, x, y):
     g = RAMPS["gold"]
-    a.ellipse(x, y, 8.5, 8.5, a.grad("red"))
-    a.ellipse(x, y, 5.6, 5.6, "none", 0, f' stroke="{g[1]}" stroke-width="2.2"')
-    a.ellipse(x, y, 2, 2, g[1], 2)
-    a.gloss(x - 3.6, y - 4.6, 2.4, 1.1)
+    a.ellipse(x, y, 7.8, 7.8, a.grad("red"))
+    a.ellipse(x, y, 5, 5, "none", 0, f' stroke="{g[1]}" stroke-width="2.2"')
+    a.ellipse(x, y, 1.8, 1.8, g[1], 2)
+    a.gloss(x - 3.2, y - 4.2, 2.2, 1.1)
 
 
 def knight(pose, arc=None, sword_ang=35, spark=False):
@@ -325,8 +337,8 @@ def knight(pose, arc=None, sword_ang=35, spark=False):
     st = RAMPS["steel"]
     # cape behind everything, swinging back from the shoulders
     t, s, b = fig.top, p.sway, p.bob
-    a.path(f"M{f(CX - 6)} {f(t - 1)}Q{f(CX - 15 - s)} {f(t + 5)} {f(CX - 19 - s)} {f(FLOOR - 6 + b)}"
-           f"Q{f(CX - 10 - s / 2)} {f(FLOOR - 3 + b)} {f(CX + 2)} {f(FLOOR - 8 + b)}L{f(CX + 6)} {f(t)}Z",
+    a.path(f"M{f(CX - 6)} {f(t - 1)}Q{f(CX - 17 - s)} {f(t + 4)} {f(CX - 22 - s)} {f(FLOOR - 5 + b)}"
+           f"Q{f(CX - 11 - s / 2)} {f(FLOOR - 2 + b)} {f(CX + 2)} {f(FLOOR - 8 + b)}L{f(CX + 6)} {f(t)}Z",
            a.grad("red", 2, 4))
     fig.legs(st[3], st[3])
     fig.torso(a.grad("steel"))
@@ -335,8 +347,8 @@ def knight(pose, arc=None, sword_ang=35, spark=False):
     a.path(f"M{f(CX + 1)} {f(fig.hip - 4.5)}h4v4.5h-4Z", RAMPS["gold"][1], 2)
     # plume, helmet and the face in its opening
     hx, hy = fig.hx, fig.hy
-    a.path(f"M{f(hx + 2)} {f(hy - 13)}C{f(hx + 1)} {f(hy - 22)} {f(hx - 11 - s)} {f(hy - 25)} "
-           f"{f(hx - 18 - s)} {f(hy - 17)}C{f(hx - 13 - s)} {f(hy - 17)} {f(hx - 10)} {f(hy - 12)} {f(hx - 8)} "
+    a.path(f"M{f(hx + 2)} {f(hy - 13)}C{f(hx + 1)} {f(hy - 20)} {f(hx - 11 - s)} {f(hy - 22.5)} "
+           f"{f(hx - 18 - s)} {f(hy - 16)}C{f(hx - 13 - s)} {f(hy - 17)} {f(hx - 10)} {f(hy - 12)} {f(hx - 8)} "
            f"{f(hy - 9)}Z", a.grad("red"))
     fig.skull(a.grad("steel"), 16, 15)
     a.gloss(hx - 7, hy - 8, 4.5, 2.2)
@@ -345,7 +357,7 @@ def knight(pose, arc=None, sword_ang=35, spark=False):
     fig.face()
     # arms: shield on the back arm, sword in the front hand
     sx, sy = fig.arm("b", st[2], st[1])
-    shield(a, sx + 1, sy - 1)
+    shield(a, sx, sy - 1)
     sword(a, *fig.hand("f"), sword_ang)
     fig.arm("f", st[2], st[1])
     fig.end()
@@ -353,29 +365,28 @@ def knight(pose, arc=None, sword_ang=35, spark=False):
         slash(a, arc)
     if spark:
         sparkle(a, 62, 12, 4.5)
-        sparkle(a, 12, 20, 3)
+        sparkle(a, 12, 21, 3.6)
     return a.svg()
 
 
 def knight_files():
-    yield "Knight-Idle-1", knight(Pose(arm_f=25))
-    yield "Knight-Idle-2", knight(Pose(breath=2, arm_b=13, arm_f=22))
-    walk = [((-4, 0), (4, 0), 0, 1), ((0, 3), (0, 0), -1.5, 0), ((4, 0), (-4, 0), 0, -1), ((0, 0), (0, 3), -1.5, 0)]
-    for i, (lb, lf, bob, k) in enumerate(walk, 1):
-        yield f"Knight-Walk-{i}", knight(Pose(legs=(lb, lf), bob=bob, arm_b=15 + 12 * k, arm_f=25 - 20 * k,
+    yield "Knight-Idle-1", knight(Pose(arm_b=-5, arm_f=25))
+    yield "Knight-Idle-2", knight(Pose(breath=2, arm_b=-6, arm_f=22))
+    for i, (lb, lf, bob, k) in enumerate(WALK, 1):
+        yield f"Knight-Walk-{i}", knight(Pose(legs=(lb, lf), bob=bob, arm_b=-5 + 12 * k, arm_f=25 - 20 * k,
                                              sway=1.5 if bob else -1), sword_ang=35 - 10 * k)
     yield "Knight-Attack-1", knight(Pose(lean=-6, arm_f=150, arm_b=35, legs=((-3, 0), (3, 0)), sway=2,
                                          mouth="open"), sword_ang=15)
-    yield "Knight-Attack-2", knight(Pose(lean=5, arm_f=80, arm_b=-10, legs=((-4, 0), (5, 0)), sway=-2,
-                                         mouth="grin", look=1), sword_ang=100, arc=True)
-    yield "Knight-Attack-3", knight(Pose(lean=3, arm_f=35, arm_b=-5, legs=((-4, 0), (5, 0)), bob=1,
-                                         look=1), sword_ang=150, arc=False)
+    yield "Knight-Attack-2", knight(Pose(lean=4, arm_f=55, arm_b=-10, legs=((-4, 0), (5, 0)), sway=-2,
+                                         mouth="grin", look=1), sword_ang=122, arc=True)
+    yield "Knight-Attack-3", knight(Pose(lean=2, arm_f=30, arm_b=-5, legs=((-4, 0), (5, 0)), bob=1,
+                                         look=1), sword_ang=128, arc=False)
     yield "Knight-Damage-L", knight(Pose(lean=10, arm_b=-50, arm_f=50, eyes="squeeze", mouth="ooh",
                                          legs=((1, 0), (2, 2)), sway=3), sword_ang=20)
     yield "Knight-Damage-R", knight(Pose(lean=-10, arm_b=-50, arm_f=50, eyes="squeeze", mouth="ooh",
                                          legs=((-2, 2), (-1, 0)), sway=-1), sword_ang=20)
-    yield "Knight-Win", knight(Pose(arm_b=(-80, -150), arm_f=(90, 160), eyes="happy", mouth="grin", bob=-2,
-                                    legs=((0, 2), (0, 2))), sword_ang=5, spark=True)
+    yield "Knight-Win", knight(Pose(arm_b=(-80, -150), arm_f=(90, 160), eyes="happy", mouth="grin", bob=-1.5,
+                                    legs=((0, 1.5), (0, 1.5))), sword_ang=5, spark=True)
 
 
 # ---------------------------------------------------------------- princess
@@ -405,39 +416,47 @@ def gold_fringe(a, fig):
     a.gloss(hx - 5, hy - 10, 4, 1.6)
 
 
-def princess(pose, cloak=False, feet=True, wave=True):
+def collar(a, t):
+    """The travel cloak's collar and its gold clasp."""
+    a.path(f"M{f(CX - 9)} {f(t - 1)}Q{f(CX)} {f(t - 3)} {f(CX + 9)} {f(t - 1)}Q{f(CX + 9)} {f(t + 3)} "
+           f"{f(CX + 3)} {f(t + 5)}Q{f(CX - 4)} {f(t + 4)} {f(CX - 9)} {f(t - 1)}Z", a.grad("green"))
+    a.ellipse(CX + 3, t + 3, 2, 2, RAMPS["gold"][1], 2)
+
+
+def princess(pose, cloak=False, wave=False):
+    """The princess; with cloak, the escorted princess in her travel cloak."""
     a = Art()
     p = pose
     a.shadow()
     fig = Figure(a, p)
     fig.begin()
-    pk, sk, gr = RAMPS["pink"], RAMPS["skin"], RAMPS["green"]
+    pk, sk = RAMPS["pink"], RAMPS["skin"]
     t, s, b = fig.top, p.sway, p.bob
     if cloak:  # travel cloak hanging behind, to the floor
-        a.path(f"M{f(CX - 7)} {f(t - 1)}Q{f(CX - 17 - s)} {f(t + 6)} {f(CX - 20 - s)} {f(FLOOR - 3 + b)}"
-               f"Q{f(CX - 3 - s)} {f(FLOOR + 1 + b)} {f(CX + 16 - s)} {f(FLOOR - 4 + b)}"
-               f"Q{f(CX + 14)} {f(t + 8)} {f(CX + 7)} {f(t - 1)}Z", a.grad("green", 2, 4))
+        a.path(f"M{f(CX - 7)} {f(t - 1)}Q{f(CX - 18 - s)} {f(t + 6)} {f(CX - 21 - s)} {f(FLOOR - 2 + b)}"
+               f"Q{f(CX - 1 - s)} {f(FLOOR + 1 + b)} {f(CX + 19 - s)} {f(FLOOR - 4 + b)}"
+               f"Q{f(CX + 15)} {f(t + 8)} {f(CX + 7)} {f(t - 1)}Z", a.grad("green", 2, 4))
     gold_hair_back(a, fig)
     if cloak:  # the hood, down on the back
         a.ellipse(fig.hx - 7, fig.hy + 12, 9, 6, a.grad("green"))
-    if feet:
-        fig.feet(pk[3])
+    fig.feet(pk[3])
     fig.gown(a.grad("pink"))
-    a.line(f"M{f(CX - 12 + s)} {f(FLOOR - 6)}Q{f(CX + s)} {f(FLOOR - 3)} {f(CX + 12 + s)} {f(FLOOR - 6)}", pk[0], 2.2, ".8")
+    a.line(f"M{f(CX - 12 + s)} {f(FLOOR - 6)}Q{f(CX + s)} {f(FLOOR - 3)} {f(CX + 12 + s)} {f(FLOOR - 6)}",
+           pk[0], 2.2, ".8")
     a.path(f"M{f(CX - 9)} {f(t + 6.5)}H{f(CX + 9.5)}V{f(t + 9.5)}H{f(CX - 9.5)}Z", RAMPS["gold"][1], 2)
-    if cloak:  # the cloak's collar and its clasp
-        a.path(f"M{f(CX - 9)} {f(t - 1)}Q{f(CX)} {f(t - 3)} {f(CX + 9)} {f(t - 1)}Q{f(CX + 9)} {f(t + 3)} "
-               f"{f(CX + 3)} {f(t + 5)}Q{f(CX - 4)} {f(t + 4)} {f(CX - 9)} {f(t - 1)}Z", a.grad("green"))
-        a.ellipse(CX + 3, t + 3, 2, 2, RAMPS["gold"][1], 2)
-    sleeve = pk[2]
-    fig.arm("b", sleeve, sk[1], width=5)
+    if cloak:
+        collar(a, t)
+    fig.arm("b", pk[2], sk[1], width=5)
     fig.skull(a.grad("skin"), 14.5, 13.5)
     gold_fringe(a, fig)
     crown(a, fig.hx + 1, fig.hy - 12.5)
     fig.face(dy=1)
-    fig.arm("f", sleeve, sk[1], width=5)
+    hx, hy = fig.arm("f", pk[2], sk[1], width=5)
+    if wave:  # two little motion marks beside the waving hand
+        a.line("".join(f"M{f(hx + d)} {f(hy - 5)}Q{f(hx + d + 2.5)} {f(hy - 1)} {f(hx + d)} {f(hy + 3)}"
+                       for d in (5.5, 9)), INK, 1.6)
     fig.end()
-    return a.svg(), fig
+    return a.svg()
 
 
 def princess_fallen():
@@ -447,19 +466,17 @@ def princess_fallen():
     a.shadow(28)
     fig = Figure(a, p)
     fig.begin()
-    pk, sk, gr = RAMPS["pink"], RAMPS["skin"], RAMPS["green"]
+    pk, sk = RAMPS["pink"], RAMPS["skin"]
     t = fig.top
     a.path(f"M{f(CX - 5)} {f(t - 1)}Q{f(CX - 16)} {f(t + 2)} {f(CX - 21)} {f(FLOOR - 1)}"
            f"Q{f(CX - 8)} {f(FLOOR + 2)} {f(CX + 6)} {f(FLOOR - 2)}L{f(CX + 5)} {f(t)}Z", a.grad("green", 2, 4))
     gold_hair_back(a, fig, long=False)
-    for x in (CX + 13, CX + 17):
-        a.ellipse(x, FLOOR - 3, 4.5, 3, pk[3])
+    for x, y in ((CX + 17, FLOOR - 4.5), (CX + 21, FLOOR - 2.5)):
+        a.ellipse(x, y, 4.5, 3, pk[3])
     a.path(f"M{f(CX - 6)} {f(t)}H{f(CX + 6)}Q{f(CX + 10)} {f(t)} {f(CX + 11)} {f(t + 6)}Q{f(CX + 19)} {f(FLOOR - 7)} "
            f"{f(CX + 15)} {f(FLOOR)}Q{f(CX)} {f(FLOOR + 2)} {f(CX - 17)} {f(FLOOR)}Q{f(CX - 19)} {f(FLOOR - 7)} "
            f"{f(CX - 10)} {f(t + 6)}Q{f(CX - 10)} {f(t)} {f(CX - 6)} {f(t)}Z", a.grad("pink"))
-    a.path(f"M{f(CX - 10)} {f(t)}Q{f(CX)} {f(t - 3)} {f(CX + 10)} {f(t)}Q{f(CX + 13)} {f(t + 6)} "
-           f"{f(CX + 9)} {f(t + 8)}Q{f(CX)} {f(t + 4)} {f(CX - 11)} {f(t + 8)}Q{f(CX - 13)} {f(t + 4)} "
-           f"{f(CX - 10)} {f(t)}Z", a.grad("green"))
+    collar(a, t)
     fig.arm("b", pk[2], sk[1], width=5)
     fig.arm("f", pk[2], sk[1], width=5)
     fig.skull(a.grad("skin"), 14.5, 13.5)
@@ -475,23 +492,22 @@ def princess_fallen():
 
 
 def princess_files():
-    yield "Princess-Idle-1", princess(Pose(arm_f=(120, 172), arm_b=-12))[0]
-    yield "Princess-Idle-2", princess(Pose(arm_f=(115, 140), arm_b=-10, breath=2))[0]
-    yield "Princess2-Idle-1", princess(Pose(arm_f=12, arm_b=-12), cloak=True)[0]
-    yield "Princess2-Idle-2", princess(Pose(arm_f=10, arm_b=-10, breath=2), cloak=True)[0]
-    walk = [((-4, 0), (4, 0), 0, 1), ((0, 2.5), (0, 0), -1.5, 0), ((4, 0), (-4, 0), 0, -1), ((0, 0), (0, 2.5), -1.5, 0)]
-    for i, (lb, lf, bob, k) in enumerate(walk, 1):
+    yield "Princess-Idle-1", princess(Pose(arm_f=(120, 172), arm_b=-12), wave=True)
+    yield "Princess-Idle-2", princess(Pose(arm_f=(115, 140), arm_b=-10, breath=2), wave=True)
+    yield "Princess2-Idle-1", princess(Pose(arm_f=12, arm_b=-12), cloak=True)
+    yield "Princess2-Idle-2", princess(Pose(arm_f=10, arm_b=-10, breath=2), cloak=True)
+    for i, (lb, lf, bob, k) in enumerate(WALK, 1):
         yield f"Princess2-Walk-{i}", princess(Pose(legs=(lb, lf), bob=bob, arm_b=-10 + 14 * k, arm_f=10 - 14 * k,
-                                                   sway=-1.5 * k if k else 1), cloak=True)[0]
+                                                   sway=-1.5 * k if k else 1), cloak=True)
     yield "Princess2-Damage", princess(Pose(lean=-10, arm_b=(-60, -120), arm_f=(60, 120), eyes="squeeze", mouth="ooh",
-                                            legs=((-3, 2), (0, 0)), sway=2), cloak=True)[0]
+                                            legs=((-3, 2), (0, 0)), sway=2), cloak=True)
     yield "Princess2-Fallen", princess_fallen()
 
 
 # -------------------------------------------------- rescuer, king, merchant
 
 def rescuer(pose):
-    """A villager in a hooded tunic, wrists tied with a rope, hoping to be freed."""
+    """A villager in a hooded tunic, bound with a rope, hoping to be freed."""
     a = Art()
     p = pose
     a.shadow()
@@ -539,14 +555,15 @@ def king(pose):
     fig.arm("b", rd[2], sk[1])
     hx, hy = fig.hx, fig.hy
     fig.skull(a.grad("skin"), 14.5, 13.5)
-    # white hair at the sides, the beard, the crown
-    a.path(f"M{f(hx - 14)} {f(hy + 4)}Q{f(hx - 17)} {f(hy - 6)} {f(hx - 9)} {f(hy - 9)}Q{f(hx - 8)} {f(hy)} "
-           f"{f(hx - 5)} {f(hy + 6)}Z", a.grad("grey", 0, 1), 2.5)
-    a.path(f"M{f(hx - 8)} {f(hy + 5)}Q{f(hx + 3)} {f(hy + 9)} {f(hx + 14)} {f(hy + 4)}Q{f(hx + 16)} {f(hy + 15)} "
-           f"{f(hx + 8)} {f(hy + 21)}Q{f(hx + 3)} {f(hy + 24)} {f(hx - 1)} {f(hy + 20)}Q{f(hx - 8)} {f(hy + 18)} "
-           f"{f(hx - 8)} {f(hy + 5)}Z", a.grad("grey", 0, 1))
-    a.line(f"M{f(hx + 2)} {f(hy + 13)}Q{f(hx + 4)} {f(hy + 17)} {f(hx + 3)} {f(hy + 20)}", gy[2], 1.6)
-    fig.face(mouth="none", brows=0.01)
+    # white hair at the back, a big beard with a wavy hem, the crown
+    a.fluff([(hx - 11.5, hy - 6, 3.5), (hx - 13, hy, 4.2), (hx - 11.5, hy + 6, 3.5)], a.grad("grey", 0, 1))
+    a.path(f"M{f(hx - 9)} {f(hy + 5)}Q{f(hx - 12)} {f(hy + 13)} {f(hx - 5)} {f(hy + 16)}Q{f(hx - 2)} {f(hy + 22)} "
+           f"{f(hx + 4)} {f(hy + 21)}Q{f(hx + 10)} {f(hy + 22)} {f(hx + 11.5)} {f(hy + 16)}Q{f(hx + 17)} {f(hy + 12)} "
+           f"{f(hx + 14.5)} {f(hy + 5)}Q{f(hx + 3)} {f(hy + 12)} {f(hx - 9)} {f(hy + 5)}Z", a.grad("grey", 0, 1))
+    a.line(f"M{f(hx + 1)} {f(hy + 15)}Q{f(hx + 2)} {f(hy + 18)} {f(hx + 1)} {f(hy + 20)}"
+           f"M{f(hx + 7)} {f(hy + 15)}Q{f(hx + 8)} {f(hy + 18)} {f(hx + 7.5)} {f(hy + 20)}", gy[2], 1.5)
+    fig.face(mouth="none")
+    a.line(f"M{f(hx + 1.5)} {f(hy + 11.5)}Q{f(hx + 3.5)} {f(hy + 13.5)} {f(hx + 5.5)} {f(hy + 11.5)}", INK, 1.6)
     a.path(f"M{f(hx + 3.5)} {f(hy + 8.5)}Q{f(hx - 1)} {f(hy + 6)} {f(hx - 2)} {f(hy + 10)}Q{f(hx + 2)} {f(hy + 11)} "
            f"{f(hx + 3.5)} {f(hy + 9.5)}Q{f(hx + 6)} {f(hy + 11)} {f(hx + 10)} {f(hy + 10)}Q{f(hx + 8)} {f(hy + 6)} "
            f"{f(hx + 3.5)} {f(hy + 8.5)}Z", gy[0], 2)
@@ -569,16 +586,17 @@ def merchant(pose):
     fig = Figure(a, p)
     wd, gd, sk, bl = RAMPS["wood"], RAMPS["gold"], RAMPS["skin"], RAMPS["blue"]
     t, b = fig.top, p.bob + p.breath * 0.5
-    # backpack with its bedroll and a hanging pot
-    a.path(f"M{f(9)} {f(24 + b)}Q{f(9)} {f(19 + b)} {f(15)} {f(19 + b)}H{f(31)}V{f(58 + b)}H{f(14)}"
-           f"Q{f(9)} {f(58 + b)} {f(9)} {f(53 + b)}Z", a.grad("wood"))
-    a.path(f"M{f(9)} {f(35 + b)}H{f(25)}V{f(44 + b)}H{f(9)}Z", wd[3], 2)
-    a.ellipse(22, 39.5 + b, 1.8, 1.8, gd[1], 2)
-    a.path(f"M{f(11)} {f(13 + b)}H{f(29)}Q{f(33)} {f(13 + b)} {f(33)} {f(17 + b)}Q{f(33)} {f(21 + b)} "
-           f"{f(29)} {f(21 + b)}H{f(11)}Q{f(7)} {f(21 + b)} {f(7)} {f(17 + b)}Q{f(7)} {f(13 + b)} {f(11)} {f(13 + b)}Z",
-           a.grad("blue"))
-    a.line(f"M{f(15)} {f(13.5 + b)}V{f(20.5 + b)}M{f(25)} {f(13.5 + b)}V{f(20.5 + b)}", bl[3], 2)
-    a.path(f"M6 {f(47 + b)}H14L13 {f(54 + b)}Q10 {f(56 + b)} 7 {f(54 + b)}Z", RAMPS["grey"][2], 2.5)
+    # backpack with its bedroll and a hanging pot; it sinks with the breath
+    if b:
+        a.open(f'transform="translate(0 {f(b)})"')
+    a.path("M9 24Q9 19 15 19H31V58H14Q9 58 9 53Z", a.grad("wood"))
+    a.path("M9 35H25V44H9Z", wd[3], 2)
+    a.ellipse(22, 39.5, 1.8, 1.8, gd[1], 2)
+    a.path("M11 13H29A4 4 0 0 1 29 21H11A4 4 0 0 1 11 13Z", a.grad("blue"))
+    a.line("M15 13.5V20.5M25 13.5V20.5", bl[3], 2)
+    a.path("M6 47H14L13 54Q10 56 7 54Z", RAMPS["grey"][2], 2.5)
+    if b:
+        a.close()
     fig.legs(wd[3], wd[4])
     fig.torso(a.grad("gold"), w_top=10.5, w_bot=12.5)
     a.gloss(CX - 5, t + 4, 3, 1.5)
@@ -615,18 +633,19 @@ def people_files():
 # ------------------------------------------------------------------ wizard
 
 def book(a, x, y, ang=0, open_=False):
-    """The spell book: a blue-violet cover with gold corners and a star."""
-    ig, gd, cr = RAMPS["indigo"], RAMPS["gold"], RAMPS["cream"]
+    """The spell book, in the purple of block 2 and with its emblem: cream
+    pages and a sparkle."""
+    bk, cr = RAMPS["book"], RAMPS["cream"]
     a.open(f'transform="translate({f(x)} {f(y)}) rotate({f(ang)})"')
     if open_:
-        a.path("M-9 -5Q-4.5 -7 0 -5Q4.5 -7 9 -5V4Q4.5 2 0 4Q-4.5 2 -9 4Z", a.grad("indigo", 2, 3))
-        a.path("M-7.5 -5.5Q-3.5 -7 0 -5V2.5Q-3.5 1 -7.5 2.5ZM7.5 -5.5Q3.5 -7 0 -5V2.5Q3.5 1 7.5 2.5Z", cr[0], 1.5)
-        a.line("M-5.5 -3.5L-2 -3.2M-5.5 -1.3L-2 -1M2 -3.2L5.5 -3.5M2 -1L5.5 -1.3", cr[3], 1)
+        a.path("M-9.5 -5Q-4.5 -7.5 0 -5Q4.5 -7.5 9.5 -5V4.5Q4.5 2.5 0 4.5Q-4.5 2.5 -9.5 4.5Z", bk[2])
+        a.path("M-8 -6Q-3.5 -7.5 0 -5V3Q-3.5 1.5 -8 3ZM8 -6Q3.5 -7.5 0 -5V3Q3.5 1.5 8 3Z", cr[0], 1.5)
+        a.line("M-5.8 -3.6L-2 -3.2M-5.8 -1.2L-2 -0.8M2 -3.2L5.8 -3.6M2 -0.8L5.8 -1.2", bk[3], 1)
     else:
-        a.path("M-6 -7.5H6V7.5H-6Z", cr[1], 2.5)
-        a.path("M-7 -8H4.5Q6 -8 6 -6.5V5H-7Z", a.grad("indigo", 2, 3), 2.5)
-        sparkle(a, -0.5, -1.5, 3.6, gd[1])
-        a.line("M-7 5.5H4", ig[4], 1.5)
+        a.path("M-5.5 -6.5H5.5V6.5H-5.5Z", cr[1], 2.5)
+        a.path("M-6.5 -7H4Q5.5 -7 5.5 -5.5V4.5H-6.5Z", a.grad("book"), 2.5)
+        a.line("M-4 -5V3", bk[0], 1.5, ".6")
+        sparkle(a, 0, -1.3, 3.3, GLOSS)
     a.close()
 
 
@@ -641,7 +660,8 @@ def wizard(pose, book_at=None, open_=False, burst=0):
     fig.feet(vi[4])
     fig.gown(a.grad("violet"), hem=14, w_top=9)
     a.path(f"M{f(CX - 12.5 + s)} {f(FLOOR - 5)}Q{f(CX + s)} {f(FLOOR - 2)} {f(CX + 12.5 + s)} {f(FLOOR - 5)}"
-           f"L{f(CX + 13.5 + s)} {f(FLOOR - 2)}Q{f(CX + s)} {f(FLOOR + 1.5)} {f(CX - 13.5 + s)} {f(FLOOR - 2)}Z", gd[1], 2)
+           f"L{f(CX + 13.5 + s)} {f(FLOOR - 2)}Q{f(CX + s)} {f(FLOOR + 1.5)} {f(CX - 13.5 + s)} {f(FLOOR - 2)}Z",
+           gd[1], 2)
     a.path(f"M{f(CX - 9.5)} {f(t + 7)}H{f(CX + 10)}V{f(t + 10)}H{f(CX - 10.2)}Z", gd[2], 2)
     fig.arm("b", vi[2], sk[1])
     hx, hy = fig.hx, fig.hy
@@ -649,31 +669,30 @@ def wizard(pose, book_at=None, open_=False, burst=0):
     # short white beard and hair, then the hat
     a.path(f"M{f(hx - 5)} {f(hy + 7)}Q{f(hx + 3)} {f(hy + 10)} {f(hx + 12)} {f(hy + 6)}Q{f(hx + 12)} {f(hy + 14)} "
            f"{f(hx + 5)} {f(hy + 19)}Q{f(hx - 3)} {f(hy + 14)} {f(hx - 5)} {f(hy + 7)}Z", a.grad("grey", 0, 1))
-    a.path(f"M{f(hx - 14)} {f(hy + 4)}Q{f(hx - 17)} {f(hy - 4)} {f(hx - 10)} {f(hy - 7)}L{f(hx - 5)} {f(hy + 4)}Z",
-           a.grad("grey", 0, 1), 2.5)
+    a.fluff([(hx - 12.5, hy - 3, 3.5), (hx - 12.5, hy + 3, 3.5)], a.grad("grey", 0, 1))
     fig.face(mouth="smile")
     a.path(f"M{f(hx + 3.5)} {f(hy + 7.3)}Q{f(hx)} {f(hy + 5)} {f(hx - 1.5)} {f(hy + 8)}Q{f(hx + 2)} {f(hy + 8.5)} "
            f"{f(hx + 3.5)} {f(hy + 7.8)}Q{f(hx + 5)} {f(hy + 8.5)} {f(hx + 8.5)} {f(hy + 8)}Q{f(hx + 7)} {f(hy + 5)} "
            f"{f(hx + 3.5)} {f(hy + 7.3)}Z", gy[0], 1.5)
-    a.path(f"M{f(hx - 11)} {f(hy - 8)}Q{f(hx - 5)} {f(hy - 14)} {f(hx - 4 - s)} {f(hy - 17)}"
-           f"Q{f(hx - 7 - s)} {f(hy - 21)} {f(hx - 15 - s)} {f(hy - 18)}Q{f(hx - 1 - s)} {f(hy - 23)} {f(hx + 5)} "
-           f"{f(hy - 17)}Q{f(hx + 8)} {f(hy - 13)} {f(hx + 14)} {f(hy - 8)}Z", a.grad("violet"))
-    a.path(f"M{f(hx - 17)} {f(hy - 7)}Q{f(hx + 1)} {f(hy - 13)} {f(hx + 20)} {f(hy - 7)}Q{f(hx + 1)} {f(hy - 2)} "
-           f"{f(hx - 17)} {f(hy - 7)}Z", a.grad("violet", 2, 3))
-    a.gloss(hx - 2, hy - 13, 1.4, 2.6)
-    sparkle(a, hx + 5, hy - 12.5, 3, gd[1])
+    a.path(f"M{f(hx - 11)} {f(hy - 10)}Q{f(hx - 5)} {f(hy - 15)} {f(hx - 4 - s)} {f(hy - 18)}"
+           f"Q{f(hx - 7 - s)} {f(hy - 21)} {f(hx - 15 - s)} {f(hy - 18)}Q{f(hx - 1 - s)} {f(hy - 22.5)} {f(hx + 5)} "
+           f"{f(hy - 18)}Q{f(hx + 8)} {f(hy - 14)} {f(hx + 13)} {f(hy - 10)}Z", a.grad("violet"))
+    a.path(f"M{f(hx - 17)} {f(hy - 9)}Q{f(hx + 1)} {f(hy - 15)} {f(hx + 20)} {f(hy - 9)}Q{f(hx + 1)} {f(hy - 4)} "
+           f"{f(hx - 17)} {f(hy - 9)}Z", a.grad("violet", 2, 3))
+    a.gloss(hx - 2, hy - 14.5, 1.4, 2.4)
+    sparkle(a, hx + 5, hy - 14, 3, gd[1])
     # the book in the front hand, then the hand over it
-    bx, by = fig.hand("f")
-    ox, oy, ang = book_at or (4, -3, 6)
+    bx, by = fig.arm("f", vi[2], None)
+    ox, oy, ang = book_at or (2, -5, 6)
     book(a, bx + ox, by + oy, ang, open_)
-    fig.arm("f", vi[2], sk[1])
+    a.ellipse(bx, by, 3.3, 3.3, sk[1])
     fig.end()
     if burst:
         star = star_shape(*((62, 21, 8, 3.8) if burst == 1 else (64, 28, 5.5, 2.6)))
         a.path(star, a.grad("gold", 0, 1), 2.5)
-        for x, y, r in (((52, 12, 3), (68, 36, 2.6), (56, 32, 2)) if burst == 1 else
-                        ((68, 15, 2.6), (57, 18, 2.2))):
-            sparkle(a, x, y, r, GLOSS if burst == 1 else None, 1 if burst == 1 else ".7")
+        for x, y, r in (((50, 13, 3.2), (68, 31, 2.8)) if burst == 1 else
+                        ((68, 15, 3.4), (56, 16, 3))):
+            sparkle(a, x, y, r, GLOSS if burst == 1 else None)
     return a.svg()
 
 
@@ -686,14 +705,13 @@ def star_shape(cx, cy, ro, ri, k=5):
 def wizard_files():
     yield "Wizard-Idle-1", wizard(Pose(arm_b=-10, arm_f=20))
     yield "Wizard-Idle-2", wizard(Pose(arm_b=-9, arm_f=18, breath=2))
-    walk = [((-4, 0), (4, 0), 0, 1), ((0, 2.5), (0, 0), -1.5, 0), ((4, 0), (-4, 0), 0, -1), ((0, 0), (0, 2.5), -1.5, 0)]
-    for i, (lb, lf, bob, k) in enumerate(walk, 1):
+    for i, (lb, lf, bob, k) in enumerate(WALK, 1):
         yield f"Wizard-Walk-{i}", wizard(Pose(legs=(lb, lf), bob=bob, arm_b=-10 + 14 * k, arm_f=20 - 12 * k,
                                              sway=-1.5 * k if k else 1))
-    yield "Wizard-Attack-1", wizard(Pose(arm_b=-30, arm_f=(140, 175), lean=-5, mouth="open", sway=1),
-                                    (0, -4, 0), True)
-    yield "Wizard-Attack-2", wizard(Pose(arm_b=-25, arm_f=(85, 120), lean=6, mouth="grin", sway=-1.5, look=1),
-                                    (1, -4, 10), True, burst=1)
+    yield "Wizard-Attack-1", wizard(Pose(arm_b=-30, arm_f=(120, 160), lean=-3, mouth="open", sway=1),
+                                    (5, -6, 0), True)
+    yield "Wizard-Attack-2", wizard(Pose(arm_b=-25, arm_f=(75, 100), lean=5, mouth="grin", sway=-1.5, look=1),
+                                    (-1, -6, 8), True, burst=1)
     yield "Wizard-Attack-3", wizard(Pose(arm_b=-15, arm_f=(60, 70), lean=3, sway=-1),
                                     (3, -2, 40), False, burst=2)
 
@@ -717,37 +735,41 @@ def flag(reached):
     return a.svg()
 
 
+# Flame frames: the tip, the left and right tongues, the inner flame's shift and two embers.
+FLAMES = (((37, 11), (26, 31), (49, 27), 1, ((22, 23), (53, 17))),
+          ((39, 8), (27, 28), (47, 31), -2, ((50, 19), (25, 15))),
+          ((35, 10), (25, 27), (48, 28), 2, ((23, 19), (51, 24))))
+
+
 def campfire(frame):
     """Stones and logs; frame 0 unlit, 1..3 flames that flicker when cycled."""
     a = Art()
-    wd, gy, gd, rd = RAMPS["wood"], RAMPS["grey"], RAMPS["gold"], RAMPS["red"]
+    wd, gd = RAMPS["wood"], RAMPS["gold"]
     a.shadow(27, 6)
     if frame:
-        a.ellipse(CX, 52, 30, 20, a.glow(gd[1], (".45", ".38", ".5")[frame - 1]), 0)
-    back = [(19, 57), (27, 53.5), (37, 52.5), (47, 53.5), (55, 57)]
-    front = [(17, 62.5), (27, 65), (37, 66), (47, 65), (57, 62.5)]
-    for x, y in back:
+        a.ellipse(CX, 49, 30, 20, a.glow(gd[1], (".45", ".38", ".5")[frame - 1]), 0)
+    for x, y in ((19, 54), (27, 50.5), (37, 49.5), (47, 50.5), (55, 54)):  # back stones
         a.ellipse(x, y, 5.5, 4, a.grad("grey"))
-    for d in ("M20 62L52 50", "M22 50L54 62"):
+    for d in ("M20 59L52 47", "M22 47L54 59"):  # two crossed logs and their cut ends
         a.limb(d, wd[2], 6)
-    for x, y in ((52, 50), (54, 62)):
+    for x, y in ((52, 47), (54, 59)):
         a.ellipse(x, y, 3, 3, wd[0], 2)
         a.ellipse(x, y, 1, 1, wd[3], 0)
     if frame:
-        tips = [((37, 14), (26, 34), (49, 30)), ((39, 11), (27, 31), (47, 34)), ((35, 13), (25, 30), (48, 31))][frame - 1]
-        (tx, ty), (lx, ly), (rx, ry) = tips
-        outer = (f"M{tx} {ty}Q{tx + 5} {ty + 10} {rx} {ry}Q{rx + 4} {ry + 4} {rx + 1} {ry + 9}Q51 56 37 57"
-                 f"Q23 56 24 46Q23 {ly + 6} {lx} {ly}Q{lx + 4} {ly + 3} {lx + 6} {ly + 5}Q{tx - 5} {ty + 12} {tx} {ty}Z")
-        a.path(outer, a.grad("red", 1, 2))
-        mx = tx + (1, -2, 2)[frame - 1]
-        inner = f"M{mx} {ty + 12}Q{mx + 9} {ty + 24} 45 46Q45 54 37 54Q29 54 29 47Q30 40 34 36Q35 41 37 42Q{mx - 1} {ty + 20} {mx} {ty + 12}Z"
-        a.path(inner, a.grad("gold", 1, 2), 0)
-        a.path(f"M37 {ty + 27}Q42 45 41 49Q40 52 37 52Q33.5 52 33.5 49Q34 45 37 {ty + 27}Z", GLOSS, 0, ' opacity=".85"')
-        for x, y in ([(22, 26), (53, 20)], [(50, 22), (25, 18)], [(23, 22), (51, 27)])[frame - 1]:
+        (tx, ty), (lx, ly), (rx, ry), dx, embers = FLAMES[frame - 1]
+        a.path(f"M{tx} {ty}Q{tx + 5} {ty + 10} {rx} {ry}Q{rx + 4} {ry + 4} {rx + 1} {ry + 9}Q51 53 37 54"
+               f"Q23 53 24 43Q23 {ly + 6} {lx} {ly}Q{lx + 4} {ly + 3} {lx + 6} {ly + 5}"
+               f"Q{tx - 5} {ty + 12} {tx} {ty}Z", a.grad("red"))
+        mx = tx + dx
+        a.path(f"M{mx} {ty + 12}Q{mx + 9} {ty + 24} 45 43Q45 51 37 51Q29 51 29 44Q30 37 34 33Q35 38 37 39"
+               f"Q{mx - 1} {ty + 20} {mx} {ty + 12}Z", a.grad("gold"), 0)
+        a.path(f"M37 {ty + 27}Q42 42 41 46Q40 49 37 49Q33.5 49 33.5 46Q34 42 37 {ty + 27}Z",
+               GLOSS, 0, ' opacity=".85"')
+        for x, y in embers:
             a.ellipse(x, y, 1.6, 1.6, gd[1], 0)
-    for x, y in front:
-        a.ellipse(x, y - 1, 5.5, 4, a.grad("grey"))
-        a.gloss(x - 2, y - 3, 1.8, 0.9)
+    for x, y in ((17, 58.5), (27, 61), (37, 62), (47, 61), (57, 58.5)):  # front stones
+        a.ellipse(x, y, 5.5, 4, a.grad("grey"))
+        a.gloss(x - 2, y - 2, 1.8, 0.9)
     return a.svg()
 
 

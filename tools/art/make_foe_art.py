@@ -32,11 +32,11 @@ GRADS = {}        # gradient id -> definition, collected per file by doc()
 
 # ------------------------------------------------------------ primitives
 
-def grad(ramp, a=1, b=2, diag=True):
-    """Face gradient of a ramp (tone a at the top left, tone b at the bottom right)."""
-    gid = f"{ramp}{a}{b}{'d' if diag else ''}"
+def grad(ramp, a=1, b=2):
+    """Face gradient of a ramp: tone a at the top left, tone b at the bottom right."""
+    gid = f"{ramp}{a}{b}"
     r = RAMP[ramp]
-    GRADS[gid] = lg(gid, (0, r[a]), (1, r[b]), x1=.25 if diag else 0, x2=.75 if diag else 0)
+    GRADS[gid] = lg(gid, (0, r[a]), (1, r[b]), x1=.25, x2=.75)
     return f"url(#{gid})"
 
 
@@ -81,8 +81,10 @@ def S(d, col=INK, w=2, extra=""):
     return f'<path d="{d}" fill="none" stroke="{col}" stroke-width="{n(w)}"{extra}/>'
 
 
-def G(body, tf):
-    return f'<g transform="{tf}">{body}</g>' if tf else body
+def G(body, tf="", op=None):
+    """A group with a transform and/or an opacity."""
+    attrs = (f' transform="{tf}"' if tf else "") + (f' opacity="{n(op)}"' if op is not None else "")
+    return f"<g{attrs}>{body}</g>" if attrs else body
 
 
 def rot(a, x, y):
@@ -98,18 +100,17 @@ def pts(points):
     return "M" + "L".join(f"{n(x)} {n(y)}" for x, y in points)
 
 
-def smooth(points, closed=True):
-    """Catmull-Rom curve through (x, y[, k]); k scales the tangent (0 = corner)."""
+def smooth(points):
+    """Closed Catmull-Rom curve through (x, y[, k]); k scales the tangent there (0 = corner)."""
     m = len(points)
     p = [(q[0], q[1], q[2] if len(q) > 2 else 1.0) for q in points]
     d = f"M{n(p[0][0])} {n(p[0][1])}"
-    for i in range(m if closed else m - 1):
-        a, b = p[(i - 1) % m] if closed or i else p[0], p[i]
-        c, e = p[(i + 1) % m], p[(i + 2) % m] if closed or i + 2 < m else p[-1]
+    for i in range(m):
+        a, b, c, e = p[i - 1], p[i], p[(i + 1) % m], p[(i + 2) % m]
         c1 = (b[0] + (c[0] - a[0]) * b[2] / 6, b[1] + (c[1] - a[1]) * b[2] / 6)
         c2 = (c[0] - (e[0] - b[0]) * c[2] / 6, c[1] - (e[1] - b[1]) * c[2] / 6)
         d += f"C{n(c1[0])} {n(c1[1])} {n(c2[0])} {n(c2[1])} {n(c[0])} {n(c[1])}"
-    return d + ("Z" if closed else "")
+    return d + "Z"
 
 
 def sym(half, cx=CX):
@@ -131,8 +132,10 @@ def blush(x, y, rx=3.5):
 
 # ------------------------------------------------------------------ faces
 
-def eye(x, y, r, mode, side, white=False, brow=False, col=INK):
-    """One eye; side is -1 for the left eye, 1 for the right one."""
+def eye(x, y, r, mode, side, white=False, brow=False, col=INK, ball=False):
+    """One eye; side is -1 for the left eye, 1 for the right one; ball keeps the white under closed eyes."""
+    if ball and mode not in ("open", "angry"):
+        return E(x, y, r, r * 1.15, GLOSS, 1.5) + eye(x, y, r * .75, mode, side, col=col)
     if mode == "shut":      # squeezed: > <
         return S(pts([(x + side * r, y - r * .8), (x - side * r * .6, y), (x + side * r, y + r * .8)]),
                  col, 2.2)
@@ -157,8 +160,12 @@ def eye(x, y, r, mode, side, white=False, brow=False, col=INK):
 
 def mouth(x, y, w, mode, fangs=0):
     h = w / 2
-    if mode == "smile":
-        return S(f"M{n(x - h)} {n(y)}Q{n(x)} {n(y + w * .45)} {n(x + h)} {n(y)}")
+    fw = w * .17
+    if mode == "smile":   # fangs hang from the curve
+        fy = y + w * .18
+        return S(f"M{n(x - h)} {n(y)}Q{n(x)} {n(y + w * .45)} {n(x + h)} {n(y)}") + "".join(
+            P(pts([(fx - fw / 2, fy), (fx + fw / 2, fy), (fx, fy + fw * 1.2)]) + "Z", GLOSS, 1.2)
+            for fx in ((x - h * .45, x + h * .45) if fangs == 2 else (x + h * .45,) if fangs else ()))
     if mode == "wobble":
         q = w / 4
         return S(f"M{n(x - h)} {n(y)}q{n(q / 2)} -2 {n(q)} 0t{n(q)} 0t{n(q)} 0t{n(q)} 0")
@@ -166,11 +173,11 @@ def mouth(x, y, w, mode, fangs=0):
         return E(x, y + 1, w * .14, w * .16, INK)
     deep = .55 if mode == "grin" else 1.0
     d = (f"M{n(x - h)} {n(y)}Q{n(x)} {n(y - 1)} {n(x + h)} {n(y)}"
-         f"Q{n(x + h * .9)} {n(y + w * deep)} {n(x)} {n(y + w * deep)}Q{n(x - h * .9)} {n(y + w * deep)} {n(x - h)} {n(y)}Z")
+         f"Q{n(x + h * .9)} {n(y + w * deep)} {n(x)} {n(y + w * deep)}"
+         f"Q{n(x - h * .9)} {n(y + w * deep)} {n(x - h)} {n(y)}Z")
     out = P(d, INK, 0)
     if mode == "roar":
         out += E(x, y + w * .78, h * .55, w * .17, RAMP["red"][1])
-    fw = w * .17
     for i in range(fangs):
         fx = x + (-h * .45 if fangs == 2 and i == 0 else h * .45 if fangs == 2 else h * .35)
         out += P(pts([(fx - fw / 2, y + .2), (fx + fw / 2, y + .2), (fx, y + fw * 1.3)]) + "Z",
@@ -178,9 +185,9 @@ def mouth(x, y, w, mode, fangs=0):
     return out
 
 
-def face(s, xl, xr, y, r, my, mw, fangs=0, white=False, brow=False):
+def face(s, xl, xr, y, r, my, mw, fangs=0, white=False, brow=False, ball=False):
     """Both eyes and the mouth in the look of state s."""
-    return (eye(xl, y, r, s.eyes, -1, white, brow) + eye(xr, y, r, s.eyes, 1, white, brow)
+    return (eye(xl, y, r, s.eyes, -1, white, brow, ball=ball) + eye(xr, y, r, s.eyes, 1, white, brow, ball=ball)
             + mouth((xl + xr) / 2, my, mw, s.mouth, fangs))
 
 
@@ -192,7 +199,7 @@ def zz(x, y, size):
     return S(d, INK, 6) + S(d, GLOSS, 2.4)
 
 
-def sleep_marks(x=52, y=6):
+def sleep_marks(x=52, y=8):
     return zz(x, y + 8, 7) + zz(x + 10, y, 5)
 
 
@@ -211,22 +218,22 @@ def pow_lines(x, y, side=1):
     return S(d, INK, 2.4)
 
 
-def sparkle(x, y, r, col=GLOSS, op=1):
+def sparkle(x, y, r, col=GLOSS):
     d = (f"M{n(x)} {n(y - r)}Q{n(x + r * .2)} {n(y - r * .2)} {n(x + r)} {n(y)}"
          f"Q{n(x + r * .2)} {n(y + r * .2)} {n(x)} {n(y + r)}Q{n(x - r * .2)} {n(y + r * .2)} {n(x - r)} {n(y)}"
          f"Q{n(x - r * .2)} {n(y - r * .2)} {n(x)} {n(y - r)}Z")
-    return P(d, col, 1.5, f' opacity="{n(op)}"' if op != 1 else "")
+    return P(d, col, 1.5)
 
 
 # -------------------------------------------------------------- monsters
 
 class State:
+    """A frame's look: eye and mouth modes and a pose number.
+
+    Poses: 0 rest, 1 breath, 2 wind-up, 3 strike, 4 hit, 5 asleep, 7 jump, 8 fallen, 9/10 flying."""
+
     def __init__(self, name, eyes, mouth, pose):
         self.name, self.eyes, self.mouth, self.pose = name, eyes, mouth, pose
-
-    @property
-    def up(self):       # limbs: 0 rest, 1 breath, 2 wind-up, 3 strike
-        return self.pose
 
 
 MONSTER_STATES = [State("Idle-1", "open", "smile", 0), State("Idle-2", "open", "smile", 1),
@@ -239,8 +246,8 @@ def about_floor(sx, sy, cx=CX, floor=FLOOR):
             f"translate({n(-cx)} {n(-floor)})")
 
 
-def pose_transform(s, top, cx=CX, floor=FLOOR, lean=-9):
-    """Breath, crouch, stretch, lean and slump around the feet."""
+def pose_transform(s, top, cx=CX, floor=FLOOR):
+    """Breath, crouch, stretch, lean away and slump, all around the feet."""
     h = floor - top
     if s.pose == 1:
         sy = (h - 2) / h
@@ -248,9 +255,9 @@ def pose_transform(s, top, cx=CX, floor=FLOOR, lean=-9):
     if s.pose == 2:
         return about_floor(1.06, (h - 4) / h, cx, floor)
     if s.pose == 3:
-        return about_floor(.97, min(1.06, (floor - 3) / h), cx, floor)
+        return about_floor(.97, min(1.06, (floor - 4) / h), cx, floor)
     if s.pose == 4:
-        return rot(lean, cx, floor)
+        return f"translate(3 0) {rot(-9, cx, floor)} {about_floor(.95, .95, cx, floor)}"
     if s.pose == 5:
         return about_floor(1.04, (h - 3) / h, cx, floor)
     return ""
@@ -276,7 +283,7 @@ def mushroom(s):
     cap = P(smooth(sym([(37, 14), (51, 16), (62, 25), (67, 37, .7), (60, 42), (37, 40)])), grad("red"))
     spots = "".join(E(x, y, rr, rr * .85, GLOSS)
                     for x, y, rr in ((27, 24, 4.5), (45, 21, 3.5), (56, 32, 3), (16, 34, 2.6), (38, 31, 2.4)))
-    spores = "".join(E(x, y, 1.8, 1.8, c[1], 1.2) for x, y in ((20, 9), (33, 5), (52, 7), (61, 13))) \
+    spores = "".join(E(x, y, 1.8, 1.8, c[1], 1.2) for x, y in ((20, 13), (33, 11), (52, 12), (61, 17))) \
         if s.pose == 3 else ""
     return (arms + feet + stem + E(37, 41, 20, 3.5, c[3], 2) + cap + spots + gloss(22, 21, 6, 3)
             + face(s, 32, 42, 49, 2.9, 55, 6) + blush(28, 55, 2.6) + blush(46, 55, 2.6) + spores)
@@ -284,8 +291,8 @@ def mushroom(s):
 
 def bat(s):
     v = RAMP["violet"]
-    ang = {1: 22, 2: -18, 3: -30, 4: 10, 5: 30}.get(s.pose, 0)
-    wing = P("M47 36Q57 24 69 25Q65 34 68 45Q62 40 58 47Q55 41 49 46Z", grad("violet", 3, 4))
+    ang = {1: 22, 2: -18, 3: -30, 4: 10, 5: 16}.get(s.pose, 0)
+    wing = P("M47 36Q56 25 66 26Q63 34 66 44Q61 40 57 47Q54 41 49 46Z", grad("violet", 3, 4))
     wings = G(wing, rot(ang, 47, 38)) + G(G(wing, rot(ang, 47, 38)), flip())
     ear = P(smooth([(41, 29), (47, 13, 0), (51, 31)]), grad("violet", 2, 3)) + \
         P("M45 27L47.5 19L49 28Z", RAMP["red"][1], 0)
@@ -341,7 +348,7 @@ def beetle(s):
     mand = S(f"M31 59Q{29 - jaw} 64 33 66M43 59Q{45 + jaw} 64 41 66", INK, 2.6)
     head = E(37, 53, 13, 9.5, grad("teal", 3, 4), None)
     return (legs + shell + S("M37 24V60", t[4], 2) + gloss(26, 31, 7, 3.5) + gloss(49, 29, 3.5, 2)
-            + mand + head + horn + face(s, 30, 44, 53, 2.9, 59, 5, white=True))
+            + mand + head + horn + face(s, 30, 44, 53, 2.9, 59, 5, white=True, ball=True))
 
 
 def ghost(s):
@@ -351,7 +358,7 @@ def ghost(s):
     hem = "M12 55C10 30 20 9 37 9C54 9 64 30 62 50Q66 58 60 59Q55 57 52 61Q47 57 43 62" \
           "Q38 57 33 62Q28 57 23 61Q19 56 12 55Z"
     return (arms + G(arms, flip()) + P(hem, grad("mist", 1, 3)) + S("M50 18Q56 26 56 40", GLOSS, 3, ' opacity=".8"')
-            + gloss(25, 20, 6, 3.2) + face(s, 29, 45, 31, 4.6, 41, 8) + blush(23, 40) + blush(51, 40))
+            + gloss(25, 20, 6, 3.2) + face(s, 29, 45, 31, 4.6, 41, 8, brow=True) + blush(23, 40) + blush(51, 40))
 
 
 def wolf(s):
@@ -360,8 +367,8 @@ def wolf(s):
     tail = G(P("M50 61Q66 60 66 44Q67 34 61 30Q63 40 57 46Q52 52 47 54Z", grad("dusk", 1, 3))
              + P("M66 44Q67 34 61 30Q63 37 61 42Z", c[1], 0), rot(tail_a, 50, 60))
     body = P(smooth(sym([(37, 40), (49, 44), (55, 56), (53, 66, .5), (37, 66)])), grad("dusk"))
-    bib = P("M29 44Q37 48 45 44L43 54L40 51L37 56L34 51L31 54Z", c[1], 2)
-    legs = R(28, 52, 7, 13, 3, grad("dusk", 1, 3)) + R(39, 52, 7, 13, 3, grad("dusk", 1, 3)) + \
+    bib = P("M29 43Q37 47 45 43Q45 50 41 53L37 50L33 53Q29 50 29 43Z", c[1], 2)
+    legs = R(28, 54, 7, 11, 3, grad("dusk", 1, 3)) + R(39, 54, 7, 11, 3, grad("dusk", 1, 3)) + \
         E(31.5, 64.5, 5, 2.6, c[2], None) + E(42.5, 64.5, 5, 2.6, c[2], None)
     head = P(smooth(sym([(37, 17), (44, 17), (51, 6, 0), (55, 22), (61, 34, .6), (55, 38), (48, 46), (37, 49)])),
              grad("dusk"))
@@ -377,15 +384,15 @@ def golem(s):
     fy = {1: 1, 2: -12, 3: 4}.get(s.pose, 0)
     fx = 3 if s.pose == 3 else 0
     def arm(k):
-        x = 37 + k * (24 + fx)
+        x = 37 + k * (23 + fx)
         return (R(x - 6.5, 30 + fy, 13, 24, 6.5, grad("grey", 1, 3))
                 + E(x, 53 + fy, 8.5, 7, grad("grey", 1, 3), None) + S(f"M{n(x - 3)} {n(51 + fy)}v4", st[4], 2))
     legs = R(24, 54, 11, 12, 3, grad("grey", 2, 3)) + R(39, 54, 11, 12, 3, grad("grey", 2, 3))
     body = R(15, 25, 44, 33, 11, grad("grey"))
     moss = P("M17 34Q17 25 26 25H38Q36 31 30 30Q25 34 17 34Z", g[2], 2)
-    head = R(25, 9, 24, 20, 7, grad("grey"))
-    sprout = S("M37 9V3", g[3], 2.4) + P("M37 4Q31 0 29 4Q33 7 37 4Z", g[1], 1.6) + \
-        P("M37 4Q43 0 45 4Q41 7 37 4Z", g[1], 1.6)
+    head = R(25, 10, 24, 19, 7, grad("grey"))
+    sprout = S("M37 10V6", g[3], 2.4) + P("M37 7Q31 3 29 7Q33 10 37 7Z", g[1], 1.6) + \
+        P("M37 7Q43 3 45 7Q41 10 37 7Z", g[1], 1.6)
     glow = s.eyes in ("open", "angry")
     eyes = (E(31.5, 18, 3, 2.4, gd[1], 1.8) + E(42.5, 18, 3, 2.4, gd[1], 1.8)
             + S("M28 13.5l6 2.4M46 13.5l-6 2.4", INK, 2.4)) if glow else \
@@ -401,14 +408,14 @@ def golem(s):
 def imp(s):
     m, gd = RAMP["imp"], RAMP["gold"]
     wa = {1: 12, 2: -10, 3: -20}.get(s.pose, 0)
-    wing = G(P("M44 32Q56 18 69 20Q65 28 67 36Q61 33 59 40Q55 35 49 40Z", grad("imp", 3, 4)), rot(wa, 46, 34))
+    wing = G(P("M44 32Q55 19 66 21Q63 28 65 36Q60 33 58 40Q54 35 49 40Z", grad("imp", 3, 4)), rot(wa, 46, 34))
     tail = S("M44 58Q56 66 62 56Q66 48 62 44", INK, 5.4) + S("M44 58Q56 66 62 56Q66 48 62 44", m[3], 2.4) + \
         P("M62 44L57 43L62 36L66 44Z", m[3], 2)
-    hx, hy, a = {1: (58, 50, -3), 2: (60, 52, 16), 3: (55, 44, -14)}.get(s.pose, (58, 50, 0))
+    hx, hy, a = {1: (58, 50, -3), 2: (58, 52, 6), 3: (55, 44, -14)}.get(s.pose, (58, 50, 0))
     trident = G(S("M0 12V-30", INK, 5.4) + S("M0 12V-30", gd[3], 2.4)
                 + P("M-6 -34Q-6 -26 0 -26Q6 -26 6 -34L3 -30L0 -38L-3 -30Z", grad("gold", 1, 3), 2.2),
                 f"translate({hx} {hy}) rotate({a})")
-    horn = P("M27 21Q20 14 22 4Q27 10 33 16Z", grad("cream", 1, 3), 2.4)
+    horn = P("M27 21Q21 15 23 6Q28 11 33 16Z", grad("cream", 1, 3), 2.4)
     legs = R(30, 56, 5, 9, 2, m[3]) + R(39, 56, 5, 9, 2, m[3]) + \
         E(32, 64.5, 4.2, 2.3, m[4], None) + E(42, 64.5, 4.2, 2.3, m[4], None)
     body = E(37, 52, 10.5, 9.5, grad("imp"), None)
@@ -419,8 +426,8 @@ def imp(s):
             + blush(24.5, 37.5, 2.6) + blush(49.5, 37.5, 2.6) + trident + E(hx, hy, 3.2, 3.2, m[2], None))
 
 
-MONSTERS = [(slime, 19), (mushroom, 14), (bat, 13), (goblin, 15), (hedgehog, 17),
-            (beetle, 10), (ghost, 9), (wolf, 6), (golem, 3), (imp, 4)]
+MONSTERS = [(slime, 17), (mushroom, 12), (bat, 11), (goblin, 13), (hedgehog, 19),   # (draw, ink top)
+            (beetle, 8), (ghost, 7), (wolf, 4), (golem, 4), (imp, 4)]
 HOVER = {3: 17, 7: 19}   # monsters that float: a smaller shadow
 
 
@@ -461,7 +468,8 @@ def crate(cracked):
     w = RAMP["wood"]
     brace = P("M19 45L48 20H55V24L26 49H19Z", grad("wood", 0, 1), 2)
     nails = "".join(E(x, y, 1.6, 1.6, w[4]) for x in (17, 57) for y in (19, 54))
-    out = (bevel_box(11, 14, 52, 50, 6, "wood") + R(19, 20, 36, 31, 2, "none", 0, f' stroke="{w[3]}" stroke-width="2"')
+    frame = f' stroke="{w[3]}" stroke-width="2"'
+    out = (bevel_box(11, 14, 52, 50, 6, "wood") + R(19, 20, 36, 31, 2, "none", 0, frame)
            + brace + nails)
     if cracked:
         out += crack("M31 15.5L35 24L31 30L36 38") + crack("M61.5 40L54 43L56 49") + \
@@ -478,7 +486,7 @@ def barrel(cracked):
            + E(37, 15, 11, 2, w[4]) + S(hoop, INK, 7.5) + S(hoop, i[1], 4)
            + E(21, 39, 2.4, 9, GLOSS, 0, ' opacity=".45"'))
     if cracked:
-        out += crack("M42 18L45 29L41 36L44 45") + chips("wood", (51, 6, 15, 3), (12, 14, -20, 2.5))
+        out += crack("M42 18L45 29L41 36L44 45") + chips("wood", (51, 9, 15, 3), (12, 15, -20, 2.5))
     return out
 
 
@@ -510,7 +518,7 @@ def ice(cracked):
            + S("M16 27Q20 30 24 26Q28 30 31 26", b[1], 1.5))
     if cracked:
         out += crack("M44 42L51 35M44 42L55 46M44 42L39 50M44 42L36 37M44 42L46 54") + \
-            chips("blue", (8, 10, 30, 3), (66, 14, -10, 2.6), (67, 52, 40, 2.2))
+            chips("blue", (10, 11, 30, 3), (64, 13, -10, 2.6), (66, 50, 40, 2.2))
     return out
 
 
@@ -536,7 +544,7 @@ def hay(cracked):
            + S(twine, INK, 6) + S(twine, w[2], 3))
     if cracked:
         out += crack("M40 27.5L36 37L41 44L37 52") + \
-            S("M6 18l5 4M62 14l-4 5M68 30l-5 2", INK, 4) + S("M6 18l5 4M62 14l-4 5M68 30l-5 2", gd[1], 1.8)
+            S("M9 17l5 4M62 13l-4 5M67 30l-5 2", INK, 4) + S("M9 17l5 4M62 13l-4 5M67 30l-5 2", gd[1], 1.8)
     return out
 
 
@@ -644,12 +652,16 @@ def menhir():
 
 def tree():
     g, w = RAMP["green"], RAMP["wood"]
-    crown = [(37 + 25 * math.cos(math.radians(a)) * (1 if k % 2 else .9),
-              30 + 24 * math.sin(math.radians(a)) * (1 if k % 2 else .9)) for k, a in enumerate(range(0, 360, 30))]
-    return (P("M29 64Q33 58 33 46H41Q41 58 45 64Z", grad("wood", 1, 3)) + P(smooth(crown), grad("green", 1, 3))
-            + S("M22 28q4-5 10-5M40 16q5-2 9 1M44 36q5-3 10 0M22 42q5 3 10 1", g[0], 2)
-            + E(50, 24, 2.6, 2.6, RAMP["red"][2], 1.5) + E(27, 36, 2.6, 2.6, RAMP["red"][2], 1.5)
-            + gloss(25, 17, 5, 2.6))
+    puffs = ((37, 19, 12), (24, 29, 11), (50, 29, 11), (28, 41, 11), (46, 41, 11), (37, 32, 13))
+    GRADS["crown"] = (f'<linearGradient id="crown" gradientUnits="userSpaceOnUse" x1="20" y1="6" x2="52" y2="52">'
+                      f'<stop offset="0" stop-color="{g[1]}"/><stop offset="1" stop-color="{g[3]}"/>'
+                      '</linearGradient>')
+    crown = "".join(E(x, y, r + OUTLINE, r + OUTLINE, INK) for x, y, r in puffs) + \
+        "".join(E(x, y, r, r, "url(#crown)") for x, y, r in puffs)
+    return (P("M29 64Q33 58 33 46H41Q41 58 45 64Z", grad("wood", 1, 3)) + crown
+            + S("M20 29q4-5 10-5M38 15q5-2 9 1M44 38q5-3 10 0M22 43q5 3 10 1", g[0], 2)
+            + E(50, 26, 2.6, 2.6, RAMP["red"][2], 1.5) + E(27, 38, 2.6, 2.6, RAMP["red"][2], 1.5)
+            + gloss(27, 18, 5, 2.6))
 
 
 def anvil():
@@ -662,23 +674,23 @@ def anvil():
 
 def lamp():
     i, gd = RAMP["iron"], RAMP["gold"]
-    return (R(21, 57, 32, 8, 3, grad("iron", 2, 4)) + R(33, 24, 8, 35, 3, grad("iron", 1, 3))
-            + P("M27 24L29 11H45L47 24Z", gd[1], None) + E(37, 18, 5, 5, GLOSS, 0, ' opacity=".8"')
-            + S("M37 11V24", INK, 2) + P("M24 11L37 3L50 11Z", grad("iron", 1, 3))
-            + R(25, 23, 24, 4, 2, grad("iron", 1, 3), 2.4) + E(37, 3.5, 2, 2, i[2], 1.6))
+    return (R(21, 57, 32, 8, 3, grad("iron", 2, 4)) + R(33, 26, 8, 33, 3, grad("iron", 1, 3))
+            + P("M27 26L29 14H45L47 26Z", gd[1], None) + E(37, 20.5, 5, 5, GLOSS, 0, ' opacity=".8"')
+            + S("M37 14V26", INK, 2) + P("M24 14L37 7L50 14Z", grad("iron", 1, 3))
+            + R(25, 25, 24, 4, 2, grad("iron", 1, 3), 2.4) + E(37, 7.4, 2, 2, i[2], 1.6))
 
 
 def pillar():
     st = RAMP["grey"]
     return (R(14, 56, 46, 9, 3, grad("grey", 2, 3)) + R(18, 50, 38, 7, 2, grad("grey", 1, 3))
             + R(22, 18, 30, 33, 0, grad("grey", 1, 2)) + S("M29 21V48M37 21V48M45 21V48", st[3], 2)
-            + R(16, 10, 42, 9, 3, grad("grey", 0, 2)) + R(20, 5, 34, 6, 2, grad("grey", 1, 3))
+            + R(16, 11, 42, 8, 3, grad("grey", 0, 2)) + R(20, 7, 34, 5, 2, grad("grey", 1, 3))
             + S("M25 22V46", GLOSS, 2.4, ' opacity=".6"') + S("M50 30l-4 6 2 5", st[4], 1.6))
 
 
 def runestone():
     i, b = RAMP["iron"], RAMP["blue"]
-    runes = "M30 24V40M30 28L36 24M30 33L36 29M43 30L48 36L43 42M46 48H30M38 44V54"
+    runes = "M42 24A5 5 0 1 1 32 24A5 5 0 1 1 42 24ZM27 40l5-5 5 5 5-5 5 5M31 53L37 47L43 53"
     return (R(12, 55, 50, 10, 4, grad("grey", 2, 3))
             + P(smooth([(18, 57, .6), (16, 30), (23, 12), (37, 8), (51, 12), (58, 30), (56, 57, .6)]),
                 grad("iron", 2, 4))
@@ -710,7 +722,7 @@ def fellow(s):
             + E(34, 58, 3.4, 2.1, g[3], 1.8) + E(40.5, 58, 3.4, 2.1, g[3], 1.8))
     tunic = P(smooth([(31, 41), (44, 41), (47, 54, .5), (28, 54, .5)]), grad("green"), 2.4) + \
         S("M30.5 47.5H45", gd[2], 2)
-    head = (P("M27 21Q17 15 14 6Q23 9 31 16Z", grad("green", 1, 3), 2.4) + E(37, 29, 14, 13.5, grad("green"))
+    head = (P("M27 21Q17 16 14 9Q23 11 31 16Z", grad("green", 1, 3), 2.4) + E(37, 29, 14, 13.5, grad("green"))
             + P("M31 29L23 24L29 35Z", pe[1], 2) + E(40.5, 31, 10.5, 9.5, grad("peach", 1, 2), 2)
             + P("M30 28Q32 19 41 20Q49 21 51 28Q47 25 43 27Q39 24 35 28Q33 26 30 28Z", gd[1], 1.6)
             + gloss(29, 21, 4, 2.2) + eye(38.5, 32.5, 2.6, s.eyes, -1) + eye(46, 32.5, 2.6, s.eyes, 1)
@@ -720,14 +732,16 @@ def fellow(s):
            + S(f"M52 22L{draw} 40L52 58", INK, 1.2))
     if s.pose == 2:   # an arrow on the string
         bow += (S("M44 40H64", INK, 4.4) + S("M44.5 40H64", RAMP["wood"][0], 1.6)
-                + P("M63 37L70 40L63 43Z", gd[1], 1.6) + P("M44 40L41 36.5H46L48 40L46 43.5H41Z", RAMP["red"][2], 1.4))
+                + P("M63 37L70 40L63 43Z", gd[1], 1.6)
+                + P("M44 40L41 36.5H46L48 40L46 43.5H41Z", RAMP["red"][2], 1.4))
     if s.pose == 3:   # the string still shakes
         bow += S("M47 30Q45 40 47 50M66 34l4-1M66 46l4 1M67 40h4", INK, 1.4)
     if s.pose not in (2, 3):
         bow = G(bow, "rotate(18 56 44)")
-    hand_back = E(44, 40, 2.6, 2.6, pe[1], 1.6) if s.pose == 2 else E(30, 47, 2.6, 3.4, pe[1], 1.6)
-    hand_front = E(56, 44, 2.8, 2.8, pe[1], 1.6) if s.pose not in (2, 3) else E(57.5, 40, 2.8, 2.8, pe[1], 1.6)
-    return wings + legs + hand_back * (s.pose != 2) + tunic + head + bow + hand_front + hand_back * (s.pose == 2)
+    front = E(56, 44, 2.8, 2.8, pe[1], 1.6) if s.pose not in (2, 3) else E(57.5, 40, 2.8, 2.8, pe[1], 1.6)
+    if s.pose == 2:   # the back hand pulls the string
+        return wings + legs + tunic + head + bow + front + E(44, 40, 2.6, 2.6, pe[1], 1.6)
+    return wings + legs + E(30, 47, 2.6, 3.4, pe[1], 1.6) + tunic + head + bow + front
 
 
 def glow(x, y, r, op=1):
@@ -740,18 +754,21 @@ def sparkles(*spots):
 
 def fellow_files():
     sh = shadow(rx=15, ry=4.5)
-    idle = lambda pose, eyes="open": fellow(State("", eyes, "smile", pose))  # noqa: E731
-    yield "Appear-1", glow(37, 42, 18) + sparkles((37, 24, 5), (21, 40, 3.5), (53, 52, 3), (51, 30, 2.6))
-    yield "Appear-2", (sh + glow(37, 40, 22, .8) + G(idle(0), about_floor(.7, .7, 37, 58) + "")
-                       .replace("<g ", '<g opacity=".85" ', 1) + sparkles((18, 26, 3.5), (56, 20, 4), (58, 54, 2.6)))
+
+    def idle(pose, eyes="open"):
+        return fellow(State("", eyes, "smile", pose))
+    ring = E(37, 42, 11, 11, "none", 0, f' stroke="{RAMP["gold"][1]}" stroke-width="2.5" opacity=".8"')
+    yield "Appear-1", glow(37, 42, 18) + ring + sparkles((37, 24, 5), (21, 40, 3.5), (53, 52, 3), (51, 30, 2.6))
+    yield "Appear-2", (sh + glow(37, 40, 22, .8) + G(idle(0), about_floor(.7, .7, 37, 58), .85)
+                       + sparkles((18, 26, 3.5), (56, 20, 4), (58, 54, 2.6)))
     yield "Appear-3", sh + G(idle(0), about_floor(.97, 1.04, 37, 58)) + sparkles((16, 18, 3), (60, 14, 3.5))
     yield "Idle-1", sh + idle(0)
     yield "Idle-2", sh + G(idle(1), "translate(0 -2)")
     yield "Shoot-1", sh + idle(2)
     yield "Shoot-2", sh + G(fellow(State("", "open", "grin", 3)), "translate(-1 0)")
-    yield "Vanish-1", sh + G(idle(1, "happy"), "translate(0 -3)") + sparkles((18, 22, 3), (58, 16, 3.5))
+    yield "Vanish-1", sh + G(idle(1, "happy"), "translate(0 -2)") + sparkles((18, 22, 3), (58, 16, 3.5))
     yield "Vanish-2", (shadow(rx=11, ry=3.5) + glow(37, 34, 20, .7)
-                       + G(idle(0, "happy"), about_floor(.72, .72, 37, 50)).replace("<g ", '<g opacity=".6" ', 1)
+                       + G(idle(0, "happy"), about_floor(.72, .72, 37, 50), .6)
                        + sparkles((20, 16, 3.5), (54, 10, 3), (58, 40, 2.6), (16, 48, 2.2)))
     yield "Vanish-3", glow(37, 30, 12, .6) + sparkles((30, 12, 3), (46, 20, 2.4), (24, 34, 2), (50, 6, 2))
 
@@ -764,10 +781,10 @@ BOSS_STATES = {"Idle-1": ("open", "smile", 0), "Idle-2": ("open", "smile", 1), "
 
 def dizzy(x, y, rx):
     """Stars circling a dazed head."""
-    star = lambda cx, cy, r: P(pts(  # noqa: E731
-        [(cx + (r if k % 2 == 0 else r * .45) * math.cos(math.radians(-90 + k * 36)),
-          cy + (r if k % 2 == 0 else r * .45) * math.sin(math.radians(-90 + k * 36))) for k in range(10)]) + "Z",
-        RAMP["gold"][1], 1.6)
+    def star(cx, cy, r):
+        return P(pts([(cx + r * (1 if k % 2 == 0 else .45) * math.cos(math.radians(-90 + k * 36)),
+                       cy + r * (1 if k % 2 == 0 else .45) * math.sin(math.radians(-90 + k * 36)))
+                      for k in range(10)]) + "Z", RAMP["gold"][1], 1.6)
     return (E(x, y, rx, rx * .28, "none", 0, f' stroke="{RAMP["gold"][3]}" stroke-width="1.6" opacity=".7"')
             + star(x - rx, y, 4) + star(x + rx * .3, y - rx * .28, 3.5) + star(x + rx * .8, y + rx * .18, 3))
 
@@ -780,38 +797,38 @@ def boar(s):
     """Mid-boss 1: the boar knight, side on (head to the left), 148 x 74."""
     w, i, r, gd = RAMP["wood"], RAMP["iron"], RAMP["red"], RAMP["gold"]
     fallen, jump = s.pose == 8, s.pose == 7
-    if fallen:
-        legs = "".join(E(x, 63, 8, 3.5, grad("wood", 1, 3), None) + E(x - 7, 63, 2.6, 3, w[4])
-                       for x in (64, 82, 116, 132))
+    if fallen:   # legs folded under, hooves peeking out
+        legs = "".join(E(x, 62, 6, 3, w[4], None) for x in (58, 74, 110, 126))
     else:
         lh = 9 if jump else 15
         legs = "".join(R(x, 50, 12, lh, 4, grad("wood", a, 3)) + E(x + 6, 50 + lh - .5, 6.5, 2.6, w[4], None)
                        for x, a in ((104, 2), (52, 2), (120, 1), (68, 1)))
-    tail = S("M136 34q9-3 7 5q-2 5 4 5", INK, 5.4) + S("M136 34q9-3 7 5q-2 5 4 5", w[2], 2.4)
+    tail = S("M132 33q8-3 6 5q-2 5 2 5", INK, 5.4) + S("M132 33q8-3 6 5q-2 5 2 5", w[2], 2.4)
     bristle = P(pts([(62, 24), (66, 14), (72, 21), (78, 12), (84, 19), (92, 11), (98, 18), (106, 12), (110, 20),
                      (118, 15), (122, 24)]) + "Z", w[4], 2.2)
-    cloth = (P("M66 32Q94 38 124 30L126 50Q120 56 114 51Q108 57 102 51Q96 57 90 51Q84 57 78 51Q72 55 66 50Z",
-               grad("red", 1, 3)) + S("M66 32Q94 38 124 30", INK, 6) + S("M66 32Q94 38 124 30", gd[1], 2.6))
+    cloth = (P("M74 32Q96 37 118 31L119 45Q114 50 109 46Q104 51 99 46Q94 51 89 46Q84 51 79 46Q75 49 73 45Z",
+               grad("red", 1, 3)) + S("M74 32Q96 37 118 31", INK, 6) + S("M74 32Q96 37 118 31", gd[1], 2.6))
     saddle = (P(smooth([(76, 25), (96, 19), (116, 23), (118, 32, .6), (96, 35), (74, 32, .6)]), grad("iron", 0, 2))
               + "".join(E(x, y, 1.8, 1.8, gd[1], 1.2) for x, y in ((84, 27), (96, 25), (108, 27))))
     body = E(94, 38, 44, 20, grad("wood", 1, 3))
     helmet = (P("M15 30Q15 9 38 9Q61 9 61 30Q50 25 38 25Q26 25 15 30Z", grad("iron", 0, 2))
               + S("M17 28Q38 20 59 28", gd[1], 2.4) + R(35, 23, 6, 13, 2.5, grad("iron", 0, 2), 2.4)
-              + P("M34 11Q36 4 48 4Q57 4 61 9Q53 8 47 10Q43 12 42 13Z", grad("red"), 2.4)
+              + P("M34 12Q37 6 48 6Q57 6 61 10Q53 9 47 11Q43 13 42 14Z", grad("red"), 2.4)
               + gloss(26, 15, 5, 2.4))
     ear = P(smooth([(19, 24), (6, 15, 0), (24, 18)]), grad("wood", 2, 3), 2.4)
     head = (ear + G(ear, flip(38)) + E(38, 36, 23, 21, grad("wood"))
-            + eye(28, 35, 3.3, s.eyes, -1, brow=True) + eye(48, 35, 3.3, s.eyes, 1, brow=True)
+            + eye(27.5, 35.5, 4.4, s.eyes, -1, white=True, brow=True, ball=True)
+            + eye(48.5, 35.5, 4.4, s.eyes, 1, white=True, brow=True, ball=True)
             + E(38, 47, 12.5, 8.5, grad("red", 0, 1), None) + E(33.5, 47, 2, 2.8, w[4]) + E(42.5, 47, 2, 2.8, w[4])
             + mouth(38, 56, 9, s.mouth)
             + P("M27 53Q19 51 19 41Q24 46 30 49Z", GLOSS, 2) + P("M49 53Q57 51 57 41Q52 46 46 49Z", GLOSS, 2))
     if fallen:
         head += P("M37 58Q37 66 41 66Q45 66 44 58Z", r[1], 1.8)
         helmet = G(helmet, "translate(10 -1) rotate(24 38 20)")
-    out = tail + legs + body + bristle + cloth + saddle + G(head, "rotate(-8 38 60) translate(0 4)" if fallen else "")
-    out += G(helmet, "rotate(-8 38 60) translate(0 4)" if fallen else "")
+    out = (tail + legs + body + bristle + cloth + saddle
+           + G(head + helmet, "rotate(-5 38 60) translate(2 4)" if fallen else ""))
     if fallen:
-        out = G(out, about_floor(1, .9, 74)) + dizzy(38, 8, 18)
+        out = G(out, about_floor(1, .9, 74)) + dizzy(44, 13, 16)
     return out
 
 
@@ -835,26 +852,26 @@ def crab(s):
     if fallen:
         legs = "M50 52L30 56L16 64M56 56L44 62L34 66M46 48L26 50L8 58"
     leg_art = S(legs, INK, 8) + S(legs, r[2], 3.8)
-    cy_ = {3: 18, 7: 22, 8: 56, 1: 29}.get(s.pose, 30)
+    cy_ = {3: 21, 7: 24, 8: 56, 1: 29}.get(s.pose, 30)
     gap = {3: 70, 7: 50, 8: 14, 1: 34, 4: 14}.get(s.pose, 26)
     face_ = {8: 150, 3: -80}.get(s.pose, -60)
-    arm = f"M42 44L{20} {n(cy_ + 4)}"
+    arm = f"M42 44L20 {n(cy_ + 4)}"
     side = S(arm, INK, 9) + S(arm, r[2], 4.6) + claw(19, cy_, 14, face_, gap)
-    stalk_dx = {8: 12}.get(s.pose, 0)
-    stalk = f"M66 26L{60 - stalk_dx} {14 + stalk_dx}"
-    eyes_ = (S(stalk, INK, 7) + S(stalk, r[2], 3.2) + S(f"M82 26L{88 + stalk_dx} {14 + stalk_dx}", INK, 7)
-             + S(f"M82 26L{88 + stalk_dx} {14 + stalk_dx}", r[2], 3.2)
-             + eye(60 - stalk_dx, 11 + stalk_dx, 5, s.eyes, -1, white=True, brow=atk)
-             + eye(88 + stalk_dx, 11 + stalk_dx, 5, s.eyes, 1, white=True, brow=atk))
+    dx, dy = {8: (10, 6), 7: (0, 6), 3: (0, 4)}.get(s.pose, (0, 2))
+    stalks = f"M66 26L{60 - dx} {14 + dy}M82 26L{88 + dx} {14 + dy}"
+    eyes_ = (S(stalks, INK, 7) + S(stalks, r[2], 3.2)
+             + eye(60 - dx, 11 + dy, 5, s.eyes, -1, white=True, brow=atk, ball=True)
+             + eye(88 + dx, 11 + dy, 5, s.eyes, 1, white=True, brow=atk, ball=True))
     shell = (P(smooth(sym([(74, 20), (97, 21), (113, 30), (119, 44), (111, 56), (74, 59)], 74)), grad("grey", 1, 3))
              + P("M52 26Q62 20 74 21Q70 28 60 28Q56 31 52 26Z", g[2], 2) + P("M98 24Q108 26 112 34Q104 33 98 24Z",
                                                                             g[2], 2)
              + S("M36 46Q74 58 112 46", st[4], 2) + S("M60 36l6 4M90 34l-5 5M100 44l6 1", st[3], 2)
-             + "".join(E(x, y, 3, 2.2, RAMP["cream"][1], 1.8) + E(x, y - .6, 1, .8, INK) for x, y in ((88, 27), (47, 38)))
+             + "".join(E(x, y, 3, 2.2, RAMP["cream"][1], 1.8) + E(x, y - .6, 1, .8, INK)
+                       for x, y in ((88, 27), (47, 38)))
              + gloss(52, 32, 7, 3.2) + mouth(74, 47, 10, s.mouth) + blush(62, 46, 3) + blush(86, 46, 3))
     out = leg_art + G(leg_art, flip(74)) + eyes_ + shell + side + G(side, flip(74))
     if fallen:
-        out = G(out, about_floor(1, .92, 74)) + dizzy(74, 10, 22)
+        out = G(out, about_floor(1, .92, 74)) + dizzy(74, 14, 20)
     return out
 
 
@@ -866,15 +883,15 @@ def mboss_file(k, name):
     eyes, mouth_, pose = BOSS_STATES[name]
     st = State(name, eyes, mouth_, pose)
     outline(4)
-    if pose == 7:
-        body = G(fn(st), "translate(0 -5)")
+    if pose == 7:   # in the air: a little smaller, lifted off its shadow
+        body = G(fn(st), f"translate(74 {top}) scale(.93) translate(-74 {-top - 1})")
     elif pose == 3 and k == 1:
-        body = G(fn(st), rot(-4, 60, 66)) + dust((134, 61, 4.5), (141, 55, 3)) + anger(70, 9)
+        body = G(fn(st), rot(-3, 60, 66)) + dust((134, 61, 4.5), (141, 55, 3)) + anger(70, 11)
     elif pose == 3:
-        body = fn(st) + anger(74, 30)
+        body = fn(st) + anger(104, 12)
     elif pose == 4:
-        body = G(fn(st), rot(4 if k == 1 else -3, 120 if k == 1 else 74, 66)) + pow_lines(12 if k == 1 else 130, 20,
-                                                                                     -1 if k == 1 else 1)
+        lean = "translate(1 1.5) " + rot(3, 116, 66) if k == 1 else "translate(2 0) " + rot(-2, 74, 66)
+        body = G(fn(st), lean) + (pow_lines(12, 24, -1) if k == 1 else pow_lines(134, 20))
     elif pose == 1:
         body = G(fn(st), about_floor(1.015, (62 - top) / (66 - top), 74))
     else:
@@ -907,6 +924,80 @@ def boss_field():
                        + E(22, 58, 5, 2.5, INK, 0, ' opacity=".2"'))
 
 
+# ------------------------------------------------------------------ boss
+
+def dragon(s):
+    """The boss: a plump crowned dragon, seen from the front, 222 x 148."""
+    r, gd, c = RAMP["red"], RAMP["gold"], RAMP["cream"]
+    p = s.pose
+    fallen, fly = p == 8, p in (9, 10)
+    wing_a = {1: 3, 3: 6, 4: -6, 8: -14, 9: 8, 10: -20}.get(p, 0)
+    wing = G(P("M92 72Q62 30 18 24Q26 36 24 48Q35 46 40 58Q51 54 56 68Q66 64 74 80Z", grad("red", 3, 4))
+             + S("M88 72L24 28M84 74L40 57M80 77L56 67", r[1], 2.4, ' opacity=".8"')
+             + P("M20 25Q12 20 13 12Q17 19 25 22Z", c[1], 2.4),
+             f"{rot(wing_a, 92, 72)} translate(92 72) scale(.9) translate(-92 -72)")
+    tail = (P("M138 118Q172 128 188 112Q196 102 194 90L204 93Q210 116 194 130Q172 144 140 136Z", grad("red", 2, 3))
+            + P("M194 90L189 75L203 80L213 94L204 93Z", gd[1], 3)
+            + P("M160 126L166 117L170 128ZM178 120L186 110L188 121Z", gd[1], 2.4))
+    feet = "".join(E(x, 130, 19, 10.5, grad("red", 2, 3)) + "".join(E(x + k * 7, 138.5, 3, 2.4, c[1], 2)
+                                                                    for k in (-1, 0, 1)) for x in (86, 136))
+    if fly:
+        feet = "".join(E(x, 126, 13, 12, grad("red", 2, 3)) + "".join(E(x + k * 5, 136, 2.6, 2.4, c[1], 2)
+                                                                      for k in (-1, 0, 1)) for x in (92, 130))
+    body = P(smooth(sym([(111, 60), (133, 64), (150, 84), (157, 110), (149, 132), (111, 139)], 111)), grad("red"))
+    belly = (E(111, 108, 28, 29, grad("gold", 0, 2), 3)
+             + S("M87 96Q111 102 135 96M84 110Q111 116 138 110M88 124Q111 130 134 124", gd[3], 2.4))
+    arm_a = {3: 130, 8: -20}.get(p, 20 if fly else 0)
+    arm = G(E(0, 12, 8.5, 14, grad("red", 1, 3)) + "".join(E(k * 4.5, 26, 2.6, 3, c[1], 2) for k in (-1, 0, 1)),
+            f"translate(84 86) rotate({arm_a})")
+    arms = arm + G(arm, flip(111))
+    fin = P("M146 40L168 30L162 46L158 54Z", grad("gold", 1, 3), 3)
+    horn = (P("M92 30Q74 26 66 14Q64 8 68 4Q72 16 98 22Z", grad("cream", 0, 3), 3)
+            + S("M78 22l3-4M85 25l2-4", RAMP["cream"][4], 2))
+    crown = (P("M97 24L95 8L103 15L111 6L119 15L127 8L125 24Z", grad("gold", 0, 2), 3)
+             + E(111, 19, 2.6, 2.6, r[2], 2))
+    head = (fin + G(fin, flip(111)) + horn + G(horn, flip(111))
+            + P(smooth(sym([(111, 20), (130, 22), (145, 33), (150, 50), (143, 66), (128, 76), (111, 79)], 111)),
+                grad("red"))
+            + gloss(90, 34, 9, 4.5)
+            + P(smooth(sym([(111, 52), (127, 53), (138, 62), (132, 73), (111, 77)], 111)), grad("red", 0, 1), 0)
+            + S("M101 55q3-3 6 0M115 55q3-3 6 0", r[4], 2.6)
+            + eye(95, 45, 7.5, s.eyes, -1, white=True, brow=True)
+            + eye(127, 45, 7.5, s.eyes, 1, white=True, brow=True)
+            + mouth(111, 66, 17, s.mouth, fangs=2) + blush(82, 58, 5) + blush(140, 58, 5))
+    if fallen:
+        head += P("M113 73Q113 84 118 84Q123 84 121 73Z", r[1], 2.4)
+        crown = G(crown, "translate(-26 6) rotate(-28 111 24)")
+    head_tf = "translate(2 10) rotate(12 111 78)" if fallen else ""
+    out = (wing + G(wing, flip(111)) + tail + feet + body + belly + gloss(95, 86, 6, 3)
+           + arms + G(head + crown, head_tf))
+    if fallen:
+        out = G(out, about_floor(1.02, .9, 111, 140)) + dizzy(112, 20, 30)
+    return out
+
+
+def boss_file(name, eyes, mouth_, pose):
+    st = State(name, eyes, mouth_, pose)
+    outline(4)
+    body = dragon(st)
+    if pose == 1:
+        body = G(body, about_floor(1.012, .978, 111, 140))
+    elif pose == 3:
+        body = G(body, about_floor(1.02, 1, 111, 140)) + anger(62, 20, 7)
+    elif pose == 4:
+        body = G(body, f"{rot(-4, 111, 136)} {about_floor(.96, .96, 111, 140)}") + pow_lines(184, 36)
+    elif pose in (9, 10):
+        body = G(body, f"translate(0 {1 if pose == 9 else 4}) translate(111 4) scale(.85) translate(-111 -4)")
+    outline(3)
+    sh = shadow(111, 140, 50, 6) if pose in (9, 10) else shadow(111, 140, 78, 7.5)
+    return doc(222, 148, sh + body)
+
+
+BOSS_FILES = [("Idle-1", "open", "smile", 0), ("Idle-2", "open", "smile", 1), ("Attack", "angry", "roar", 3),
+              ("Damage", "shut", "wobble", 4), ("Fly-1", "open", "grin", 9), ("Fly-2", "open", "grin", 10),
+              ("Fallen", "daze", "wobble", 8)]
+
+
 # ------------------------------------------------------------------ files
 
 def files():
@@ -923,6 +1014,8 @@ def files():
     for k in (1, 2):
         for name in BOSS_STATES:
             yield f"Boss/MBoss-{k}-{name}", mboss_file(k, name)
+    for spec in BOSS_FILES:
+        yield f"Boss/Boss-{spec[0]}", boss_file(*spec)
     yield "Boss/MBoss-Field", mboss_field()
     yield "Boss/Boss-Field", boss_field()
 

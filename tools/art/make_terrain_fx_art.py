@@ -25,10 +25,24 @@ R.update({
     "skin":  ("#fff4ea", "#ffe1c8", "#f8c7a4", "#e0a27e", "#b97a5e"),  # as the characters
 })
 BLUSH = "#f59a8c"
+END_GRAIN = "#f2cf9c"                                   # cut face of a log
+MAGIC = ("#e3d8ff", "#b9a6f2", "#a98ce8", "#9b84e6")    # glow, light, mid, rim of spells and swirls
+SMOKE = ("#efe6f2", "#d9cde0")                          # a monster's vanishing puff
+WASH = "#e7f5fb"                                        # the board refresh's glow
 # Face colours of the blocks, by colour id 1..10, as the board draws them.
 BLOCKS = tuple(b["face"] for b in sorted(BOARD_BLOCKS, key=lambda b: b["id"]))
-W3 = f' stroke="{INK}" stroke-width="3"'  # board outline
-W4 = f' stroke="{INK}" stroke-width="4"'  # bubble outline, as the UI kit
+
+
+def stroked(colour, width, extra=""):
+    return f' stroke="{colour}" stroke-width="{n(width)}"{extra}'
+
+
+def inked(width):
+    return stroked(INK, width)
+
+
+W3 = inked(3)  # board outline
+W4 = inked(4)  # bubble outline, as the UI kit
 
 
 # ---------------------------------------------------------------- helpers
@@ -41,8 +55,8 @@ def mix(a, b, t):
 def stops(*ss):
     out = ""
     for s in ss:
-        op = f' stop-opacity="{n(s[2])}"' if len(s) > 2 else ""
-        out += f'<stop offset="{n(s[0])}" stop-color="{s[1]}"{op}/>'
+        alpha = f' stop-opacity="{n(s[2])}"' if len(s) > 2 else ""
+        out += f'<stop offset="{n(s[0])}" stop-color="{s[1]}"{alpha}/>'
     return out
 
 
@@ -81,7 +95,7 @@ def rect(x, y, w, h, r, fill, extra=""):
 
 
 def line(d, colour, width, extra=""):
-    return path(d, "none", f' stroke="{colour}" stroke-width="{n(width)}"{extra}')
+    return path(d, "none", stroked(colour, width, extra))
 
 
 def op(v):
@@ -101,9 +115,11 @@ def polar(cx, cy, r, deg):
 def sparkle(x, y, r, fill=GLOSS, extra=""):
     """Four-pointed glint."""
     k = r * .2
-    d = (f"M{n(x)} {n(y - r)}Q{n(x + k)} {n(y - k)} {n(x + r)} {n(y)}Q{n(x + k)} {n(y + k)} {n(x)} {n(y + r)}"
-         f"Q{n(x - k)} {n(y + k)} {n(x - r)} {n(y)}Q{n(x - k)} {n(y - k)} {n(x)} {n(y - r)}Z")
-    return path(d, fill, extra)
+    tips = ((x + r, y), (x, y + r), (x - r, y), (x, y - r))
+    pulls = ((x + k, y - k), (x + k, y + k), (x - k, y + k), (x - k, y - k))
+    d = f"M{n(x)} {n(y - r)}" + "".join(f"Q{n(px)} {n(py)} {n(tx)} {n(ty)}"
+                                        for (px, py), (tx, ty) in zip(pulls, tips))
+    return path(d + "Z", fill, extra)
 
 
 def crescent(cx, cy, r, a0, a1, width, head=.5, steps=8, r1=None):
@@ -151,8 +167,7 @@ def gloss_dot(x, y, rx, ry, rot=-35, o=.75):
 
 def bold(d, fill, grow, w=3):
     """Rounded compound shape: a wide ink stroke under the fill (as the UI kit)."""
-    return (path(d, INK, f' stroke="{INK}" stroke-width="{n(2 * grow + 2 * w)}"')
-            + path(d, fill, f' stroke="{fill}" stroke-width="{n(2 * grow)}"'))
+    return path(d, INK, inked(2 * grow + 2 * w)) + path(d, fill, stroked(fill, 2 * grow))
 
 
 def floor_shadow(cx=37, w=50):
@@ -185,7 +200,7 @@ def river(open_l, open_r, pond=False):
     xa, xb = (0 if open_l else 5.5 + r0 - 6), (74 if open_r else 68.5 - r0 + 6)
     body = (box(5.5, 5.5, 68.5, 68.5, r0, open_l, open_r, "url(#s)", W3)
             + box(11, 11, 63, 63, r0 - 6, open_l, open_r, "url(#e)")
-            + box(15 if not open_l else 0, 16, 63, 63, r0 - 10, open_l, open_r, "url(#w)")
+            + box(15, 16, 63, 63, r0 - 10, open_l, open_r, "url(#w)")
             + line(f"M{n(xa)} 9H{n(xb)}", s[0], 2.5, op(.8))
             + line(f"M{n(xa)} 60H{n(xb)}", b[0], 2.5, op(.85)))
     # flow streaks, kept clear of the cell edges
@@ -193,8 +208,8 @@ def river(open_l, open_r, pond=False):
         if (open_l or x > 22) and (open_r or x + 2 * k < 52):
             body += line(f"M{x} {y}q{n(k / 2)} -3 {k} 0t{k} 0", b[0], 2.5, op(.75))
     if pond:  # a lily pad
-        body += (path("M44 29A9 7 0 1 0 53 33L46 31Z", c[2], W3.replace('"3"', '"2"'))
-                 + path("M40 28A6 4 0 0 1 46 25", "none", f' stroke="{c[0]}" stroke-width="2"'))
+        body += (path("M44 29A9 7 0 1 0 53 33L46 31Z", c[2], inked(2))
+                 + path("M40 28A6 4 0 0 1 46 25", "none", stroked(c[0], 2)))
     defs = (lin("s", 0, 5, 0, 69, (0, s[1]), (1, s[3]))
             + lin("e", 0, 11, 0, 24, (0, w[3]), (1, w[2]))
             + lin("w", 0, 16, 0, 63, (0, b[3]), (.45, b[2]), (1, b[1])))
@@ -214,7 +229,7 @@ def river_file(variant):
 NOTCHES = (0, 37, 74)  # crenel centres along the top; period 37 divides the cell
 
 
-def wall_outline(ol, orr, ot, ob, bottom=68.5, crenels=True):
+def wall_outline(ol, orr, ot, ob, bottom=68.5):
     """Outline of a wall piece: battlements along a closed top, rounded closed corners."""
     x0, x1 = (-3 if ol else 5.5), (77 if orr else 68.5)
     y0, y1 = (-3 if ot else 5.5), (77 if ob else bottom)
@@ -226,7 +241,7 @@ def wall_outline(ol, orr, ot, ob, bottom=68.5, crenels=True):
     d = f"M{n(x0)} {n(y0 + tl)}"
     if tl:
         d += f"A{rr} {rr} 0 0 1 {n(x0 + tl)} {n(y0)}"
-    if not ot and crenels:
+    if not ot:
         for c in NOTCHES:
             a, b = max(c - 8, x0), min(c + 8, x1)
             if (c - 8 < x0 and not ol) or (c + 8 > x1 and not orr):
@@ -265,7 +280,8 @@ def wall_base(variant, ramp):
             body += rect(max(a, -1) + 4, 8, min(b, 75) - max(a, -1) - 8, 3, 1.5, c[0], op(.7))
         body += line(f"M{n(-1 if ol else 8)} 20H{n(75 if orr else 66)}", c[3], 2)
     if vertical:
-        body += rect(8.5, -1 if ot else 22, 3, (75 if ob else 58) - (-1 if ot else 22), 1.5, c[0], op(.55))
+        top, bot = (-1 if ot else 22), (75 if ob else 58)
+        body += rect(8.5, top, 3, bot - top, 1.5, c[0], op(.55))
     grad = (lin("f", 5, 0, 69, 0, (0, c[1]), (1, c[2])) if vertical
             else lin("f", 0, 5, 0, 63, (0, c[1]), (1, c[2])))
     return body, grad
@@ -312,9 +328,10 @@ def door_file(variant):
     if tr:
         d += f"A{tr} {tr} 0 0 1 {n(x1)} {n(y0 + tr)}"
     d += f"V{n(y1)}Z"
-    body += path(d, "url(#g)", f' stroke="{INK}" stroke-width="2"')
+    body += path(d, "url(#g)", inked(2))
     # planks, iron bands with rivets
-    planks = "".join(f"M{x} {n(y0)}V{n(y1)}" for x in (9, 28, 46, 65) if x0 + 4 < x < x1 - 4)
+    top = y0 if ot else y0 + 3  # clear of the arch
+    planks = "".join(f"M{x} {n(top)}V{n(y1)}" for x in (9, 28, 46, 65) if x0 + 4 < x < x1 - 4)
     body += line(planks, w[3], 2)
     for y in (31, 49):
         a, b = max(x0, -1), min(x1, 75)
@@ -323,7 +340,7 @@ def door_file(variant):
         body += rect(a, y, b - a, 6, 0, s[4]) + rect(a, y + 1, b - a, 1.5, 0, s[1], op(.6))
         body += "".join(circle(x, y + 3.5, 1.6, s[0]) for x in (18, 37, 56) if a + 3 < x < b - 3)
     if variant == "Single":  # ring pull
-        body += circle(50, 43, 3, "none", f' stroke="{s[4]}" stroke-width="2"')
+        body += circle(50, 43, 3, "none", stroked(s[4], 2))
     vertical = ot or ob
     defs += (lin("g", 0, 0, 74, 0, (0, w[1]), (1, w[2])) if vertical
              else lin("g", 0, 20, 0, 63, (0, w[1]), (1, w[2])))
@@ -340,13 +357,13 @@ def bridge_file(vertical):
                  + line(f"M{8 + 6 * i} {y + 6}H{30 + 5 * i}M{40 - 3 * i} {y + 10}H{62 - 4 * i}", w[3], 2)
                  + rect(7, y + 3.5, 58, 2.5, 1.25, w[0], op(.7)))
         for x in (5.5, 68.5):  # cut ends with their rings
-            body += (ellipse(x, y + 8, 4, 6.5, "url(#c)", f' stroke="{INK}" stroke-width="2"')
-                     + ellipse(x, y + 8, 1.6, 3, "none", f' stroke="{w[2]}" stroke-width="1.5"'))
+            body += (ellipse(x, y + 8, 4, 6.5, "url(#c)", inked(2))
+                     + ellipse(x, y + 8, 1.6, 3, "none", stroked(w[2], 1.5)))
     for x in (17, 57):  # rope lashings
-        body += rect(x - 2.5, 13, 5, 46, 2.5, R["cream"][3], f' stroke="{INK}" stroke-width="2"')
+        body += rect(x - 2.5, 13, 5, 46, 2.5, R["cream"][3], inked(2))
         body += line(f"M{x - 2.5} 28H{x + 2.5}M{x - 2.5} 42H{x + 2.5}", R["cream"][4], 1.5)
     defs = (lbox("l", (0, w[1]), (.6, w[2]), (1, w[3]))
-            + lbox("c", (0, "#f2cf9c"), (1, w[0])))
+            + lbox("c", (0, END_GRAIN), (1, w[0])))
     if vertical:
         body = f'<g transform="matrix(0 1 1 0 0 0)">{body}</g>'
     return svg(74, 74, body, defs)
@@ -354,57 +371,48 @@ def bridge_file(vertical):
 
 def door_keeper(pose):
     """Stout guard facing right: steel helmet, red tunic, coin purse, spear.
-    pose: idle-1, idle-2 (2 units of squash), pass (steps aside, satisfied)."""
+    pose: idle-1, idle-2 (2 units of squash), pass (a step aside, eyes smiling)."""
     sk, st, rd, w, g = R["skin"], R["steel"], R["red"], R["wood"], R["gold"]
-    dx = -8 if pose == "pass" else 0
     happy = pose == "pass"
-    spear_x = 60 + dx
-    sp = (line(f"M{spear_x} 14V64", INK, 6.5) + line(f"M{spear_x} 14V64", w[1], 2.5)
-          + path(f"M{spear_x} 4.5Q{spear_x + 5} 10 {spear_x + 3} 15H{spear_x - 3}Q{spear_x - 5} 10 {spear_x} 4.5Z",
-                 "url(#t)", f' stroke="{INK}" stroke-width="2.5"')
-          + rect(spear_x - 4, 15, 8, 3.5, 1.5, g[2], f' stroke="{INK}" stroke-width="2"'))
-    fig = (rect(23 + dx, 56, 11, 10, 4, w[4], W3) + rect(39 + dx, 56, 11, 10, 4, w[4], W3)
-           # tunic: a round, stout body
-           + path(f"M{17 + dx} 56C{14 + dx} 42 {22 + dx} 34 {37 + dx} 34C{52 + dx} 34 {60 + dx} 42 {57 + dx} 56"
-                  f"Q{37 + dx} 62 {17 + dx} 56Z", "url(#b)", W3)
-           + path(f"M{37 + dx} 35V58", "none", f' stroke="{rd[3]}" stroke-width="2"')
-           + rect(15.5 + dx, 47, 43, 6, 2, w[3], W3.replace('"3"', '"2.5"'))
-           + rect(33 + dx, 46, 8, 8, 2, g[1], f' stroke="{INK}" stroke-width="2"')
-           # coin purse on the belt
-           + path(f"M{21 + dx} 52Q{15 + dx} 54 {16 + dx} 60Q{22 + dx} 65 {28 + dx} 60Q{29 + dx} 54 {23 + dx} 52Z",
-                  "url(#p)", f' stroke="{INK}" stroke-width="2.5"')
-           + path(f"M{19 + dx} 51L{22 + dx} 54L{25 + dx} 51", "none", f' stroke="{INK}" stroke-width="2"')
-           + circle(22 + dx, 59, 2.6, g[1], f' stroke="{g[3]}" stroke-width="1.5"'))
-    arm = ellipse(spear_x - 1, 44, 5, 5, "url(#k)", W3.replace('"3"', '"2.5"'))
-    head_x = 37 + dx + 1
-    face = (circle(head_x, 25, 14.5, "url(#k)", W3)
-            + ellipse(head_x + 9, 30, 3.5, 2.2, BLUSH, op(.6)) + ellipse(head_x - 4, 30, 3.5, 2.2, BLUSH, op(.6)))
+    spear = (line("M60 14V64", INK, 6.5) + line("M60 14V64", w[1], 2.5)
+             + path("M60 4.5Q65 10 63 15H57Q55 10 60 4.5Z", "url(#t)", inked(2.5))
+             + rect(56, 15, 8, 3.5, 1.5, g[2], inked(2)))
+    figure = (rect(23, 56, 11, 10, 4, w[4], W3) + rect(39, 56, 11, 10, 4, w[4], W3)
+              + path("M17 56C14 42 22 34 37 34C52 34 60 42 57 56Q37 62 17 56Z", "url(#b)", W3)  # tunic
+              + line("M37 35V58", rd[3], 2)
+              + rect(15.5, 47, 43, 6, 2, w[3], inked(2.5)) + rect(33, 46, 8, 8, 2, g[1], inked(2))
+              # coin purse on the belt
+              + path("M21 52Q15 54 16 60Q22 65 28 60Q29 54 23 52Z", "url(#p)", inked(2.5))
+              + line("M19 51L22 54L25 51", INK, 2)
+              + circle(22, 59, 2.6, g[1], stroked(g[3], 1.5)))
+    face = (circle(38, 25, 14.5, "url(#k)", W3)
+            + ellipse(47, 30, 3.5, 2.2, BLUSH, op(.6)) + ellipse(34, 30, 3.5, 2.2, BLUSH, op(.6)))
     if happy:
-        face += line(f"M{head_x - 1} 26q2 -3 4 0M{head_x + 7} 26q2 -3 4 0", INK, 2)
+        face += line("M37 26q2 -3 4 0M45 26q2 -3 4 0", INK, 2)
+        face += line("M40 35.5Q43 38.5 46 35.5", INK, 1.8)
     else:
-        face += ellipse(head_x + 1, 25.5, 1.8, 2.6, INK) + ellipse(head_x + 9, 25.5, 1.8, 2.6, INK)
-        face += circle(head_x + 1.6, 24.4, .7, GLOSS) + circle(head_x + 9.6, 24.4, .7, GLOSS)
-    face += (path(f"M{head_x - 2} 32Q{head_x + 5} 28 {head_x + 12} 32Q{head_x + 9} 36 {head_x + 5} 33.5"
-                  f"Q{head_x + 1} 36 {head_x - 2} 32Z", w[2], f' stroke="{INK}" stroke-width="2"')
-             + circle(head_x + 5, 29.5, 2.4, sk[3]))
-    if happy:
-        face += path(f"M{head_x + 2} 35.5Q{head_x + 5} 38.5 {head_x + 8} 35.5", "none",
-                     f' stroke="{INK}" stroke-width="1.8"')
-    helmet = (path(f"M{head_x - 16} 22C{head_x - 16} 7 {head_x + 16} 7 {head_x + 16} 22Z", "url(#h)", W3)
-              + rect(head_x - 17.5, 19, 35, 5.5, 2.5, st[3], W3.replace('"3"', '"2.5"'))
-              + path(f"M{head_x - 4} 8.5Q{head_x} 2.5 {head_x + 4} 8.5Z", rd[2], f' stroke="{INK}" stroke-width="2"')
-              + ellipse(head_x - 7, 13, 4.5, 2, GLOSS, f'{op(.75)} transform="rotate(-30 {head_x - 7} 13)"'))
-    body = fig + face + helmet + arm
-    if pose == "idle-2":
+        face += (ellipse(39, 25.5, 1.8, 2.6, INK) + ellipse(47, 25.5, 1.8, 2.6, INK)
+                 + circle(39.6, 24.4, .7, GLOSS) + circle(47.6, 24.4, .7, GLOSS))
+    face += (path("M36 32Q43 28 50 32Q47 36 43 33.5Q39 36 36 32Z", w[2], inked(2))  # moustache
+             + circle(43, 29.5, 2.4, sk[3]))
+    helmet = (path("M22 22C22 7 54 7 54 22Z", "url(#h)", W3)
+              + rect(20.5, 19, 35, 5.5, 2.5, st[3], inked(2.5))
+              + path("M34 8.5Q38 2.5 42 8.5Z", rd[2], inked(2))
+              + ellipse(31, 13, 4.5, 2, GLOSS, f'{op(.75)} transform="rotate(-30 31 13)"'))
+    hand = ellipse(59, 44, 5, 5, "url(#k)", inked(2.5))
+    body = figure + face + helmet + hand
+    if pose == "idle-2":  # squashed 2 units onto the floor line
         body = f'<g transform="matrix(1.03 0 0 .968 -1.11 2.11)">{body}</g>'
+    body = floor_shadow() + spear + body
     if happy:
-        body += sparkle(48, 40, 4.5, g[0]) + sparkle(27, 44, 3, GLOSS)
+        body = (f'<g transform="translate(-8 0)">{body}</g>'
+                + sparkle(64, 26, 5, g[1]) + sparkle(66, 42, 3.5, GLOSS))
     defs = (SHADOW + lbox("b", (0, rd[1]), (1, rd[3]), x1=.3, x2=.7)
             + lbox("k", (0, sk[1]), (1, sk[2]), x1=.3, x2=.7)
             + lbox("h", (0, st[1]), (1, st[3]), x1=.2, x2=.8)
             + lbox("t", (0, st[0]), (1, st[2]), x1=.2, x2=.8)
             + lbox("p", (0, w[0]), (1, w[2]), x1=.2, x2=.8))
-    return svg(74, 74, floor_shadow() + sp + body, defs)
+    return svg(74, 74, body, defs)
 
 
 # ---------------------------------------------------------------- effects
@@ -425,17 +433,18 @@ def fx_block_object(k):
         mid = polar(37, 37, rin + (rout - rin) * .4, a)
         side = [polar(*mid, half, a + q) for q in (90, -90)]
         body += path(pts([polar(37, 37, rin, a), side[0], polar(37, 37, rout, a), side[1]]), "url(#s)",
-                     f' stroke="{dark}" stroke-width="1.5" stroke-opacity=".75"')
+                     stroked(dark, 1.5, ' stroke-opacity=".75"'))
     body += circle(37, 37, 11, "url(#c)")
-    for a, r, size in ((turn + 22, 22, 6), (turn + 160, 25, 5), (turn + 250, 20, 4.5), (turn + 300, 28, 3.5)):
-        x, y = polar(37, 37, r, a)
+    for a, r, size in ((22, 22, 6), (160, 25, 5), (250, 20, 4.5), (300, 28, 3.5)):
+        x, y = polar(37, 37, r, turn + a)
         body += sparkle(x, y, size)
     defs = (glow("g", light, .55, .22) + glow("c", GLOSS, .95, .6)
             + lbox("s", (0, pale), (.45, light), (.8, c), (1, mix(c, INK, .15)), x1=.2, x2=.8))
     return svg(74, 74, body, defs)
 
 
-PUFF = rad("p", (0, GLOSS, .95), (.55, R["cream"][1], .85), (.8, R["cream"][2], .55), (1, R["cream"][3], 0))
+PUFF = rad("p", (0, GLOSS, .95), (.55, R["cream"][1], .85), (.8, R["cream"][2], .55),
+           (1, R["cream"][3], 0))
 
 
 def fx_block_land(k):
@@ -448,7 +457,8 @@ def fx_block_land(k):
     }
     body = "".join(circle(x, y, r, "url(#p)") for x, y, r in layouts[k])
     if k == 4:
-        body += "".join(circle(x, y, 1.8, R["cream"][3], op(.8)) for x, y in ((16, 44), (30, 40), (45, 41), (58, 45)))
+        grains = ((16, 44), (30, 40), (45, 41), (58, 45))
+        body += "".join(circle(x, y, 1.8, R["cream"][3], op(.8)) for x, y in grains)
     return svg(74, 74, body, PUFF)
 
 
@@ -458,10 +468,10 @@ def fx_burst():
     for i in range(12):
         a = i * 30 + 15
         long_ray = i % 2 == 0
-        p1, p2 = polar(74, 74, 60 if long_ray else 58, a - 3.5), polar(74, 74, 60 if long_ray else 58, a + 3.5)
-        tip = polar(74, 74, 72 if long_ray else 66, a)
+        base, tip = (60, 72) if long_ray else (58, 66)
+        p1, p2, tip = polar(74, 74, base, a - 3.5), polar(74, 74, base, a + 3.5), polar(74, 74, tip, a)
         body += path(pts([p1, tip, p2]), g[0] if long_ray else GLOSS, op(.8))
-    body += circle(74, 74, 52, "none", f' stroke="{GLOSS}" stroke-width="3" stroke-opacity=".9"')
+    body += circle(74, 74, 52, "none", stroked(GLOSS, 3, ' stroke-opacity=".9"'))
     for a, r, s in ((-50, 52, 9), (70, 54, 7), (190, 50, 8), (130, 38, 4), (300, 40, 4.5)):
         x, y = polar(74, 74, r, a)
         body += sparkle(x, y, s)
@@ -486,7 +496,7 @@ def fx_monster_attack():
 
 def fx_block_change():
     """A magic swirl: three arcs turning round the block, sparkles."""
-    vi, pk = "#a98ce8", "#f49dbd"
+    vi, pk = MAGIC[2], BLOCKS[6]
     body = circle(37, 37, 35, "url(#g)")
     for i, col in enumerate((vi, pk, GLOSS)):
         a0 = -60 + i * 120
@@ -494,7 +504,7 @@ def fx_block_change():
     for a, rr, s in ((-20, 31, 5), (150, 30, 4), (250, 18, 3.5), (60, 8, 3)):
         x, y = polar(37, 37, rr, a)
         body += sparkle(x, y, s)
-    defs = glow("g", "#e3d8ff", .7, .35)
+    defs = glow("g", MAGIC[0], .7, .35)
     return svg(74, 74, body, defs)
 
 
@@ -517,9 +527,9 @@ def fx_break_monster():
     for x, y, s, rot in ((12, 18, 7, -15), (62, 16, 6, 20), (64, 56, 5.5, 10), (10, 58, 5, -25)):
         d = pts(star_points(0, 0, s, s * .45))
         body += (f'<g transform="translate({x} {y}) rotate({rot})">'
-                 + path(d, g[1], f' stroke="{g[3]}" stroke-width="1.5"') + "</g>")
+                 + path(d, g[1], stroked(g[3], 1.5)) + "</g>")
     body += sparkle(37, 20, 4) + sparkle(20, 36, 3)
-    defs = rad("p", (0, GLOSS, .95), (.65, "#efe6f2", .85), (1, "#d9cde0", 0))
+    defs = rad("p", (0, GLOSS, .95), (.65, SMOKE[0], .85), (1, SMOKE[1], 0))
     return svg(74, 74, body, defs)
 
 
@@ -531,7 +541,7 @@ def fx_break_obstacle():
     for x, y, r, t in ((15, 20, 8, 10), (55, 13, 7, 40), (63, 40, 7.5, 75), (11, 46, 6.5, 20),
                        (31, 58, 7, 55), (51, 59, 6, 5), (34, 12, 5, 30), (37, 36, 9, 0)):
         corners = [polar(x, y, r * k, t + i * 72) for i, k in enumerate((1, .8, 1.05, .75, .95))]
-        body += (path(pts(corners), "url(#s)", f' stroke="{INK}" stroke-width="1.5"')
+        body += (path(pts(corners), "url(#s)", inked(1.5))
                  + path(pts([corners[2], corners[3], (x, y)]), s[0], op(.55)))
     body += "".join(circle(x, y, r, s[2], op(.8)) for x, y, r in
                     ((24, 5, 1.8), (68, 26, 2), (4, 32, 1.6), (68, 62, 1.8), (20, 68, 1.5)))
@@ -544,8 +554,8 @@ def fx_arrow():
     w, st, r = R["wood"], R["steel"], R["red"]
     body = (rect(0, 4.5, 16, 3, 1.5, GLOSS, op(.5))
             + line("M6 6H29", INK, 4.5) + line("M6 6H29", w[1], 2)
-            + path("M27 1.5L35.5 6L27 10.5Z", st[1], f' stroke="{INK}" stroke-width="1.5"')
-            + path("M3 1.5H10L13 6L10 10.5H3L6 6Z", r[2], f' stroke="{INK}" stroke-width="1.5"')
+            + path("M27 1.5L35.5 6L27 10.5Z", st[1], inked(1.5))
+            + path("M3 1.5H10L13 6L10 10.5H3L6 6Z", r[2], inked(1.5))
             + line("M7 3.5L9.5 6", r[0], 1.2))
     return svg(37, 12, body)
 
@@ -556,8 +566,8 @@ def fx_spell():
             + circle(18.5, 18.5, 9, "url(#o)")
             + path(crescent(18.5, 18.5, 13, 150, 330, 2.5), GLOSS, op(.8))
             + sparkle(8, 9, 3.5) + sparkle(29, 27, 3) + gloss_dot(15.5, 15, 3, 1.8))
-    defs = (glow("g", "#b9a6f2", .75, .35)
-            + rad("o", (0, GLOSS), (.4, vi[0]), (.85, vi[1]), (1, "#9b84e6"), cx=.4, cy=.4))
+    defs = (glow("g", MAGIC[1], .75, .35)
+            + rad("o", (0, GLOSS), (.4, vi[0]), (.85, vi[1]), (1, MAGIC[3]), cx=.4, cy=.4))
     return svg(37, 37, body, defs)
 
 
@@ -578,10 +588,11 @@ def fx_refresh():
     for i, col in enumerate((GLOSS, g[0], b[0], GLOSS, g[0], b[0])):
         a0 = i * 60
         body += path(crescent(148, 148, 20, a0, a0 + 200, 22, .7, 6, r1=132), col, op(.8))
-    for a, r, s in ((20, 130, 14), (110, 100, 10), (200, 128, 12), (290, 70, 9), (340, 104, 8), (160, 40, 7)):
+    for a, r, s in ((20, 130, 14), (110, 100, 10), (200, 128, 12), (290, 70, 9), (340, 104, 8),
+                    (160, 40, 7)):
         x, y = polar(148, 148, r, a)
         body += sparkle(x, y, s)
-    defs = glow("g", "#e7f5fb", .6, .3)
+    defs = glow("g", WASH, .6, .3)
     return svg(296, 296, body, defs)
 
 
@@ -607,18 +618,17 @@ def notify_reach():
     g = R["gold"]
     body = path(d, "url(#f)", W3) + gloss_dot(37, 26, 4.5, 2.8)
     for x, y, s in ((18, 20, 7), (78, 18, 6), (79, 44, 5)):
-        body += path(pts(star_points(x, y, s, s * .45)), g[1], f' stroke="{INK}" stroke-width="2"')
+        body += path(pts(star_points(x, y, s, s * .45)), g[1], inked(2))
     body += sparkle(20, 45, 4, g[2]) + sparkle(63, 11, 3.5, g[2])
     return bubble(body, lbox("f", (0, R["red"][1]), (1, R["red"][2]), x1=.25, x2=.75))
 
 
 def coin(x, y, r):
+    """Gold coin as the UI kit draws it: Deep rim, lit face, ring, glint."""
     g = R["gold"]
-    spark = f"M{x} {y - r * .4}Q{x + r * .06} {y - r * .06} {x + r * .4} {y}Q{x + r * .06} {y + r * .06} " \
-            f"{x} {y + r * .4}Q{x - r * .06} {y + r * .06} {x - r * .4} {y}Q{x - r * .06} {y - r * .06} {x} {y - r * .4}Z"
     return (circle(x, y, r, g[4], W3) + circle(x, y - 2, r - 3, "url(#c)")
-            + circle(x, y - 2, r - 8, "none", f' stroke="{g[3]}" stroke-width="2.5"')
-            + path(spark.replace(f"{y}", f"{y - 2}"), g[3]) + gloss_dot(x - r * .45, y - r * .55, 4, 2.4))
+            + circle(x, y - 2, r - 8, "none", stroked(g[3], 2.5))
+            + sparkle(x, y - 2, r * .4, g[3]) + gloss_dot(x - r * .45, y - r * .55, 4, 2.4))
 
 
 def notify_coin():
@@ -634,10 +644,10 @@ def notify_key():
     teeth = "M62 35H67V43H62ZM70 35H74V41H70Z"
     body = ""
     for d in (ring, shaft, teeth):
-        body += path(d, INK, f' stroke="{INK}" stroke-width="6"')
-    body += path(shaft + teeth, "url(#f)", f' stroke="url(#f)" stroke-width="0"')
-    body += path(ring, "url(#f)") + circle(34, 32, 4.5, "url(#bb)", f' stroke="{INK}" stroke-width="2.5"')
-    body += circle(34, 32, 7.5, "none", f' stroke="{g[3]}" stroke-width="1.5"')
+        body += path(d, INK, inked(6))
+    body += path(shaft + teeth, "url(#f)")
+    body += path(ring, "url(#f)") + circle(34, 32, 4.5, "url(#bb)", inked(2.5))
+    body += circle(34, 32, 7.5, "none", stroked(g[3], 1.5))
     body += gloss_dot(29, 25, 3.5, 2) + rect(48, 30, 18, 1.8, .9, GLOSS, op(.7))
     return bubble(body, lbox("f", (0, g[1]), (1, g[2]), x1=.25, x2=.75))
 
@@ -648,13 +658,13 @@ def notify_log():
             + line("M40 27H60M34 38H54", w[3], 2)
             + rect(40, 23, 26, 2.5, 1.25, w[0], op(.7))
             + ellipse(26, 33, 9, 13, "url(#e)", W3)
-            + ellipse(26, 33, 5, 8, "none", f' stroke="{w[1]}" stroke-width="1.8"')
+            + ellipse(26, 33, 5, 8, "none", stroked(w[1], 1.8))
             + ellipse(26, 33, 1.8, 3, w[2])
             # a sprouting leaf
             + line("M58 20Q58 14 62 12", w[3], 2)
-            + path("M62 12Q70 6 75 11Q69 17 62 12Z", c[1], f' stroke="{INK}" stroke-width="2"'))
+            + path("M62 12Q70 6 75 11Q69 17 62 12Z", c[1], inked(2)))
     defs = (lbox("f", (0, w[1]), (.6, w[2]), (1, w[3]))
-            + lbox("e", (0, "#f2cf9c"), (1, w[0])))
+            + lbox("e", (0, END_GRAIN), (1, w[0])))
     return bubble(body, defs)
 
 
@@ -672,7 +682,7 @@ def notify_torch():
     inner = "M48 20C51 25 55 28 54 33C53 36 51 37 48 37C45 37 43 36 42 33C42 29 45 26 48 20Z"
     body = (circle(48, 28, 22, "url(#g)")
             + path("M42 38H54L51 58H45Z", "url(#h)", W3)
-            + rect(40, 35, 16, 7, 3, R["stone"][3], W3.replace('"3"', '"2.5"'))
+            + rect(40, 35, 16, 7, 3, R["stone"][3], inked(2.5))
             + path(flame, "url(#f)", W3)
             + path(inner, g[0])
             + line("M44 45H51", w[0], 1.8, op(.6)))
@@ -685,7 +695,7 @@ def notify_too_many():
     r = R["red"]
     tri = "M48 15L69 52H27Z"
     body = (bold(tri, "url(#f)", 3) + gloss_dot(43, 25, 3.5, 2, -60)
-            + path("M45.5 26H50.5L49.5 40H46.5Z", GLOSS, f' stroke="{GLOSS}" stroke-width="2"')
+            + path("M45.5 26H50.5L49.5 40H46.5Z", GLOSS, stroked(GLOSS, 2))
             + circle(48, 46.5, 2.8, GLOSS))
     return bubble(body, lbox("f", (0, r[1]), (1, r[3]), x1=.3, x2=.7))
 
@@ -694,8 +704,8 @@ def notify_over_block():
     """Soft highlight round a block (the block is 66x66 at (4, 4), radius 14)."""
     g = R["gold"]
     body = (rect(4, 4, 66, 66, 14, "url(#i)")
-            + rect(5, 5, 64, 64, 13, "none", f' stroke="{g[0]}" stroke-width="8" stroke-opacity=".45"')
-            + rect(5, 5, 64, 64, 13, "none", f' stroke="{GLOSS}" stroke-width="3.5" stroke-opacity=".95"')
+            + rect(5, 5, 64, 64, 13, "none", stroked(g[0], 8, ' stroke-opacity=".45"'))
+            + rect(5, 5, 64, 64, 13, "none", stroked(GLOSS, 3.5, ' stroke-opacity=".95"'))
             + sparkle(12, 12, 5) + sparkle(63, 62, 3.5))
     defs = rad("i", (0, GLOSS, 0), (.7, GLOSS, .1), (1, GLOSS, .55))
     return svg(74, 74, body, defs)
@@ -713,7 +723,7 @@ def notify_part_refresh():
         tip = polar(37, 37, 21, a1 + 26)
         l, rr = polar(37, 37, 30, a1), polar(37, 37, 12, a1)
         heads += pts([l, tip, rr])
-    body += (line(arcs, INK, 13) + path(heads, INK, f' stroke="{INK}" stroke-width="6"')
+    body += (line(arcs, INK, 13) + path(heads, INK, inked(6))
              + line(arcs, "url(#f)", 7) + path(heads, "url(#f)")
              + line("M19 26A21 21 0 0 1 28 18", b[0], 2, op(.8)))
     defs = glow("g", GLOSS, .9, .55) + lin("f", 12, 12, 62, 62, (0, b[1]), (1, b[3]))

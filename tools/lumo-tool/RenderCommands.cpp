@@ -165,13 +165,14 @@ int RenderSheet(const std::string& file, float scale, const std::vector<std::str
     float y = -24;
     Text(engine, root, "Lumo art", Vec2{0, y}, Vec2{kWidth - 40, 40}, 30, true);
     y -= 40;
-    if (only.empty()) {
+    const bool fieldOnly = only.size() == 1 && only[0] == "Field";
+    if (only.empty() || fieldOnly) {
         Text(engine, root, "Sample field", Vec2{0, y - 20}, Vec2{kWidth - 40, 30}, 22, true);
         y -= 44;
         y -= SampleField(engine, root, y) + 30;
     }
-    int shown = 0;
-    for (const char* group : kGroups) {
+    int shown = fieldOnly ? 1 : 0;
+    for (const char* group : fieldOnly ? std::vector<const char*>{} : std::vector<const char*>(std::begin(kGroups), std::end(kGroups))) {
         if (!only.empty() && std::find(only.begin(), only.end(), group) == only.end()) continue;
         const std::vector<Art> art = ListArt(group);
         if (art.empty()) continue;
@@ -221,7 +222,7 @@ int RenderCommand(const ToolArgs& args) {
         if (auto g = args.value("--group")) only.push_back(*g);
         return RenderSheet(p[2], scale, only);
     }
-    return Fail("usage: lumo-tool render sheet FILE.png [--scale S] [--group NAME]");
+    return Fail("usage: lumo-tool render sheet FILE.png [--scale S] [--group NAME|Field]");
 }
 
 }  // namespace lumo::tool
