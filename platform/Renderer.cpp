@@ -589,6 +589,12 @@ struct Renderer::Impl {
             }
         }
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (it.angle == 0) {
+            // Edges on whole pixels, so neighbouring tiles meet without a seam
+            // at any scale.
+            const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            dst = SDL_FRect{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+        }
         // Rotate about the object's position, which is the centre of the full image.
         SDL_FPoint pivot{it.cx - dst.x, it.cy - dst.y};
         SDL_RenderCopyExF(sdl, tex->texture, &srcRect, &dst, it.angle, &pivot, static_cast<SDL_RendererFlip>(flip));

@@ -24,7 +24,7 @@ const char* kUsage =
     "  prefs delete KEY [--store FILE]\n"
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
-    "  render sheet FILE.png [--scale S] [--group NAME]\n"
+    "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
     "                                    a contact sheet of the art with names and a sample field\n"
     "\n"
     "--resources DIR lays DIR over the game's resources: what exists there wins.\n";
