@@ -13,7 +13,8 @@ void RegisterStageComponents(ComponentRegistry& r) {
     using T = LumoBlock::E_TYPE;
     r.Register<LumoBlock>("LumoBlock")
         .Field("animator", &LumoBlock::m_animator)
-        .Enum("type", &LumoBlock::m_eType,
+        // "kind": a component's "type" in a template names the component itself.
+        .Enum("kind", &LumoBlock::m_eType,
               {{"Normal", T::Normal},
                {"Knight", T::Knight},
                {"Princess", T::Princess},

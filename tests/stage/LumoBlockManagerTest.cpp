@@ -1,0 +1,377 @@
+#include "stage/LumoBlockManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "platform/Sprite.h"
+#include "tests/stage/BoardTestSupport.h"
+
+namespace lumo {
+namespace {
+
+using T = LumoBlock::E_TYPE;
+
+std::string Rows(std::initializer_list<const char*> rows) {
+    std::string out;
+    for (const char* r : rows) out += std::string(r) + "\n";
+    return out;
+}
+
+std::string At(const std::map<std::pair<int, int>, std::string>& tiles, int x, int y) {
+    auto it = tiles.find({x, y});
+    return it == tiles.end() ? "" : it->second;
+}
+
+const std::string kSixOpen = Rows({"1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"});
+
+class BoardTest : public test::BoardFixture {};
+
+// ---- building
+
+TEST_F(BoardTest, EveryCellGetsAPieceAndEveryFieldCellAFootstep) {
+    Build(6, Rows({"0 0 1 1 1 1", "0 0 1 1 1 1", "1 1 1 1 1 1", "2 1 1 1 1 3", "1 1 4 1 1 1", "1 1 1 1 1 1"}));
+    int feet = 0;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) {
+            ASSERT_NE(board->block(x, y), nullptr) << x << "," << y;
+            const bool hole = board->block(x, y)->type() == T::Empty;
+            EXPECT_EQ(board->goFootStep(x, y) != nullptr, !hole);
+            if (GameObject* f = board->goFootStep(x, y)) {
+                EXPECT_FALSE(f->activeSelf()) << "footsteps start hidden";
+                EXPECT_EQ(f->localPosition(), board->GetSel2Pos(x, y));
+                ++feet;
+            }
+        }
+    EXPECT_EQ(feet, 32);
+    EXPECT_EQ(board->blockKnight(), board->block(0, 3));
+    EXPECT_EQ(board->blockPrincess(), board->block(5, 3));
+    // A column whose top two cells are holes enters at row 2.
+    EXPECT_EQ(board->beginY(), (std::vector<int>{2, 2, 0, 0, 0, 0}));
+}
+
+TEST_F(BoardTest, CellsAndPositionsMapBothWays) {
+    std::string rows;
+    for (int y = 0; y < 8; ++y) rows += "1 1 1 1 1 1 1 1\n";
+    Build(8, rows);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{3, 5}, std::pair{7, 7}}) {
+        const Vec3 p = board->GetSel2Pos(x, y);
+        EXPECT_EQ(p, (Vec3{(x + 0.5f) * 74, -(y + 0.5f) * 74, 0}));
+        EXPECT_EQ(board->GetPos2Sel(p), (Vec2{static_cast<float>(x), static_cast<float>(y)}));
+    }
+}
+
+struct OffsetCase {
+    int size;
+    Vec3 offset;
+};
+
+class BoardOffsetTest : public test::BoardFixture, public ::testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(BoardOffsetTest, BoardsAreOffsetByTheirSize) {
+    std::string rows;
+    for (int y = 0; y < GetParam().size; ++y) {
+        for (int x = 0; x < GetParam().size; ++x) rows += x ? " 1" : "1";
+        rows += "\n";
+    }
+    Build(GetParam().size, rows);
+    EXPECT_EQ(board->gameObject()->localPosition(), GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardOffsetTest,
+                         ::testing::Values(OffsetCase{6, {39, -80, 0}}, OffsetCase{7, {0, -38, 0}}, OffsetCase{8, {0, 0, 0}},
+                                           OffsetCase{9, {0, 12, 0}}, OffsetCase{10, {0, 26, 0}}));
+
+TEST_F(BoardTest, CornerTilesFollowTheFourQuarterRule) {
+    // An L: the top-right 3 x 2 corner is a hole.
+    Build(6, Rows({"1 1 1 0 0 0", "1 1 1 0 0 0", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
+    std::map<std::pair<int, int>, std::string> tiles;
+    for (Sprite* s : board->listTile()) {
+        const Vec3 p = s->gameObject()->localPosition();
+        tiles[{static_cast<int>(std::lround(p.x / 74)), static_cast<int>(std::lround(-p.y / 74))}] = s->image();
+    }
+    EXPECT_EQ(tiles.size(), 49u);
+    EXPECT_EQ(At(tiles, 0, 0), "Board/Tile_0001");
+    EXPECT_EQ(At(tiles, 1, 0), "Board/Tile_0011");
+    EXPECT_EQ(At(tiles, 3, 0), "Board/Tile_0010");
+    EXPECT_EQ(At(tiles, 3, 2), "Board/Tile_1011") << "the inner corner of the L";
+    EXPECT_EQ(At(tiles, 4, 2), "Board/Tile_0011");
+    EXPECT_EQ(At(tiles, 2, 2), "Board/Tile_1111");
+    EXPECT_EQ(At(tiles, 6, 6), "Board/Tile_1000");
+    EXPECT_EQ(At(tiles, 5, 1), "Board/Tile_0000");
+}
+
+TEST_F(BoardTest, RiversWallsAndDoorsJoinTheirNeighbours) {
+    Build(6, Rows({"19 1 1 21 21 21", "19 1 1 1 1 1", "19 1 19 19 19 1", "1 1 1 1 1 1", "1 19 19 1 22 1", "1 1 19 1 22 1"}));
+    auto variant = [&](int x, int y) {
+        const LumoBlock* b = board->block(x, y);
+        for (size_t i = 0; i < b->m_sprType.size(); ++i)
+            if (b->m_sprType[i]->activeSelf()) return static_cast<int>(i);
+        return -1;  // the template's own look
+    };
+    using S = LumoBlock::E_SPRITE_TYPE;
+    const std::vector<std::tuple<int, int, int>> expected = {
+        {0, 0, int(S::Top)},   {0, 1, int(S::Center)}, {0, 2, int(S::Bottom)},  // a column
+        {2, 2, int(S::HTop)},  {3, 2, int(S::HCenter)}, {4, 2, int(S::HBottom)},  // a row
+        {3, 0, int(S::HTop)},  {5, 0, int(S::HBottom)},                            // walls
+        {1, 4, int(S::HTop)},  {2, 4, int(S::HBottom)}, {2, 5, int(S::Bottom)},    // an L: the later rule wins
+        {4, 4, int(S::Top)},   {4, 5, int(S::Bottom)},                             // doors
+    };
+    for (auto [x, y, v] : expected) EXPECT_EQ(variant(x, y), v) << x << "," << y;
+}
+
+TEST_F(BoardTest, BossCodesMoveToTheDrawnPointSet) {
+    // A mid-boss written at (0, 0) with its field at (1, 0); the only point
+    // set puts them at (2, 3) and (3, 3).
+    Build(6, Rows({"45 48 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "2 1 1 1 1 1"}),
+          "CheckBlock 1 1 1 1\nMBossPoint 0 23 33\n");
+    EXPECT_EQ(board->block(2, 3)->type(), T::MBoss);
+    EXPECT_EQ(board->block(3, 3)->type(), T::MBossField);
+    EXPECT_EQ(board->block(0, 0)->type(), T::Normal) << "the cells left take the codes that stood at the points";
+    EXPECT_EQ(board->block(1, 0)->type(), T::Normal);
+    EXPECT_EQ(board->blockBoss(), board->block(2, 3));
+}
+
+TEST_F(BoardTest, AMidBossWhoseSetIsItsOwnCellsStays) {
+    Build(6, Rows({"1 1 1 1 1 1", "1 45 48 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "2 1 1 1 1 1"}),
+          "CheckBlock 1 1 1 1\nMBossPoint 0 11 21\n");
+    EXPECT_EQ(board->block(1, 1)->type(), T::MBoss);
+    EXPECT_EQ(board->block(2, 1)->type(), T::MBossField);
+}
+
+TEST_F(BoardTest, StartingTheBoardFindsTheGoalAndTheKey) {
+    Build(6, Rows({"1 1 1 1 1 1", "1 1 6 1 1 1", "1 1 1 1 1 3", "1 1 1 1 1 1", "1 1 1 1 1 1", "2 1 1 1 1 1"}));
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(LumoBlockManager::ArrivePoint, (Vec2{5, 2}));
+    EXPECT_EQ(LumoBlockManager::KeyPoint, (Vec2{2, 1}));
+    EXPECT_FALSE(board->IsHaveKey());
+    EXPECT_TRUE(board->CheckKeyBlock(2, 1));
+    EXPECT_TRUE(board->CheckPrincess(5, 2));
+    EXPECT_FALSE(board->CheckPrincess(0, 5));
+}
+
+// ---- the refill rule
+
+struct RefillCase {
+    const char* name;
+    const char* extra;      // map lines
+    int logsOnBoard, logsCollected, coinsCollected;
+    double colour, log, coin;  // expected share of each colour, of logs and of coins
+};
+
+class BoardRefillTest : public test::BoardFixture, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(BoardRefillTest, EveryColourAndExtraSlotHasTheSameChance) {
+    const RefillCase& c = GetParam();
+    Build(6, kSixOpen, c.extra);
+    board->host.logsCollected = [&] { return c.logsCollected; };
+    board->host.coinsCollected = [&] { return c.coinsCollected; };
+    board->nLogCount = c.logsOnBoard;
+    std::map<int, int> counts;
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        LumoBlock* b = board->AddBlock(0, -1, false);
+        ++counts[b->id()];
+        GPoolManager::Inst().Delete(b->gameObject());
+    }
+    for (int colour = 1; colour <= 4; ++colour) EXPECT_NEAR(counts[colour] / double(draws), c.colour, 0.03) << colour;
+    EXPECT_NEAR(counts[11] / double(draws), c.log, 0.03);
+    EXPECT_NEAR(counts[12] / double(draws), c.coin, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, BoardRefillTest,
+    ::testing::Values(RefillCase{"ColoursOnly", "CheckBlock 1 1 1 1\n", 0, 0, 0, 0.25, 0, 0},
+                      RefillCase{"LogStillNeeded", "CheckBlock 1 1 1 1\nLOG 2\nC_LOG 3\n", 1, 0, 0, 0.2, 0.2, 0},
+                      RefillCase{"EnoughLogsOnTheBoard", "CheckBlock 1 1 1 1\nLOG 2\nC_LOG 3\n", 2, 0, 0, 0.25, 0, 0},
+                      RefillCase{"LogsDoneCoinsNeeded", "CheckBlock 1 1 1 1\nLOG 2\nC_LOG 3\nCOIN 2\nC_COIN 2\n", 0, 3, 0,
+                                 0.2, 0, 0.2},
+                      RefillCase{"BothNeeded", "CheckBlock 1 1 1 1\nLOG 2\nC_LOG 3\nCOIN 2\nC_COIN 2\n", 0, 0, 0,
+                                 1.0 / 6, 1.0 / 6, 1.0 / 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, TheFirstFillHasNoLogsOrCoinsAndTheRecountCountsThem) {
+    Build(6, Rows({"8 1 1 1 1 1", "1 7 1 1 1 1", "1 1 7 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}),
+          "CheckBlock 1 1 1 1\nLOG 5\nC_LOG 5\nCOIN 5\nC_COIN 5\n");
+    board->CheckLogCoin();
+    EXPECT_EQ(board->nLogCount, 1) << "only the written log; random cells draw colours only";
+    EXPECT_EQ(board->nCoinCount, 2);
+}
+
+// ---- searches
+
+TEST_F(BoardTest, AGroupIsCollectedTappedBlockFirstThenLeftRightUpDown) {
+    Build(6, kSixOpen);
+    Paint({"212121", "155512", "215521", "121212", "212121", "121212"});
+    std::vector<LumoBlock*> group;
+    board->SearchSameBlock(2, 1, 5, group);
+    std::vector<Vec2> cells;
+    for (LumoBlock* b : group) cells.push_back(board->CellOf(b));
+    EXPECT_EQ(cells, (std::vector<Vec2>{{2, 1}, {1, 1}, {3, 1}, {3, 2}, {2, 2}})) << "depth first: left, right, up, down";
+    std::vector<LumoBlock*> none;
+    board->SearchSameBlock(2, 1, 3, none);
+    EXPECT_TRUE(none.empty()) << "another colour";
+}
+
+TEST_F(BoardTest, OverMatchCollectsGroupsThatReachTheirColoursCount) {
+    Build(6, kSixOpen);
+    // Colour 9 counts as too many from 6 blocks on (the fixture's template).
+    Paint({"999912", "991212", "121212", "999991", "121212", "212121"});
+    std::vector<LumoBlock*> over;
+    board->SearchOverMatch(over);
+    EXPECT_EQ(over.size(), 6u) << "the six in the top-left; the row of five is short";
+    for (LumoBlock* b : over) EXPECT_LT(board->CellOf(b).y, 2);
+}
+
+TEST_F(BoardTest, NoMoveSearchGivesTheRegionOnlyWhenNoPairIsLeft) {
+    Build(6, Rows({"1 1 1 4 1 1", "1 1 1 4 1 1", "4 4 4 4 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
+    Paint({"123", "456", "...", "", "", ""});
+    EXPECT_EQ(board->SearchReSort(0, 0).size(), 6u) << "six blocks, no two alike side by side";
+    Paint({"113"});
+    EXPECT_TRUE(board->SearchReSort(0, 0).empty()) << "a pair remains somewhere in the region";
+}
+
+TEST_F(BoardTest, ChangeBlockRecoloursOnlyNormalPieces) {
+    Build(6, Rows({"1 4 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
+    LumoBlock* rock = board->block(1, 0);
+    board->ChangeBlock(1, 0);
+    EXPECT_EQ(board->block(1, 0), rock);
+    LumoBlock* before = board->block(0, 0);
+    board->ChangeBlock(0, 0);
+    LumoBlock* after = board->block(0, 0);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->type(), T::Normal);
+    EXPECT_FALSE(after->isMoving()) << "placed on the cell, no fall";
+    EXPECT_TRUE(after != before || after->gameObject()->activeSelf());
+}
+
+// ---- the drop
+
+TEST_F(BoardTest, ADropFillsHolesFromAboveAndRefillsFromTheTop) {
+    Build(6, kSixOpen);
+    Paint({"111111", "222222", "333333", "444444", "555555", "666666"});
+    Clear(2, 4);
+    Clear(2, 5);
+    ASSERT_GE(Drop(), 0);
+    EXPECT_EQ(board->block(2, 5)->id(), 4);
+    EXPECT_EQ(board->block(2, 4)->id(), 3);
+    EXPECT_EQ(board->block(2, 2)->id(), 1);
+    for (int y = 0; y < 6; ++y) EXPECT_NE(board->block(2, y), nullptr);
+    EXPECT_FALSE(board->isMoving());
+}
+
+struct DiagonalCase {
+    const char* name;
+    const char* column1;  // code of column 1's rows 1..5: blocks (1) or rocks (4)
+    int from;             // the column whose pieces must fill the cells under the rock
+};
+
+class BoardDiagonalTest : public test::BoardFixture, public ::testing::WithParamInterface<DiagonalCase> {};
+
+TEST_P(BoardDiagonalTest, CellsUnderAFixedPieceFillDiagonally) {
+    const DiagonalCase& c = GetParam();
+    std::string rows = "1 1 1 1 1 1\n";
+    rows += std::string("1 ") + c.column1 + " 4 1 1 1\n";  // the rock over column 2
+    for (int y = 2; y < 6; ++y) rows += std::string("1 ") + c.column1 + " 1 1 1 1\n";
+    Build(6, rows);
+    std::map<LumoBlock*, int> columnOf;  // pieces of columns 1 and 3 below the rock
+    for (int x : {1, 3})
+        for (int y = 1; y < 6; ++y)
+            if (LumoBlock* b = board->block(x, y); b->type() == T::Normal) columnOf[b] = x;
+    Clear(2, 2);
+    Clear(2, 3);
+    Clear(2, 4);
+    ASSERT_GE(Drop(), 0);
+    for (int y = 2; y < 5; ++y) ASSERT_NE(board->block(2, y), nullptr) << y;
+    // The lowest hole is filled first, from its upper-left neighbour when that
+    // holds a normal piece, else from its upper-right; later fills take
+    // whichever side has a piece at that moment.
+    ASSERT_TRUE(columnOf.count(board->block(2, 4)));
+    EXPECT_EQ(columnOf[board->block(2, 4)], c.from);
+    EXPECT_EQ(board->block(2, 1)->type(), T::Obstacle_NoneBreak);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardDiagonalTest,
+                         ::testing::Values(DiagonalCase{"FromTheUpperLeft", "1", 1},
+                                           DiagonalCase{"ElseFromTheUpperRight", "4", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, AColumnWithCreationOffRefillsOnlyDiagonally) {
+    Build(6, kSixOpen, "CheckBlock 1 1 1 1\nCreateBlock 1 1 0 1 1 1 1 1 1 1\n");
+    Paint({"111111", "222222", "333333", "444444", "555555", "666666"});
+    Clear(2, 5);
+    ASSERT_GE(Drop(), 0);
+    EXPECT_EQ(board->block(2, 5)->id(), 5) << "the column drops";
+    for (int y = 1; y < 6; ++y) EXPECT_NE(board->block(2, y), nullptr) << y;
+    EXPECT_EQ(board->block(2, 0), nullptr) << "its top cell is never created, nor filled from the side";
+    for (int x : {0, 1, 3, 4, 5}) EXPECT_NE(board->block(x, 0), nullptr) << "the other columns refill";
+}
+
+TEST_F(BoardTest, OnlyAPieceThatStopsForGoodBounces) {
+    Build(6, kSixOpen);
+    Clear(0, 5);
+    Clear(0, 4);
+    LumoBlock* falling = board->block(0, 3);
+    ASSERT_GE(Drop(), 0);
+    EXPECT_EQ(falling->eState(), LumoBlock::E_STATE::Arrive);
+    EXPECT_EQ(falling->accSpeed(), 0);
+    LumoBlock* untouched = board->block(5, 5);
+    EXPECT_NE(untouched->eState(), LumoBlock::E_STATE::Arrive) << "it never moved";
+}
+
+// ---- moves and pick-ups
+
+TEST_F(BoardTest, TheMoveTestDecidesWhoWalks) {
+    Build(6, Rows({"1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "2 1 1 1 44 1", "1 1 1 1 1 1"}));
+    auto beside = [&](std::vector<std::pair<int, int>> cells) {
+        LumoBlockManager::KnightMove = LumoBlockManager::WizardMove = LumoBlockManager::SecletMove = false;
+        std::vector<LumoBlock*> list;
+        for (auto [x, y] : cells) list.push_back(board->block(x, y));
+        return board->IsEnableMove(list);
+    };
+    EXPECT_TRUE(LumoBlockManager::WizardMap);
+    EXPECT_TRUE(beside({{1, 4}}));
+    EXPECT_FALSE(LumoBlockManager::KnightMove) << "only the knight: his flag is cleared, he walks";
+    EXPECT_FALSE(LumoBlockManager::SecletMove);
+    EXPECT_TRUE(beside({{5, 4}}));
+    EXPECT_TRUE(LumoBlockManager::WizardMove);
+    EXPECT_TRUE(beside({{1, 4}, {2, 4}, {3, 4}}));
+    EXPECT_TRUE(LumoBlockManager::SecletMove) << "both: the player chooses";
+    EXPECT_FALSE(beside({{2, 0}}));
+}
+
+TEST_F(BoardTest, TheKnightBridgesARiverBesideHimOncePerBoard) {
+    Build(6, Rows({"1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 19 1 1 1", "1 2 19 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
+    LumoBlock* knight = board->blockKnight();
+    EXPECT_EQ(board->IsMakeBridge(), (Vec2{2, 3}));
+    EXPECT_FALSE(board->BridgeDir) << "left and right come first: a horizontal bridge";
+    board->MakeBridge();
+    EXPECT_TRUE(board->isBridge());
+    EXPECT_EQ(board->block(2, 3), knight);
+    EXPECT_EQ(board->block(1, 3), nullptr);
+    for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60);
+    EXPECT_EQ(knight->gameObject()->localPosition(), board->GetSel2Pos(2, 3));
+    EXPECT_EQ(knight->eState(), LumoBlock::E_STATE::Arrive);
+    // A second river beside him is not bridged.
+    EXPECT_EQ(board->IsMakeBridge(), (Vec2{2, 2}));
+    EXPECT_TRUE(board->BridgeDir);
+    board->MakeBridge();
+    EXPECT_EQ(board->block(2, 2)->type(), T::River);
+}
+
+TEST_F(BoardTest, PayingTheKeeperRemovesTheDoorsThenTheKeeper) {
+    Build(6, Rows({"1 1 1 1 1 1", "1 2 20 22 1 1", "1 1 1 22 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
+    EXPECT_TRUE(board->IsDoorKeeper());
+    EXPECT_FALSE(board->IsDestroyDoorKeeper()) << "doors are still there";
+    board->DestroyDoor();
+    EXPECT_EQ(board->block(3, 1), nullptr);
+    EXPECT_EQ(board->block(3, 2), nullptr);
+    EXPECT_TRUE(board->IsDestroyDoorKeeper());
+    board->DestroyDoorKeeper();
+    EXPECT_EQ(board->block(2, 1), nullptr);
+    EXPECT_FALSE(board->IsDoorKeeper());
+}
+
+}  // namespace
+}  // namespace lumo
