@@ -31,6 +31,11 @@ struct LumoBoardHost {
     std::function<void(int maxHp)> onPrincessMap;    // the map holds the escorted princess
     std::function<int()> logsCollected;              // on this map so far
     std::function<int()> coinsCollected;
+    // A cleared block's gain: its score (already scaled) and the item it carried.
+    std::function<void(int score, LumoBlock::E_ITEM item)> onBlockCleared;
+    // Every third cleared block of a colour says its colour's voice (the sound catalogue plays it).
+    std::function<void(int colourId)> onBlockVoice;
+    float scoreRate = 1;
 };
 
 class LumoBlockManager : public Component {
@@ -104,6 +109,12 @@ public:
     void SearchOverMatch(std::vector<LumoBlock*>& listOverMatch);
     std::vector<LumoBlock*>& SearchReSort(int nX, int nY);
     void ChangeBlock(int nX, int nY);
+    // Clears the i-th block (from 0) of a selected group: its effects, its
+    // score and item, its cell, back to the pool.
+    void ClearBlock(LumoBlock* block, int i);
+    // Shows the chosen footsteps one after another (the others of the
+    // cleared cells are hidden); `cleared` in clearing order.
+    Routine RevealFootsteps(std::vector<Vec2> cleared, std::vector<Vec2> chosen);
     void SlotInit();
     void SlotCheck();
     bool SlotIsEndMoveing() const;

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "core/GPoolManager.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/Sprite.h"
+#include "stage/LumoConfig.h"
 #include "stage/LumoBlockManager.h"
 
 namespace lumo {
@@ -76,6 +80,56 @@ void LumoBlockManager::ChangeBlock(int nX, int nY) {
             fx->localPosition(fresh->gameObject()->localPosition());
             fx->localScale(fresh->gameObject()->localScale());
         }
+    }
+}
+
+void LumoBlockManager::ClearBlock(LumoBlock* b, int i) {
+    if (!b) return;
+    GameObject* go = b->gameObject();
+    Engine& engine = go->engine();
+    const int depth = b->sprite() ? b->sprite()->depth() : 0;
+    auto effect = [&](const std::string& path, int depthOffset) {
+        GameObject* fx = engine.Instantiate(path, go->parent());
+        if (!fx) return;
+        fx->localPosition(go->localPosition());
+        fx->localScale(go->localScale());
+        if (depthOffset != 0)
+            if (auto* s = fx->GetComponentInChildren<Sprite>(true)) s->depth(depth + depthOffset);
+    };
+    const int id = b->id();
+    effect("Prefabs_v2/Fx/Fx-Block-Object" + std::to_string(id), id <= 10 ? 2 : 0);
+    if (id <= 10) effect("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(Random::Range(1, 4)), 1);
+    effect("Prefabs_v2/Fx/Fx BlockBreak(Circle)", 0);
+    if (i % 3 == 0 && id >= 1 && id <= 10 && host.onBlockVoice) host.onBlockVoice(id);
+    int score = 0;
+    switch (b->item()) {
+        case LumoBlock::E_ITEM::Coin: score = LumoConfig::SCORE_COIN; break;
+        case LumoBlock::E_ITEM::Log: score = LumoConfig::SCORE_LOG; break;
+        default: score = id >= 1 && id <= 10 ? LumoConfig::SCORE_BLOCK[static_cast<size_t>(id - 1)] : 0; break;
+    }
+    if (host.onBlockCleared) host.onBlockCleared(static_cast<int>(score * host.scoreRate), b->item());
+    const Vec2 cell = CellOf(b);
+    if (block(static_cast<int>(cell.x), static_cast<int>(cell.y)) == b) block(static_cast<int>(cell.x), static_cast<int>(cell.y), nullptr);
+    ReturnToPool(b);
+}
+
+Routine LumoBlockManager::RevealFootsteps(std::vector<Vec2> cleared, std::vector<Vec2> chosen) {
+    for (const Vec2& c : cleared) {
+        GameObject* foot = goFootStep(static_cast<int>(c.x), static_cast<int>(c.y));
+        if (!foot) continue;
+        if (std::find(chosen.begin(), chosen.end(), c) == chosen.end()) {
+            foot->SetActive(false);
+            continue;
+        }
+        foot->SetActive(true);
+        for (Sprite* s : foot->GetComponentsInChildren<Sprite>(true)) s->alpha(0);
+        co_await WaitForSeconds(LumoConfig::MOVE_PLAYER_FOOT_DELAY);
+        if (!foot->activeInHierarchy()) continue;
+        if (auto* animator = foot->GetComponent<Animator>())
+            animator->Play("FootSetp Show");
+        else
+            for (Sprite* s : foot->GetComponentsInChildren<Sprite>(true)) s->alpha(1);
+        // The footstep sound comes with the sound catalogue.
     }
 }
 

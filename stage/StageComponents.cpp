@@ -5,6 +5,7 @@
 #include "platform/Sprite.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
+#include "stage/SelectMove.h"
 
 namespace lumo {
 
@@ -53,6 +54,7 @@ void RegisterStageComponents(ComponentRegistry& r) {
         .Field("sprType", &LumoBlock::m_sprType)
         .Field("overMatchCount", &LumoBlock::m_nOverMatchCount);
     r.Register<LumoBlockManager>("LumoBlockManager");
+    r.Register<SelectMove>("SelectMove");
 }
 
 void RegisterStageComponents() { RegisterStageComponents(ComponentRegistry::Instance()); }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "platform/Input.h"
 #include "platform/Sprite.h"
+#include "stage/GAStar.h"
+#include "stage/LumoFootsteps.h"
+#include "stage/SelectMove.h"
 #include "tests/stage/BoardTestSupport.h"
 
 namespace lumo {
@@ -371,6 +376,125 @@ TEST_F(BoardTest, PayingTheKeeperRemovesTheDoorsThenTheKeeper) {
     board->DestroyDoorKeeper();
     EXPECT_EQ(board->block(2, 1), nullptr);
     EXPECT_FALSE(board->IsDoorKeeper());
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+using T = LumoBlock::E_TYPE;
+
+class BoardPlayTest : public test::BoardFixture {
+protected:
+    std::vector<LumoBlock*> Blocks(const std::vector<Vec2>& cells) {
+        std::vector<LumoBlock*> out;
+        for (Vec2 c : cells) out.push_back(board->block(static_cast<int>(c.x), static_cast<int>(c.y)));
+        return out;
+    }
+    std::vector<Vec2> Choose(const std::vector<Vec2>& cleared, int footCount) {
+        GAStar astar([&](int x, int y) { return std::find(cleared.begin(), cleared.end(), Vec2{float(x), float(y)}) != cleared.end(); });
+        return LumoFootsteps::Choose(*board, astar, board->CellOf(board->blockKnight()), LumoBlockManager::KeyPoint,
+                                     Blocks(cleared), cleared, footCount);
+    }
+};
+
+const std::string kKnightBottomLeft =
+    "1 1 1 1 1 6\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 3\n";
+
+TEST_F(BoardPlayTest, SixFootstepsWithACountOfThreeFollowThePathTowardsTheKey) {
+    Build(6, kKnightBottomLeft);
+    engine.Step(1.0 / 60);  // the board starts: the key's cell is known
+    const std::vector<Vec2> cleared = {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {4, 4}, {4, 3}};
+    EXPECT_EQ(Choose(cleared, 3), (std::vector<Vec2>{{1, 5}, {2, 5}, {3, 5}}));
+    EXPECT_EQ(Choose(cleared, 9).size(), 6u) << "a larger count takes the whole road";
+}
+
+TEST_F(BoardPlayTest, AShortPathGrowsFromTheRoadsEndBelowLeftAboveRight) {
+    Build(6, "6 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 3\n");
+    engine.Step(1.0 / 60);
+    // The cleared block nearest to the key, (0, 4), is one step from the knight.
+    const std::vector<Vec2> cleared = {{0, 4}, {1, 4}, {2, 4}, {1, 5}, {2, 5}, {3, 5}};
+    EXPECT_EQ(Choose(cleared, 3), (std::vector<Vec2>{{0, 4}, {1, 4}, {1, 5}}));
+}
+
+TEST_F(BoardPlayTest, TheAimIsTheKeyUntilItIsHeldThenTheGoal) {
+    LumoBlockManager::KeyPoint = Vec2{1, 1};
+    LumoBlockManager::ArrivePoint = Vec2{4, 4};
+    EXPECT_EQ(LumoFootsteps::Aim(false, false, false), (Vec2{1, 1}));
+    EXPECT_EQ(LumoFootsteps::Aim(true, false, false), (Vec2{4, 4}));
+    EXPECT_EQ(LumoFootsteps::Aim(true, false, true), (Vec2{1, 1})) << "a campfire board wants the torch first";
+    EXPECT_EQ(LumoFootsteps::Aim(true, true, true), (Vec2{4, 4}));
+}
+
+TEST_F(BoardPlayTest, ClearingABlockLeavesItsEffectsScoresItAndEmptiesItsCell) {
+    m_resources->Set("Prefabs_v2/Fx/Fx-Block-Object3", R"({"name": "Burst", "components": [{"type": "Sprite"}]})");
+    for (int r = 1; r <= 4; ++r)
+        m_resources->Set("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(r), R"({"name": "Land", "components": [{"type": "Sprite"}]})");
+    m_resources->Set("Prefabs_v2/Fx/Fx BlockBreak(Circle)", R"({"name": "Circle"})");
+    m_resources->Set("Prefabs_v2/Fx/Fx-Block-Object11", R"({"name": "LogBurst"})");
+    Build(6, kKnightBottomLeft, "CheckBlock 1 1 1 1\nLOG 2\nC_LOG 2\n");
+    Paint({"", "", "3"});
+    std::vector<std::pair<int, LumoBlock::E_ITEM>> gains;
+    std::vector<int> voices;
+    board->host.onBlockCleared = [&](int score, LumoBlock::E_ITEM item) { gains.emplace_back(score, item); };
+    board->host.onBlockVoice = [&](int id) { voices.push_back(id); };
+    board->host.scoreRate = 2;
+    LumoBlock* b = board->block(0, 2);
+    const int depth = b->sprite()->depth();
+    board->ClearBlock(b, 0);
+    EXPECT_EQ(board->block(0, 2), nullptr);
+    EXPECT_FALSE(b->gameObject()->activeSelf()) << "back in the pool";
+    EXPECT_EQ(gains, (std::vector<std::pair<int, LumoBlock::E_ITEM>>{{8 * 2, LumoBlock::E_ITEM::None}}));
+    EXPECT_EQ(voices, (std::vector<int>{3}));
+    GameObject* burst = engine.FindByName("Burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->GetComponent<Sprite>()->depth(), depth + 2);
+    EXPECT_EQ(engine.FindByName("Land")->GetComponent<Sprite>()->depth(), depth + 1);
+    // A log block scores as a log; the second block of a group says nothing.
+    LumoBlock* log = board->CreateBlock("Prefabs_v2/Block/Log", 1, 2);
+    board->block(1, 2, log);
+    board->ClearBlock(log, 1);
+    EXPECT_EQ(gains.back(), (std::pair<int, LumoBlock::E_ITEM>{40 * 2, LumoBlock::E_ITEM::Log}));
+    EXPECT_EQ(voices.size(), 1u);
+}
+
+TEST_F(BoardPlayTest, AColumnFallsAsOne) {
+    Build(6, kKnightBottomLeft);
+    Paint({"", "", "", "", ".2", ".3"});
+    Clear(1, 5);
+    Clear(1, 4);
+    Clear(1, 3);
+    board->SlotInit();
+    // Let the first pieces fall for a while, then compare speeds within the column.
+    for (int i = 0; i < 12; ++i) {
+        board->SlotCheck();
+        engine.Step(1.0 / 60);
+    }
+    std::vector<float> speeds;
+    for (int y = 0; y < 6; ++y)
+        if (LumoSlot* s = board->slot(1, y); s && s->m_block && s->m_block->isMoving()) speeds.push_back(s->m_block->accSpeed());
+    ASSERT_GE(speeds.size(), 2u);
+    for (float v : speeds) EXPECT_GT(v, 0) << "every moving piece of the column has gathered speed";
+}
+
+TEST_F(BoardPlayTest, ChoosingAtTheMarkersDecidesWhoWalks) {
+    m_resources->Set("Prefabs_v2/Notification/Notification (Myturn)", R"({"name": "Myturn", "components": [{"type": "BoxCollider2D"}]})");
+    Build(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 44 1\n");
+    for (bool knight : {true, false}) {
+        LumoBlockManager::KnightMove = LumoBlockManager::WizardMove = LumoBlockManager::SecletMove = true;
+        SelectMove::CreateMoveButton(*board);
+        ASSERT_TRUE(SelectMove::KnightButton && SelectMove::PartnerButton);
+        EXPECT_EQ(SelectMove::PartnerButton.get()->parent(), board->blockWizard()->gameObject());
+        GameObject* tapped = (knight ? SelectMove::KnightButton : SelectMove::PartnerButton).get();
+        ASSERT_TRUE(engine.input().InjectTapOn(tapped));
+        engine.Step(1.0 / 60);
+        EXPECT_FALSE(LumoBlockManager::SecletMove);
+        EXPECT_FALSE(LumoBlockManager::KnightMove);
+        EXPECT_EQ(LumoBlockManager::WizardMove, !knight) << "the wizard's flag stays when he was chosen";
+        EXPECT_FALSE(SelectMove::KnightButton || SelectMove::PartnerButton);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "stage/SelectMove.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "stage/LumoBlockManager.h"
+
+namespace lumo {
+
+WeakRef<GameObject> SelectMove::KnightButton;
+WeakRef<GameObject> SelectMove::PartnerButton;
+std::function<void()> SelectMove::onShowChoice;
+std::function<void()> SelectMove::onChosen;
+
+void SelectMove::CreateMoveButton(LumoBlockManager& board) {
+    if (onShowChoice) onShowChoice();
+    auto marker = [&](LumoBlock* on) -> GameObject* {
+        if (!on) return nullptr;
+        GameObject* go = on->gameObject()->engine().Instantiate("Prefabs_v2/Notification/Notification (Myturn)", on->gameObject());
+        if (!go) return nullptr;
+        go->localPosition(Vec3{});
+        go->localScale(Vec3{1, 1, 1});
+        auto* select = go->GetComponent<SelectMove>();
+        if (!select) select = go->AddComponent<SelectMove>();
+        TapListener::Get(go)->onClick = [select](GameObject*) { select->ChooseOne(); };
+        return go;
+    };
+    KnightButton = marker(board.blockKnight());
+    PartnerButton = marker(board.blockWizard() ? board.blockWizard() : board.blockPrincess2());
+}
+
+void SelectMove::ChooseOne() {
+    GameObject* on = gameObject()->parent();
+    const LumoBlock* piece = on ? on->GetComponent<LumoBlock>() : nullptr;
+    if (piece && piece->type() == LumoBlock::E_TYPE::Knight) {
+        LumoBlockManager::KnightMove = LumoBlockManager::PrincessMove = LumoBlockManager::WizardMove = false;
+        LumoBlockManager::SecletMove = false;
+    } else {
+        LumoBlockManager::KnightMove = false;
+        LumoBlockManager::SecletMove = false;
+    }
+    if (onChosen) onChosen();
+    for (auto* button : {&KnightButton, &PartnerButton}) {
+        if (GameObject* go = button->get()) go->engine().Destroy(go);
+        button->reset();
+    }
+}
+
+}  // namespace lumo
