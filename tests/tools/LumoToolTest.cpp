@@ -303,3 +303,33 @@ TEST_F(LumoToolTest, AStarRefusesBadArguments) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(LumoToolRenderTest, BoardOfAStageIsDrawnByTheBoardCode) {
+    const auto file = m_dir.path() / "board.png";
+    Result r = Run({"render", "board", "1", file.string(), "--seed", "3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << "no missing template or art: " << r.err;
+    EXPECT_NE(r.out.find("map 1 of 1"), std::string::npos) << r.out;
+    EXPECT_EQ(PngSize(file), (std::pair<int, int>{720, 1280}));
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"render", "board", "1", file.string(), "--map", "2"}, "--map must be from 1 to 1"},
+        {{"render", "board", "9999", file.string()}, "has no map"},
+        {{"render", "board", "x", file.string()}, "needs a stage number"},
+        {{"render", "board", "1", file.string(), "--seed", "-1"}, "--seed needs a number"},
+    };
+    for (const Case& c : cases) {
+        Result e = Run(c.args);
+        EXPECT_EQ(e.code, 1) << c.error;
+        EXPECT_NE(e.err.find(c.error), std::string::npos) << e.err;
+    }
+}
+
+}  // namespace
+}  // namespace lumo

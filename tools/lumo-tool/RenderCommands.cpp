@@ -14,6 +14,9 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "platform/Sprite.h"
+#include "stage/LumoBlockManager.h"
+#include "stage/LumoMapData.h"
+#include "stage/StageComponents.h"
 #include "tools/lumo-tool/Commands.h"
 
 namespace lumo::tool {
@@ -207,6 +210,37 @@ int RenderSheet(const std::string& file, float scale, const std::vector<std::str
     return 0;
 }
 
+// The starting board of a stage's map, built by the board code itself, on
+// the meadow background.
+int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const std::string& file) {
+    RegisterStageComponents();
+    LumoMapError mapError;
+    std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, reward, &mapError);
+    if (maps.empty()) return Fail("cannot load stage " + std::to_string(stage) + ": " + mapError.ToString());
+    if (maps[0].width() == 0) return Fail("stage " + std::to_string(stage) + (reward ? " (reward)" : "") + " has no map");
+    if (mapNumber < 1 || mapNumber > static_cast<int>(maps.size()))
+        return Fail("stage " + std::to_string(stage) + " has " + std::to_string(maps.size()) + " map" +
+                    (maps.size() == 1 ? "" : "s") + "; --map must be from 1 to " + std::to_string(maps.size()));
+    HeadlessRunner runner(seed);
+    Engine& engine = runner.engine();
+    Picture(engine, nullptr, "UI/Background_Meadow", Vec2{0, 0}, Vec2{720, 1280}, -10);
+    LumoMapData& map = maps[static_cast<size_t>(mapNumber - 1)];
+    const int w = map.width(), h = map.height();
+    std::string error;
+    GameObject* go = engine.Instantiate("Prefabs_v2/BlockManager", nullptr, &error);
+    if (!go) return Fail(error);
+    auto* board = go->GetComponent<LumoBlockManager>();
+    if (!board) return Fail("Prefabs_v2/BlockManager has no LumoBlockManager");
+    // Centred on the screen; the board adds its own offset by size.
+    go->localPosition(Vec3{-w * 37.0f, h * 37.0f, 0});
+    board->Load(std::move(map));
+    runner.Step(2);
+    if (!runner.SaveFrame(file, error, 720, 1280)) return Fail(error);
+    std::cout << "wrote " << file << " (stage " << stage << (reward ? " reward" : "") << ", map " << mapNumber << " of "
+              << maps.size() << ", " << w << "x" << h << ", seed " << seed << ")\n";
+    return 0;
+}
+
 }  // namespace
 
 int RenderCommand(const ToolArgs& args) {
@@ -222,7 +256,25 @@ int RenderCommand(const ToolArgs& args) {
         if (auto g = args.value("--group")) only.push_back(*g);
         return RenderSheet(p[2], scale, only);
     }
-    return Fail("usage: lumo-tool render sheet FILE.png [--scale S] [--group NAME|Field]");
+    if (p.size() >= 4 && p[1] == "board") {
+        auto stage = GValueParse::TryInteger<int>(p[2]);
+        if (!stage) return Fail("render board needs a stage number");
+        int mapNumber = 1;
+        if (auto m = args.value("--map")) {
+            auto n = GValueParse::TryInteger<int>(*m);
+            if (!n) return Fail("--map needs a map number");
+            mapNumber = *n;
+        }
+        std::uint64_t seed = 1;
+        if (auto s = args.value("--seed")) {
+            auto n = GValueParse::TryInteger<std::uint64_t>(*s);
+            if (!n) return Fail("--seed needs a number");
+            seed = *n;
+        }
+        return RenderBoard(*stage, args.flag("--reward"), mapNumber, seed, p[3]);
+    }
+    return Fail("usage: lumo-tool render sheet FILE.png [--scale S] [--group NAME|Field]\n"
+                "       lumo-tool render board STAGE FILE.png [--reward] [--map N] [--seed S]");
 }
 
 }  // namespace lumo::tool

@@ -25,6 +25,8 @@ const char* kUsage =
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
+    "  render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
+    "                                    the starting board of a stage's map, as a PNG\n"
     "                                    a contact sheet of the art with names and a sample field\n"
     "\n"
     "--resources DIR lays DIR over the game's resources: what exists there wins.\n";
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed"}, {"--reward", "--help", "--version"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed"}, {"--reward", "--help", "--version"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
