@@ -29,11 +29,12 @@ bool LumoBlockManager::PrincessDamage = false;
 bool LumoBlockManager::ShakeCheck = false;
 Vec2 LumoBlockManager::ArrivePoint{};
 Vec2 LumoBlockManager::KeyPoint{};
+bool LumoBlockManager::BossFlying = false;
 
 void LumoBlockManager::ResetFlags() {
     WizardMap = PrincessMap = RescuerWizardMap = false;
     KnightMove = WizardMove = PrincessMove = SecletMove = false;
-    PrincessDamage = ShakeCheck = false;
+    PrincessDamage = ShakeCheck = BossFlying = false;
     ArrivePoint = KeyPoint = Vec2{};
 }
 
@@ -449,8 +450,7 @@ bool LumoBlockManager::CheckPrincess(int x, int y) const {
 
 int LumoBlockManager::CheckDestroyBlock(int x, int y) const {
     const LumoBlock* b = block(x, y);
-    // The boss in the air cannot be struck (the combat rules set the flag).
-    if (!b || !b->isDestroy()) return -1;
+    if (!b || !b->isDestroy() || BossFlying) return -1;
     return b->id();
 }
 

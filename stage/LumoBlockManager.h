@@ -45,6 +45,8 @@ public:
     static bool KnightMove, WizardMove, PrincessMove, SecletMove;
     static bool PrincessDamage, ShakeCheck;
     static Vec2 ArrivePoint, KeyPoint;
+    // The boss is in the air: nothing on the board can be struck (set by the boss's turn).
+    static bool BossFlying;
     static void ResetFlags();
 
     // ---- building

@@ -499,3 +499,21 @@ TEST_F(BoardPlayTest, ChoosingAtTheMarkersDecidesWhoWalks) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(BoardPlayTest, OnlyDestroyablePiecesCanBeStruckAndNoneWhileTheBossFlies) {
+    Build(6, "9 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 3\n");
+    EXPECT_EQ(board->CheckDestroyBlock(0, 0), 1) << "monster 1";
+    EXPECT_EQ(board->CheckDestroyBlock(1, 0), -1) << "a colour block";
+    EXPECT_EQ(board->CheckDestroyBlock(0, 5), -1) << "the knight";
+    EXPECT_EQ(board->CheckDestroyBlock(9, 9), -1) << "off the board";
+    EXPECT_EQ(board->FindMonster(), board->block(0, 0));
+    EXPECT_TRUE(board->isSummon());
+    LumoBlockManager::BossFlying = true;
+    EXPECT_EQ(board->CheckDestroyBlock(0, 0), -1);
+}
+
+}  // namespace
+}  // namespace lumo
