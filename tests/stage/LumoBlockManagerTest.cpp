@@ -517,3 +517,50 @@ TEST_F(BoardPlayTest, OnlyDestroyablePiecesCanBeStruckAndNoneWhileTheBossFlies) 
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(BoardPlayTest, TheShakeMovesTheBoardAroundItsRestForAQuarterSecond) {
+    Build(8, "1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1\n"
+             "1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 3\n");
+    board->gameObject()->localPosition(Vec3{10, 20, 0});
+    engine.Step(1.0 / 60);  // the board starts and keeps its rest position
+    LumoBlockManager::ShakeCheck = true;
+    board->StartRoutine(board->ShakeItemEffect());
+    int moved = 0, frames = 0;
+    while (LumoBlockManager::ShakeCheck && frames < 60) {
+        const Vec3 p = board->gameObject()->localPosition();
+        EXPECT_LE(Vec3::Distance(p, Vec3{10, 20, 0}), LumoBlockManager::ShakeAmount + 1e-4f);
+        moved += p == Vec3{10, 20, 0} ? 0 : 1;
+        engine.Step(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_GT(moved, 5);
+    EXPECT_NEAR(frames, 15, 1) << "a quarter of a second";
+    EXPECT_EQ(board->gameObject()->localPosition(), (Vec3{10, 20, 0}));
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(BoardPlayTest, ADisabledBoardGivesItsPiecesBackAndDropsItsFootsteps) {
+    Build(6, "1 1 1 1 1 1\n1 1 19 1 1 1\n1 2 19 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n");
+    board->MakeBridge();  // the river under the bridge waits for the board's end
+    std::vector<WeakRef<GameObject>> feet;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) feet.push_back(board->goFootStep(x, y));
+    LumoBlock* knight = board->blockKnight();
+    board->gameObject()->SetActive(false);
+    EXPECT_FALSE(knight->gameObject()->activeSelf()) << "back in the pool";
+    EXPECT_EQ(board->block(0, 0), nullptr);
+    engine.Step(1.0 / 60);
+    for (auto& f : feet) EXPECT_FALSE(f) << "footsteps are destroyed";
+    EXPECT_GT(GPoolManager::Inst().pool("Prefabs_v2/Block/River")->freeCount(), 1u) << "both river pieces";
+}
+
+}  // namespace
+}  // namespace lumo
