@@ -234,7 +234,7 @@ int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const
     // Centred on the screen; the board adds its own offset by size.
     go->localPosition(Vec3{-w * 37.0f, h * 37.0f, 0});
     board->Load(std::move(map));
-    runner.Step(2);
+    runner.RunSeconds(1.5);  // the pieces' entrance animations have played
     if (!runner.SaveFrame(file, error, 720, 1280)) return Fail(error);
     std::cout << "wrote " << file << " (stage " << stage << (reward ? " reward" : "") << ", map " << mapNumber << " of "
               << maps.size() << ", " << w << "x" << h << ", seed " << seed << ")\n";
