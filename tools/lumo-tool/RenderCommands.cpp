@@ -227,7 +227,11 @@ int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const
     LumoMapData& map = maps[static_cast<size_t>(mapNumber - 1)];
     const int w = map.width(), h = map.height();
     std::string error;
-    GameObject* go = engine.Instantiate("Prefabs_v2/BlockManager", nullptr, &error);
+    // Wide boards are scaled down to fit the screen's width with a margin.
+    GameObject* stageRoot = engine.CreateObject("Stage");
+    const float fit = std::min(1.0f, 700.0f / (w * 74.0f));
+    stageRoot->localScale(Vec3{fit, fit, 1});
+    GameObject* go = engine.Instantiate("Prefabs_v2/BlockManager", stageRoot, &error);
     if (!go) return Fail(error);
     auto* board = go->GetComponent<LumoBlockManager>();
     if (!board) return Fail("Prefabs_v2/BlockManager has no LumoBlockManager");
