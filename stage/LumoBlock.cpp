@@ -54,6 +54,8 @@ void LumoBlock::OnDisable() {
     m_nAttackCount = 0;
     m_IsFixed = m_IsDestroy = m_IsMovement = m_IsEndMoving = false;
     if (m_uiSpriteSelect) m_uiSpriteSelect->gameObject()->SetActive(false);
+    // A joined piece may come back on a lone cell: its own look again.
+    if (!m_sprType.empty()) spriteType(E_SPRITE_TYPE::Total);
 }
 
 void LumoBlock::eState(E_STATE state) {
@@ -219,8 +221,15 @@ void LumoBlock::notify(E_NOTIFY notification) {
 }
 
 void LumoBlock::spriteType(E_SPRITE_TYPE type) {
-    for (size_t i = 0; i < m_sprType.size(); ++i)
-        if (m_sprType[i]) m_sprType[i]->SetActive(static_cast<int>(i) == static_cast<int>(type));
+    bool shown = false;
+    for (size_t i = 0; i < m_sprType.size(); ++i) {
+        if (!m_sprType[i]) continue;
+        const bool on = static_cast<int>(i) == static_cast<int>(type);
+        m_sprType[i]->SetActive(on);
+        shown = shown || on;
+    }
+    // A joined look replaces the piece's own (single) look.
+    if (m_uiSprite) m_uiSprite->enabled(!shown);
 }
 
 }  // namespace lumo

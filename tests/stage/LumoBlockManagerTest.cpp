@@ -123,7 +123,15 @@ TEST_F(BoardTest, RiversWallsAndDoorsJoinTheirNeighbours) {
         {1, 4, int(S::HTop)},  {2, 4, int(S::HBottom)}, {2, 5, int(S::Bottom)},    // an L: the later rule wins
         {4, 4, int(S::Top)},   {4, 5, int(S::Bottom)},                             // doors
     };
-    for (auto [x, y, v] : expected) EXPECT_EQ(variant(x, y), v) << x << "," << y;
+    for (auto [x, y, v] : expected) {
+        EXPECT_EQ(variant(x, y), v) << x << "," << y;
+        EXPECT_FALSE(board->block(x, y)->sprite()->enabled()) << "the single look is hidden under a joined one";
+    }
+    // Back in the pool, a joined piece forgets its variant.
+    LumoBlock* river = board->block(0, 1);
+    river->gameObject()->SetActive(false);
+    EXPECT_TRUE(river->sprite()->enabled());
+    for (GameObject* v : river->m_sprType) EXPECT_FALSE(v->activeSelf());
 }
 
 TEST_F(BoardTest, BossCodesMoveToTheDrawnPointSet) {
