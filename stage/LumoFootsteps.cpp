@@ -19,22 +19,22 @@ Vec2 LumoFootsteps::Aim(bool haveKey, bool haveTorch, bool boardHasCampFire) {
 }
 
 std::vector<Vec2> LumoFootsteps::Choose(const LumoBlockManager& board, GAStar& astar, Vec2 walker, Vec2 aim,
-                                        const std::vector<LumoBlock*>& cleared, const std::vector<Vec2>& roadCells,
+                                        const std::vector<Vec2>& cleared, const std::vector<Vec2>& roadCells,
                                         int footCount) {
     std::vector<Vec2> chosen;
     if (cleared.empty() || footCount <= 0) return chosen;
     // The cleared block nearest to the aim's centre; a later one wins only when strictly nearer.
     const Vec3 target = board.GetSel2Pos(static_cast<int>(aim.x), static_cast<int>(aim.y));
-    const LumoBlock* nearest = nullptr;
-    float best = 0;
-    for (const LumoBlock* b : cleared) {
-        const float d = Vec3::Distance(b->gameObject()->localPosition(), target);
-        if (!nearest || d < best) {
-            nearest = b;
+    // (A cleared block rests at its cell's centre.)
+    Vec2 e{};
+    float best = -1;
+    for (const Vec2& c : cleared) {
+        const float d = Vec3::Distance(board.GetSel2Pos(static_cast<int>(c.x), static_cast<int>(c.y)), target);
+        if (best < 0 || d < best) {
+            e = c;
             best = d;
         }
     }
-    const Vec2 e = board.CellOf(nearest);
     astar.SetRows(board.width(), false);
     if (astar.GeneratePath(static_cast<int>(walker.x), static_cast<int>(walker.y), static_cast<int>(e.x),
                            static_cast<int>(e.y))) {

@@ -20,11 +20,11 @@ struct LumoFootsteps {
     static LumoBlock* Walker(const LumoBlockManager& board);
     // The aim: the key (or torch) while it is not held, else the goal.
     static Vec2 Aim(bool haveKey, bool haveTorch, bool boardHasCampFire);
-    // The chosen cells in walking order. `cleared` is the cleared blocks in
-    // clearing order (still at their cells), `roadCells` the cleared cells
-    // that have a footstep; their footsteps must be passable for `astar`.
+    // The chosen cells in walking order. `cleared` is the cells of the
+    // cleared blocks in clearing order, `roadCells` the cleared cells that
+    // have a footstep; their footsteps must be passable for `astar`.
     static std::vector<Vec2> Choose(const LumoBlockManager& board, GAStar& astar, Vec2 walker, Vec2 aim,
-                                    const std::vector<LumoBlock*>& cleared, const std::vector<Vec2>& roadCells,
+                                    const std::vector<Vec2>& cleared, const std::vector<Vec2>& roadCells,
                                     int footCount);
 };
 

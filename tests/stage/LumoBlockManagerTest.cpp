@@ -404,7 +404,7 @@ protected:
     std::vector<Vec2> Choose(const std::vector<Vec2>& cleared, int footCount) {
         GAStar astar([&](int x, int y) { return std::find(cleared.begin(), cleared.end(), Vec2{float(x), float(y)}) != cleared.end(); });
         return LumoFootsteps::Choose(*board, astar, board->CellOf(board->blockKnight()), LumoBlockManager::KeyPoint,
-                                     Blocks(cleared), cleared, footCount);
+                                     cleared, cleared, footCount);
     }
 };
 

@@ -1,0 +1,327 @@
+#include "stage/LumoStageManager.h"
+
+#include <algorithm>
+#include <set>
+#include <stack>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Sprite.h"
+#include "platform/Widgets.h"
+#include "stage/LumoConfig.h"
+#include "stage/LumoFootsteps.h"
+#include "stage/SelectMove.h"
+
+namespace lumo {
+
+int LumoStageManager::g_nStageID = 0;
+bool LumoStageManager::g_IsRewardMap = false;
+bool LumoStageManager::g_IsWorldMap = false;
+
+using T = LumoBlock::E_TYPE;
+
+namespace {
+const char* StateName(LumoStageManager::E_STATE s) {
+    static const char* const names[] = {"Idle",     "DeleteBlock", "WaitSelectMove", "CheckBlock",    "DropBlock",
+                                        "Arrive",   "Success",     "Failure",        "NextBlock",     "OverMatch",
+                                        "UseItemHammer", "UseItemSummon", "UseItemSleep", "UseItemSword", "MovePlayer"};
+    const int i = static_cast<int>(s);
+    return i >= 0 && i < 15 ? names[i] : "Total";
+}
+}  // namespace
+
+void LumoStageManager::moves(int v) {
+    if (v == m_cvMoves.value()) return;
+    m_cvMoves.setValue(v);
+    // The navigator's label follows with the HUD.
+}
+
+void LumoStageManager::score(int v) {
+    if (v == m_cvScore.value()) return;
+    m_cvScore.setValue(v);
+    // The score bar follows with the HUD.
+}
+
+int LumoStageManager::GetItemCount(LumoBlock::E_ITEM item) const {
+    auto it = m_hashItem.find(item);
+    return it == m_hashItem.end() ? 0 : it->second;
+}
+
+GAStar& LumoStageManager::aStar() {
+    if (!m_aStar) m_aStar = std::make_unique<GAStar>([this](int x, int y) { return IsMoving(x, y); });
+    return *m_aStar;
+}
+
+bool LumoStageManager::IsMoving(int nX, int nY) const {
+    if (!m_currentBlock || !m_currentBlock->IsOnBoard(nX, nY)) return false;
+    GameObject* foot = m_currentBlock->goFootStep(nX, nY);
+    return foot && foot->activeSelf();
+}
+
+std::vector<Vec2> LumoStageManager::ShownFootsteps() const {
+    std::vector<Vec2> out;
+    if (!m_currentBlock) return out;
+    for (int y = 0; y < m_currentBlock->height(); ++y)
+        for (int x = 0; x < m_currentBlock->width(); ++x)
+            if (IsMoving(x, y)) out.push_back(Vec2{static_cast<float>(x), static_cast<float>(y)});
+    return out;
+}
+
+// ------------------------------------------------------------------- load
+
+void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData) {
+    Engine& engine = gameObject()->engine();
+    GameObject* container = engine.Find("UI Root/Blocks/SpritePosition");
+    if (!container) {
+        // A stage run without its scene (tools, tests) gets the container alone.
+        GameObject* root = engine.Find("UI Root") ? engine.Find("UI Root") : engine.CreateObject("UI Root");
+        GameObject* blocks = root->Find("Blocks") ? root->Find("Blocks") : engine.CreateObject("Blocks", root);
+        container = engine.CreateObject("SpritePosition", blocks);
+    }
+    m_springPosition = container->GetComponent<SpringPosition>();
+    if (!m_springPosition) m_springPosition = container->AddComponent<SpringPosition>();
+    m_springPosition->enabled(false);
+    m_nStageID = nStageID;
+    m_IsReward = IsReward;
+    LumoBlockManager::ResetFlags();
+    for (size_t i = 0; i < listMapData.size(); ++i) {
+        std::string error;
+        GameObject* go = engine.Instantiate("Prefabs_v2/BlockManager", container, &error);
+        if (!go) {
+            Log::Error("stage " + std::to_string(nStageID) + ": " + error);
+            continue;
+        }
+        go->name("[BlockManager] " + std::to_string(i + 1));
+        go->localPosition(Vec3{static_cast<float>(i) * LumoConfig::BLOCK_LINKED_GAP, 0, 0});
+        go->localScale(Vec3{1, 1, 1});
+        auto* board = go->GetComponent<LumoBlockManager>();
+        if (!board) board = go->AddComponent<LumoBlockManager>();
+        board->host.onClickBlock = [this](GameObject* o) { OnClickBlock(o); };
+        board->host.onClickMove = [this](GameObject* o) { OnClickMove(o); };
+        board->host.logsCollected = [this] { return GetItemCount(LumoBlock::E_ITEM::Log); };
+        board->host.coinsCollected = [this] { return GetItemCount(LumoBlock::E_ITEM::Coin); };
+        board->host.onBlockCleared = [this](int gain, LumoBlock::E_ITEM item) {
+            score(score() + gain);
+            if (item != LumoBlock::E_ITEM::None) ++m_hashItem[item];
+        };
+        const bool countItems = i == 0 && (listMapData[0].maxLimitLog() > 0 || listMapData[0].maxLimitCoin() > 0);
+        board->Load(std::move(listMapData[i]));
+        if (countItems) board->CheckLogCoin();
+        if (i > 0) go->SetActive(false);
+        m_listBlock.push_back(board);
+    }
+    m_nCurrentBlock = 0;
+    m_currentBlock = m_listBlock.empty() ? nullptr : m_listBlock[0];
+    LumoBlock::s_speedBoard = m_currentBlock;
+    m_hashItem = {{LumoBlock::E_ITEM::None, 0}, {LumoBlock::E_ITEM::Log, 0}, {LumoBlock::E_ITEM::Coin, 0}};
+    if (!m_currentBlock) {
+        Log::Error("stage " + std::to_string(nStageID) + " has no board to play");
+        return;
+    }
+    MapSetup();
+    m_currentBlock->gameObject()->SetActive(true);
+    m_cvScore.setValue(0);
+    m_fScoreRate = 1;
+    m_currentBlock->host.scoreRate = m_fScoreRate;
+    // Hearts are taken by the profile when it exists.
+    m_eState = E_STATE::CheckBlock;
+    _NextState("Load");
+}
+
+void LumoStageManager::MapSetup() {
+    LumoMapData& map = m_currentBlock->mapData();
+    m_cvMoves.setValue(map.limitMove());
+    aStar().SetRows(map.width(), false);
+    m_hashItem[LumoBlock::E_ITEM::None] = m_hashItem[LumoBlock::E_ITEM::Log] = m_hashItem[LumoBlock::E_ITEM::Coin] = 0;
+    if (m_currentBlock->IsSearch()) {
+        m_IsHaveTouchLight = m_currentBlock->IsHaveKey();
+        if (m_IsHaveTouchLight && m_currentBlock->blockCamp()) m_currentBlock->blockCamp()->eState(LumoBlock::E_STATE::CampFireOn);
+    } else {
+        m_IsHaveKey = m_currentBlock->IsHaveKey();
+    }
+}
+
+void LumoStageManager::RecountLogCoin() {
+    LumoMapData& map = m_currentBlock->mapData();
+    if (map.maxLimitLog() > 0 && GetItemCount(LumoBlock::E_ITEM::Log) < map.completeLog())
+        m_currentBlock->CheckLogCoin();
+    else if (map.maxLimitCoin() >= 1 && GetItemCount(LumoBlock::E_ITEM::Coin) < map.completeCoin())
+        m_currentBlock->CheckLogCoin();
+}
+
+// ------------------------------------------------------------------- taps
+
+void LumoStageManager::OnClickBlock(GameObject* go) {
+    if (!m_currentBlock || !go) return;
+    switch (m_eState) {
+        case E_STATE::Idle: {
+            LumoBlock* piece = go->GetComponent<LumoBlock>();
+            const Vec2 c = m_currentBlock->GetPos2Sel(go->localPosition());
+            m_ptSelClick = c;
+            if (c.y < 0 || !piece || !m_currentBlock->block(static_cast<int>(c.x), static_cast<int>(c.y))) return;
+            if (piece->type() == T::Normal) {
+                m_listSelBlock.clear();
+                m_currentBlock->SearchSameBlock(static_cast<int>(c.x), static_cast<int>(c.y), piece->id(), m_listSelBlock);
+                if (static_cast<int>(m_listSelBlock.size()) >= LumoConfig::BLOCK_CONNECT_COUNT)
+                    m_eState = E_STATE::DeleteBlock;
+                else
+                    m_listSelBlock.clear();
+            }
+            break;
+        }
+        case E_STATE::WaitSelectMove:
+            return;  // the guide that asks for a footstep tap comes with the guides
+        default:
+            return;
+    }
+    RecountLogCoin();
+}
+
+void LumoStageManager::OnClickMove(GameObject* go) {
+    if (m_eState != E_STATE::WaitSelectMove || !m_currentBlock || !go) return;
+    LumoBlock* walker = LumoFootsteps::Walker(*m_currentBlock);
+    if (!walker) return;
+    m_ptSelMove = m_currentBlock->GetPos2Sel(go->localPosition());
+    const Vec2 from = m_currentBlock->CellOf(walker);
+    aStar().GeneratePath(static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(m_ptSelMove.x),
+                         static_cast<int>(m_ptSelMove.y));
+    if (walker->type() == T::Wizard && m_nwizardCount > 0) m_IsEnableWizardAttack = true;
+    if (walker->type() == T::Knight) m_IsEnableSummonAttack = true;
+    m_eState = E_STATE::MovePlayer;
+}
+
+// --------------------------------------------------------------- dispatch
+
+void LumoStageManager::_NextState(const char*) {
+    switch (m_eState) {
+        case E_STATE::Idle: StartRoutine(OnIdleState()); break;
+        case E_STATE::DeleteBlock: StartRoutine(OnDeleteBlockState()); break;
+        case E_STATE::WaitSelectMove: StartRoutine(OnWaitSelectMoveState()); break;
+        case E_STATE::MovePlayer: StartRoutine(OnMovePlayerState()); break;
+        case E_STATE::DropBlock: StartRoutine(OnDropBlockState()); break;
+        default:
+            // The check step, the goal test and the end states are not built yet.
+            Log::Error(std::string("stage: the state ") + StateName(m_eState) + " has no routine yet");
+            break;
+    }
+}
+
+// ----------------------------------------------------------------- states
+
+Routine LumoStageManager::OnIdleState() {
+    m_IsDecMove = true;
+    while (m_eState == E_STATE::Idle) co_await NextFrame();
+    _NextState("Idle");
+}
+
+Routine LumoStageManager::OnDeleteBlockState() {
+    LumoBlockManager& board = *m_currentBlock;
+    const bool enabled = !m_IsSuccess && board.IsEnableMove(m_listSelBlock);
+    const size_t selected = m_listSelBlock.size();
+    std::vector<Vec2> clearedCells;
+    std::vector<LumoBlock*> list = m_listSelBlock;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) co_await WaitForSeconds(LumoConfig::BLOCK_DELETE_DELAY);
+        LumoBlock* b = list[i];
+        const Vec2 cell = board.CellOf(b);
+        clearedCells.push_back(cell);
+        board.host.scoreRate = m_fScoreRate;
+        board.ClearBlock(b, static_cast<int>(i));
+        if (!enabled) continue;
+        if (GameObject* foot = board.goFootStep(static_cast<int>(cell.x), static_cast<int>(cell.y))) {
+            foot->SetActive(true);
+            for (Sprite* s : foot->GetComponentsInChildren<Sprite>(true)) s->alpha(selected > 2 ? 0.0f : 1.0f);
+            listBlockPos.push_back(cell);
+        }
+    }
+    if (enabled && LumoBlockManager::SecletMove) SelectMove::CreateMoveButton(board);
+    if (!enabled && !FootGuideView && ++FootCreateNum > 2) FootCreateNum = 0;  // the footstep guide comes with the guides
+    while (LumoBlockManager::SecletMove) co_await NextFrame();
+    co_await WaitForSeconds(0.06);
+    if (enabled && selected >= 3) {
+        FootCreateNum = 0;
+        FootGuideView = true;
+        LumoBlock* walker = LumoFootsteps::Walker(board);
+        if (walker) {
+            const Vec2 aim = LumoFootsteps::Aim(m_IsHaveKey, m_IsHaveTouchLight, board.IsSearch());
+            ptPos = LumoFootsteps::Choose(board, aStar(), board.CellOf(walker), aim, clearedCells, listBlockPos,
+                                          playerFootCount);
+        }
+        co_await board.RevealFootsteps(listBlockPos, ptPos);
+    }
+    listBlockPos.clear();
+    ptPos.clear();
+    m_listSelBlock.clear();
+    m_eState = enabled ? E_STATE::WaitSelectMove : E_STATE::DropBlock;
+    _NextState("DeleteBlock");
+}
+
+Routine LumoStageManager::OnWaitSelectMoveState() {
+    while (m_eState == E_STATE::WaitSelectMove) co_await NextFrame();
+    _NextState("WaitSelectMove");
+}
+
+Routine LumoStageManager::OnMovePlayerState() {
+    LumoBlockManager& board = *m_currentBlock;
+    LumoBlock* walker = nullptr;
+    LumoBlock::E_STATE walk = LumoBlock::E_STATE::KnightWalk, idle = LumoBlock::E_STATE::KnightIdle;
+    if (LumoBlockManager::WizardMove && board.blockWizard()) {
+        walker = board.blockWizard();
+        LumoBlockManager::WizardMove = false;
+        walk = LumoBlock::E_STATE::WizardWalk;
+        idle = LumoBlock::E_STATE::WizardIdle;
+    } else if (LumoBlockManager::PrincessMove && board.blockPrincess2()) {
+        walker = board.blockPrincess2();
+        LumoBlockManager::PrincessDamage = true;
+        LumoBlockManager::PrincessMove = false;
+        walk = LumoBlock::E_STATE::PrincessWalk;
+        idle = LumoBlock::E_STATE::PrincessIdle;
+    } else {
+        walker = board.blockKnight();
+    }
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x)
+            if (GameObject* foot = board.goFootStep(x, y)) foot->SetActive(false);
+    co_await NextFrame();
+    if (walker) {
+        std::stack<Vec2> path = aStar().GetPath();
+        Vec2 at = board.CellOf(walker);
+        board.block(static_cast<int>(at.x), static_cast<int>(at.y), nullptr);
+        walker->eState(walk);
+        bool left = walker->m_uiSpriteWalk && walker->m_uiSpriteWalk->m_IsFlipX;
+        while (!path.empty()) {
+            const Vec2 next = path.top();
+            path.pop();
+            if (next.x < at.x) left = true;
+            if (next.x > at.x) left = false;
+            if (walker->m_uiSpriteWalk) walker->m_uiSpriteWalk->m_IsFlipX = left;
+            walker->vTarget(board.GetSel2Pos(static_cast<int>(next.x), static_cast<int>(next.y)));
+            // The walking sounds come with the sound catalogue.
+            while (walker->isMoving()) co_await WaitForEndOfFrame();
+            at = next;
+        }
+        board.block(static_cast<int>(at.x), static_cast<int>(at.y), walker);
+        walker->eState(idle);
+        if (walker->sprite()) walker->sprite()->m_IsFlipX = left;
+    }
+    m_eState = E_STATE::DropBlock;
+    _NextState("MovePlayer");
+}
+
+Routine LumoStageManager::OnDropBlockState() {
+    m_currentBlock->SlotInit();
+    while (m_eState == E_STATE::DropBlock) {
+        co_await NextFrame();
+        m_currentBlock->SlotCheck();
+        if (m_currentBlock->SlotIsEndMoveing()) m_eState = E_STATE::CheckBlock;
+    }
+    if (m_IsSuccess) co_return;  // finishing a won stage comes with the result
+    if (m_IsDecMove) {
+        moves(moves() - 1);
+        m_IsDecMove = false;
+    }
+    // The monsters' counters advance here once the monsters' turn exists.
+    _NextState("DropBlock");
+}
+
+}  // namespace lumo

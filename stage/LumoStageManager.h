@@ -1,0 +1,111 @@
+#pragma once
+// The stage controller: runs one stage from load to won or lost. It owns the
+// boards (one per map), the moves, the score and the items of the current
+// map, and the turn cycle, a state machine whose every state is a routine
+// that ends by setting the next state and dispatching.
+//
+// Built so far: load, map setup, taps, dispatch and the states Idle,
+// DeleteBlock, WaitSelectMove, MovePlayer and DropBlock. The check step,
+// the goal test and the states after it come next.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/GCryptValue.h"
+#include "core/GSingletonMono.h"
+#include "platform/Routine.h"
+#include "stage/GAStar.h"
+#include "stage/LumoBlock.h"
+#include "stage/LumoBlockManager.h"
+
+namespace lumo {
+
+class SpringPosition;
+
+class LumoStageManager : public GSingletonMono<LumoStageManager> {
+public:
+    enum class E_STATE : int {
+        Idle = 0, DeleteBlock, WaitSelectMove, CheckBlock, DropBlock, Arrive, Success, Failure, NextBlock, OverMatch,
+        UseItemHammer, UseItemSummon, UseItemSleep, UseItemSword, MovePlayer, Total
+    };
+
+    // Builds the boards and starts the turn cycle.
+    void Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData);
+
+    E_STATE state() const { return m_eState; }
+    void state(E_STATE s) { m_eState = s; }
+    LumoBlockManager* blockManager() const { return m_currentBlock; }
+    int stageID() const { return m_nStageID; }
+    bool isReward() const { return m_IsReward; }
+    int currentBoard() const { return m_nCurrentBlock; }
+    const std::vector<LumoBlockManager*>& boards() const { return m_listBlock; }
+
+    int moves() { return m_cvMoves.value(); }
+    void moves(int v);
+    int score() { return m_cvScore.value(); }
+    void score(int v);
+    // +v scaled by the score rate.
+    void AddScore(int v) { score(score() + static_cast<int>(m_fScoreRate * v)); }
+    int GetItemCount(LumoBlock::E_ITEM item) const;
+    bool isHaveKey() const { return m_IsHaveKey; }
+    void isHaveKey(bool v) { m_IsHaveKey = v; }
+    bool isHaveTorchLight() const { return m_IsHaveTouchLight; }
+    void isHaveTorchLight(bool v) { m_IsHaveTouchLight = v; }
+    bool isSuccess() const { return m_IsSuccess; }
+    float scoreRate() const { return m_fScoreRate; }
+
+    // The player's footstep count (the profile's upgrades raise it).
+    int playerFootCount = 3;
+
+    // ---- taps
+    void OnClickBlock(GameObject* go);
+    void OnClickMove(GameObject* go);
+    // The pathfinder's test: the cell's footstep exists and is shown.
+    bool IsMoving(int nX, int nY) const;
+    GAStar& aStar();
+
+    // Starts the routine of the current state.
+    void _NextState(const char* from);
+
+    // The shown footsteps of the current board (cells).
+    std::vector<Vec2> ShownFootsteps() const;
+
+    // Process-wide: the chosen stage (the world map hands it over).
+    static int g_nStageID;
+    static bool g_IsRewardMap;
+    static bool g_IsWorldMap;
+
+private:
+    void MapSetup();
+    void RecountLogCoin();
+    Routine OnIdleState();
+    Routine OnDeleteBlockState();
+    Routine OnWaitSelectMoveState();
+    Routine OnMovePlayerState();
+    Routine OnDropBlockState();
+
+    std::vector<LumoBlockManager*> m_listBlock;
+    LumoBlockManager* m_currentBlock = nullptr;
+    int m_nCurrentBlock = 0;
+    int m_nStageID = 0;
+    bool m_IsReward = false;
+    E_STATE m_eState = E_STATE::Idle;
+    GCryptValue<int> m_cvMoves;
+    GCryptValue<int> m_cvScore;
+    float m_fScoreRate = 1;
+    std::map<LumoBlock::E_ITEM, int> m_hashItem;
+    bool m_IsHaveKey = false, m_IsHaveTouchLight = false;
+    bool m_IsDecMove = false;
+    bool m_IsSuccess = false;
+    std::vector<LumoBlock*> m_listSelBlock;
+    Vec2 m_ptSelClick{}, m_ptSelMove{};
+    std::vector<Vec2> ptPos, listBlockPos;
+    int FootCreateNum = 0;
+    bool FootGuideView = false;
+    bool m_IsEnableSummonAttack = false, m_IsEnableWizardAttack = false;
+    int m_nwizardCount = 0;
+    std::unique_ptr<GAStar> m_aStar;
+    SpringPosition* m_springPosition = nullptr;
+};
+
+}  // namespace lumo

@@ -1,0 +1,114 @@
+#include "stage/LumoStageManager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Headless.h"
+#include "platform/Log.h"
+#include "stage/StageComponents.h"
+
+namespace lumo {
+namespace {
+
+using S = LumoStageManager::E_STATE;
+
+// A stage played headless with the game's own templates, from a map text.
+class StageTest : public ::testing::Test {
+protected:
+    void Play(const std::string& rows) {
+        RegisterStageComponents();
+        LumoMapData map;
+        LumoMapError error;
+        ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT 20\nMaxScore 1000\n"
+                             "Score 30 60 90\n" + rows, true, &error))
+            << error.ToString();
+        std::vector<LumoMapData> maps;
+        maps.push_back(std::move(map));
+        stage = &LumoStageManager::Inst();
+        stage->Load(900, false, std::move(maps));
+        board = stage->blockManager();
+        ASSERT_NE(board, nullptr);
+        // The check step comes later: start the cycle at the player's turn.
+        stage->state(S::Idle);
+        stage->_NextState("test");
+        runner.Step(3);
+    }
+    // Taps the piece (or shown footstep) of a cell and runs until the cycle waits or stops.
+    void Tap(int x, int y) {
+        GameObject* foot = board->goFootStep(x, y);
+        GameObject* target = foot && foot->activeSelf() ? foot : board->block(x, y)->gameObject();
+        ASSERT_TRUE(runner.TapOn(target));
+        runner.Step(2);  // the tap reaches the piece at the start of the next frame
+        runner.RunUntil([&] { return stage->state() == S::Idle || stage->state() == S::WaitSelectMove ||
+                                     stage->state() == S::CheckBlock; }, 2000);
+        runner.Step(2);
+    }
+    void Paint(std::vector<std::string> rows) {
+        for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+            for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
+                const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+                if (c < '1' || c > '9') continue;
+                LumoBlock* old = board->block(x, y);
+                board->block(x, y, nullptr);
+                GPoolManager::Inst().Delete(old->gameObject());
+                LumoBlock* b = board->CreateBlock(c - '0', x, y);
+                board->block(x, y, b);
+                b->vTarget(b->gameObject()->localPosition());
+            }
+    }
+
+    LogCapture log;
+    HeadlessRunner runner;
+    LumoStageManager* stage = nullptr;
+    LumoBlockManager* board = nullptr;
+};
+
+const char* kRows = "1 1 1 1 1 1\n1 1 6 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 1\n";
+
+TEST_F(StageTest, ASingleBlockTapChangesNothingAndCostsNoMove) {
+    Play(kRows);
+    Paint({"121212", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_EQ(stage->moves(), 20);
+}
+
+TEST_F(StageTest, AGroupAwayFromTheKnightIsClearedDroppedAndCostsOneMove) {
+    Play(kRows);
+    Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    EXPECT_EQ(stage->state(), S::CheckBlock) << "after the drop comes the check step";
+    EXPECT_EQ(stage->moves(), 19);
+    EXPECT_GT(stage->score(), 0);
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) EXPECT_NE(board->block(x, y), nullptr) << x << "," << y;
+}
+
+TEST_F(StageTest, AGroupOfTwoTouchingTheKnightShowsBothFootstepsAndTheKnightWalks) {
+    Play(kRows);
+    Paint({"121212", "21.121", "121212", "212121", "331212", ".21212"});
+    Tap(0, 4);
+    ASSERT_EQ(stage->state(), S::WaitSelectMove);
+    EXPECT_EQ(stage->ShownFootsteps(), (std::vector<Vec2>{{0, 4}, {1, 4}}));
+    LumoBlock* knight = board->blockKnight();
+    Tap(1, 4);
+    EXPECT_EQ(stage->state(), S::CheckBlock);
+    EXPECT_EQ(board->CellOf(knight), (Vec2{1, 4}));
+    EXPECT_EQ(board->block(1, 4), knight);
+    EXPECT_EQ(board->block(0, 5)->type(), LumoBlock::E_TYPE::Normal) << "his old cell was refilled by the drop";
+    EXPECT_EQ(stage->moves(), 19);
+    EXPECT_TRUE(stage->ShownFootsteps().empty());
+}
+
+TEST_F(StageTest, SixClearedBlocksWithACountOfThreeLeaveThreeFootstepsTowardsTheKey) {
+    Play(kRows);
+    Paint({"121212", "21.121", "121212", "212121", "121213", ".33333"});
+    stage->playerFootCount = 3;
+    Tap(1, 5);
+    ASSERT_EQ(stage->state(), S::WaitSelectMove);
+    EXPECT_EQ(stage->ShownFootsteps(), (std::vector<Vec2>{{1, 5}, {2, 5}, {3, 5}}));
+    // A footstep tap outside the shown ones does nothing.
+    EXPECT_FALSE(board->goFootStep(5, 4)->activeSelf());
+}
+
+}  // namespace
+}  // namespace lumo
