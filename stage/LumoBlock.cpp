@@ -12,7 +12,7 @@
 
 namespace lumo {
 
-LumoBlockManager* LumoBlock::s_speedBoard = nullptr;
+WeakRef<LumoBlockManager> LumoBlock::s_speedBoard;
 
 namespace {
 constexpr float kFarAway = -3.4028235e38f;
@@ -163,7 +163,7 @@ bool LumoBlock::MovesWhileFixed() const {
 }
 
 int LumoBlock::BoardWidth() const {
-    if (s_speedBoard) return s_speedBoard->width();
+    if (LumoBlockManager* board = s_speedBoard.get()) return board->width();
     return m_RpBlock ? m_RpBlock->width() : 8;
 }
 

@@ -92,7 +92,7 @@ public:
 
     // The board whose width sets the speeds (the stage's current board);
     // the piece's own board when none is set.
-    static LumoBlockManager* s_speedBoard;
+    static WeakRef<LumoBlockManager> s_speedBoard;
 
 private:
     void UpdateFill();
