@@ -1,10 +1,13 @@
 #include "stage/LumoStageManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <stack>
 
+#include "core/GPoolManager.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
@@ -199,8 +202,13 @@ void LumoStageManager::_NextState(const char*) {
         case E_STATE::WaitSelectMove: StartRoutine(OnWaitSelectMoveState()); break;
         case E_STATE::MovePlayer: StartRoutine(OnMovePlayerState()); break;
         case E_STATE::DropBlock: StartRoutine(OnDropBlockState()); break;
+        case E_STATE::CheckBlock: StartRoutine(OnCheckBlockState()); break;
+        case E_STATE::OverMatch: StartRoutine(OnOverMatchState()); break;
+        case E_STATE::Arrive: StartRoutine(OnArriveState()); break;
+        case E_STATE::Success: StartRoutine(OnSuccessState()); break;
+        case E_STATE::Failure: StartRoutine(OnFailureState()); break;
         default:
-            // The check step, the goal test and the end states are not built yet.
+            // Linked maps and the boosters are not built yet.
             Log::Error(std::string("stage: the state ") + StateName(m_eState) + " has no routine yet");
             break;
     }
@@ -315,13 +323,253 @@ Routine LumoStageManager::OnDropBlockState() {
         m_currentBlock->SlotCheck();
         if (m_currentBlock->SlotIsEndMoveing()) m_eState = E_STATE::CheckBlock;
     }
-    if (m_IsSuccess) co_return;  // finishing a won stage comes with the result
+    if (m_IsSuccess) {
+        // The won stage ends after its bonus clearing. Stars, the heart and the
+        // result screen come with the scoring and result issues.
+        m_IsFinished = true;
+        co_return;
+    }
     if (m_IsDecMove) {
         moves(moves() - 1);
         m_IsDecMove = false;
     }
     // The monsters' counters advance here once the monsters' turn exists.
     _NextState("DropBlock");
+}
+
+// ---------------------------------------------------------- notifications
+
+GameObject* LumoStageManager::goRoot() {
+    Engine& engine = gameObject()->engine();
+    if (GameObject* root = engine.Find("UI Root Pop/Panel (UI)")) return root;
+    GameObject* pop = engine.Find("UI Root Pop") ? engine.Find("UI Root Pop") : engine.CreateObject("UI Root Pop");
+    return engine.CreateObject("Panel (UI)", pop);
+}
+
+void LumoStageManager::notify(E_NOTIFY n) {
+    const char* path = nullptr;
+    LumoBlock* anchor = nullptr;
+    switch (n) {
+        case E_NOTIFY::Success: path = "Prefabs_v2/Notification/Notification (Reach)"; anchor = m_currentBlock->blockKnight(); break;
+        case E_NOTIFY::Coin: path = "Prefabs_v2/Notification/Notification (Coin)"; anchor = m_currentBlock->blockDoor(); break;
+        case E_NOTIFY::Key: path = "Prefabs_v2/Notification/Notification (Key)"; anchor = m_currentBlock->blockKnight(); break;
+        case E_NOTIFY::Log: path = "Prefabs_v2/Notification/Notification (Log)"; anchor = m_currentBlock->blockKnight(); break;
+        case E_NOTIFY::DoorPass: path = "Prefabs_v2/Notification/Notification (DoorPass)"; anchor = m_currentBlock->blockDoor(); break;
+        case E_NOTIFY::TorchLight: path = "Prefabs_v2/Notification/Notification (TorchLight)"; anchor = m_currentBlock->blockKnight(); break;
+        case E_NOTIFY::AllBlockRefresh: path = "Prefabs_v2/Block Refresh/Block Refresh"; break;
+        default: return;
+    }
+    // The voices of the notifications come with the sound catalogue.
+    Engine& engine = gameObject()->engine();
+    GameObject* go = engine.Instantiate(path, goRoot());
+    if (!go) return;
+    if (anchor)
+        go->position(anchor->gameObject()->position());
+    else
+        go->localPosition(Vec3{});
+    go->localRotation(0);
+    go->localScale(Vec3{1, 1, 1});
+    m_disappear = go;
+}
+
+// ------------------------------------------------------------- check step
+
+void LumoStageManager::PickUp(int x, int y) {
+    LumoBlockManager& board = *m_currentBlock;
+    if (board.IsSearch()) {
+        m_IsHaveTouchLight = true;
+        notify(E_NOTIFY::TorchLight);
+    } else {
+        m_IsHaveKey = true;
+        notify(E_NOTIFY::Key);
+    }
+    // Quests and missions of the key come with them.
+    AddScore(LumoConfig::SCORE_KEY);
+    if (LumoBlock* b = board.block(x, y)) {
+        board.block(x, y, nullptr);
+        GPoolManager::Inst().Delete(b->gameObject());
+    }
+}
+
+bool LumoStageManager::RecolourCanHelp(const std::vector<LumoBlock*>& region) const {
+    // One colour only, or no two blocks of the region side by side: a new
+    // colouring can never make a pair, and trying again would loop for ever.
+    if (m_currentBlock->mapData().m_listUseBlock.size() < 2) return false;
+    for (const LumoBlock* a : region)
+        for (const LumoBlock* b : region) {
+            const Vec2 p = m_currentBlock->CellOf(a), q = m_currentBlock->CellOf(b);
+            if (std::abs(p.x - q.x) + std::abs(p.y - q.y) == 1) return true;
+        }
+    return false;
+}
+
+Routine LumoStageManager::OnCheckBlockState() {
+    LumoBlockManager& board = *m_currentBlock;
+    bool happened = false, pending = false;
+    LumoBlock* knight = board.blockKnight();
+    // The knight's attack, the allies, the wizard, the boss and the monsters
+    // take their turns here once they exist; on boards without them there
+    // is nothing to do.
+    if (knight) {
+        const Vec2 k = board.CellOf(knight);
+        const int kx = static_cast<int>(k.x), ky = static_cast<int>(k.y);
+        for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 1}, std::pair{1, 0}}) {
+            if (board.CheckKeyBlock(kx + dx, ky + dy)) {
+                PickUp(kx + dx, ky + dy);
+                happened = pending = true;
+            }
+        }
+        if (!board.isBridge() && board.IsMakeBridge().x >= 0) {
+            if (GetItemCount(LumoBlock::E_ITEM::Log) < board.mapData().completeLog()) {
+                notify(E_NOTIFY::Log);
+            } else {
+                if (pending)
+                    while (m_disappear) co_await NextFrame();
+                board.MakeBridge();
+                happened = true;
+            }
+        }
+        if (board.IsDoorKeeper()) {
+            if (board.IsDestroyDoorKeeper()) {
+                board.DestroyDoorKeeper();
+                happened = true;
+            } else if (GetItemCount(LumoBlock::E_ITEM::Coin) >= board.mapData().completeCoin()) {
+                notify(E_NOTIFY::DoorPass);
+                while (m_disappear) co_await NextFrame();
+                board.DestroyDoor();
+                happened = true;
+            } else {
+                notify(E_NOTIFY::Coin);
+            }
+        }
+    }
+    if (happened) {
+        m_eState = E_STATE::DropBlock;
+    } else {
+        board.SearchOverMatch(m_listOverMatch);
+        if (!m_listOverMatch.empty() && RecolourCanHelp(m_listOverMatch)) {
+            m_eState = E_STATE::OverMatch;
+        } else {
+            m_listOverMatch.clear();
+            std::vector<LumoBlock*> region = board.SearchReSort(static_cast<int>(m_ptSelClick.x), static_cast<int>(m_ptSelClick.y));
+            const bool all = !region.empty() && static_cast<int>(region.size()) == board.GetNormalBlockCount();
+            if (region.empty() || (!all && region.size() <= 5) || !RecolourCanHelp(region)) {
+                m_eState = E_STATE::Arrive;
+            } else {
+                if (all) {
+                    notify(E_NOTIFY::AllBlockRefresh);
+                } else if (knight) {
+                    knight->notify(LumoBlock::E_NOTIFY::PartRefresh);
+                    m_disappear = knight->disappear();
+                }
+                while (m_disappear) co_await NextFrame();
+                for (LumoBlock* b : region) {
+                    const Vec2 c = board.CellOf(b);
+                    board.ChangeBlock(static_cast<int>(c.x), static_cast<int>(c.y));
+                }
+                m_eState = E_STATE::CheckBlock;
+            }
+        }
+    }
+    _NextState("CheckBlock");
+}
+
+Routine LumoStageManager::OnOverMatchState() {
+    const int r = Random::Range(0, static_cast<int>(m_listOverMatch.size()) - 1);
+    for (size_t i = 0; i < m_listOverMatch.size(); ++i) {
+        LumoBlock* b = m_listOverMatch[i];
+        b->notify(static_cast<int>(i) == r ? LumoBlock::E_NOTIFY::TooMany : LumoBlock::E_NOTIFY::FX_OverBlock);
+        b->eState(LumoBlock::E_STATE::Arrive);
+    }
+    for (;;) {
+        bool showing = false;
+        for (LumoBlock* b : m_listOverMatch) showing = showing || b->disappear();
+        if (!showing) break;
+        co_await NextFrame();
+    }
+    for (LumoBlock* b : m_listOverMatch) {
+        const Vec2 c = m_currentBlock->CellOf(b);
+        m_currentBlock->ChangeBlock(static_cast<int>(c.x), static_cast<int>(c.y));
+    }
+    m_listOverMatch.clear();
+    co_await NextFrame();
+    m_eState = E_STATE::CheckBlock;
+    _NextState("OverMatch");
+}
+
+Routine LumoStageManager::OnArriveState() {
+    LumoBlockManager& board = *m_currentBlock;
+    LumoBlock* knight = board.blockKnight();
+    bool beside = false;
+    if (knight) {
+        const Vec2 k = board.CellOf(knight);
+        for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+            beside = beside || board.CheckPrincess(static_cast<int>(k.x) + dx, static_cast<int>(k.y) + dy);
+    }
+    const bool camp = board.IsSearch();
+    const bool lacking = camp ? !m_IsHaveTouchLight : !m_IsHaveKey;
+    const bool partnerStage = LumoBlockManager::WizardMap || LumoBlockManager::PrincessMap;
+    bool goal = false;
+    if (beside && lacking) {
+        if (moves() > 0) {
+            m_eState = E_STATE::Idle;
+            notify(camp ? E_NOTIFY::TorchLight : E_NOTIFY::Key);
+        } else {
+            m_eState = E_STATE::Failure;
+        }
+    } else if (beside) {
+        if (camp && !TouchLightOn) {
+            TouchLightOn = true;
+            if (board.blockCamp()) board.blockCamp()->eState(LumoBlock::E_STATE::CampFireOn);
+        }
+        // A partner must also stand beside a goal piece; partners come with their issue.
+        goal = !partnerStage;
+        if (goal) {
+            ++m_nCurrentBlock;
+            m_eState = m_nCurrentBlock < static_cast<int>(m_listBlock.size()) ? E_STATE::NextBlock : E_STATE::Success;
+        }
+    }
+    if (!beside || (beside && !lacking && !goal)) {
+        if (moves() <= 0) {
+            m_eState = E_STATE::Failure;
+        } else {
+            if (moves() <= 5 && !MovePopupCheck) MovePopupCheck = true;  // the lack-of-moves guide comes with the guides
+            m_eState = E_STATE::Idle;
+        }
+    }
+    co_await NextFrame();
+    _NextState("Arrive");
+}
+
+Routine LumoStageManager::OnSuccessState() {
+    AddScore(LumoConfig::SCORE_NEXT_STAGE);
+    notify(E_NOTIFY::Success);
+    co_await WaitForSeconds(LumoConfig::NOTIFICATION_DELAY);
+    // The level-clear effect and its music come with the result.
+    std::vector<LumoBlock*> pool = m_currentBlock->SearchNormalBlock();
+    m_listSelBlock.clear();
+    float delay = LumoConfig::DELAY_SUCCESS_SELECT_INIT;
+    const int n = moves();
+    for (int i = 0; i < n && !pool.empty(); ++i) {
+        if (i >= 2) delay = std::max(delay - LumoConfig::DELAY_SUCCESS_SELECT_STEP, LumoConfig::MIN_DELAY_SUCCESS_SELECT_STEP);
+        const int pick = Random::Range(0, static_cast<int>(pool.size()) - 1);
+        LumoBlock* b = pool[static_cast<size_t>(pick)];
+        b->eState(LumoBlock::E_STATE::Select);
+        pool.erase(pool.begin() + pick);
+        m_listSelBlock.push_back(b);
+        moves(moves() - 1);
+        co_await WaitForSeconds(delay);
+    }
+    m_IsSuccess = true;
+    m_fScoreRate = LumoConfig::SCORE_RATE_SUCCESS;
+    m_eState = E_STATE::DeleteBlock;
+    _NextState("Success");
+}
+
+Routine LumoStageManager::OnFailureState() {
+    co_await WaitForSeconds(LumoConfig::LEVELFAIL_DELAY);
+    // The level-fail screen comes with the result screens; the stage stays lost.
+    m_IsFinished = true;
 }
 
 }  // namespace lumo

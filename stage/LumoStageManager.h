@@ -4,9 +4,11 @@
 // map, and the turn cycle, a state machine whose every state is a routine
 // that ends by setting the next state and dispatching.
 //
-// Built so far: load, map setup, taps, dispatch and the states Idle,
-// DeleteBlock, WaitSelectMove, MovePlayer and DropBlock. The check step,
-// the goal test and the states after it come next.
+// Built so far: load, map setup, taps, dispatch, notifications and the
+// states Idle, DeleteBlock, WaitSelectMove, MovePlayer, DropBlock,
+// CheckBlock (pick-ups, bridges, doors, recolouring; the turns of monsters,
+// allies and bosses come with them), OverMatch, Arrive and Success. The
+// linked maps' NextBlock, Failure's screen and the result come next.
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,6 +26,7 @@ class SpringPosition;
 
 class LumoStageManager : public GSingletonMono<LumoStageManager> {
 public:
+    enum class E_NOTIFY : int { Success = 0, Coin, Key, Log, DoorPass, AllBlockRefresh, TorchLight, Total };
     enum class E_STATE : int {
         Idle = 0, DeleteBlock, WaitSelectMove, CheckBlock, DropBlock, Arrive, Success, Failure, NextBlock, OverMatch,
         UseItemHammer, UseItemSummon, UseItemSleep, UseItemSword, MovePlayer, Total
@@ -67,6 +70,13 @@ public:
     // Starts the routine of the current state.
     void _NextState(const char* from);
 
+    void notify(E_NOTIFY n);
+    // The last notification is still showing.
+    bool notificationShowing() const { return static_cast<bool>(m_disappear); }
+    // The stage is over: won (after its bonus clearing) or lost.
+    bool isFinished() const { return m_IsFinished; }
+    int stars() const { return nStarCount; }
+
     // The shown footsteps of the current board (cells).
     std::vector<Vec2> ShownFootsteps() const;
 
@@ -83,6 +93,15 @@ private:
     Routine OnWaitSelectMoveState();
     Routine OnMovePlayerState();
     Routine OnDropBlockState();
+    Routine OnCheckBlockState();
+    Routine OnOverMatchState();
+    Routine OnArriveState();
+    Routine OnSuccessState();
+    Routine OnFailureState();
+    void PickUp(int x, int y);
+    // Whether recolouring a region could give the player a move at all.
+    bool RecolourCanHelp(const std::vector<LumoBlock*>& region) const;
+    GameObject* goRoot();
 
     std::vector<LumoBlockManager*> m_listBlock;
     LumoBlockManager* m_currentBlock = nullptr;
@@ -106,6 +125,12 @@ private:
     int m_nwizardCount = 0;
     std::unique_ptr<GAStar> m_aStar;
     SpringPosition* m_springPosition = nullptr;
+    WeakRef<GameObject> m_disappear;
+    std::vector<LumoBlock*> m_listOverMatch;
+    bool TouchLightOn = false;
+    bool MovePopupCheck = false;
+    bool m_IsFinished = false;
+    int nStarCount = 0;
 };
 
 }  // namespace lumo

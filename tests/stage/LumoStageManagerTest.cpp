@@ -14,11 +14,11 @@ using S = LumoStageManager::E_STATE;
 // A stage played headless with the game's own templates, from a map text.
 class StageTest : public ::testing::Test {
 protected:
-    void Play(const std::string& rows) {
+    void Play(const std::string& rows, int moves = 20) {
         RegisterStageComponents();
         LumoMapData map;
         LumoMapError error;
-        ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT 20\nMaxScore 1000\n"
+        ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT " + std::to_string(moves) + "\nMaxScore 1000\n"
                              "Score 30 60 90\n" + rows, true, &error))
             << error.ToString();
         std::vector<LumoMapData> maps;
@@ -27,10 +27,9 @@ protected:
         stage->Load(900, false, std::move(maps));
         board = stage->blockManager();
         ASSERT_NE(board, nullptr);
-        // The check step comes later: start the cycle at the player's turn.
-        stage->state(S::Idle);
-        stage->_NextState("test");
-        runner.Step(3);
+        // A stage starts with a check step, then waits for the player.
+        ASSERT_TRUE(runner.RunUntil([&] { return stage->state() == S::Idle || stage->isFinished(); }, 6000));
+        runner.Step(2);
     }
     // Taps the piece (or shown footstep) of a cell and runs until the cycle waits or stops.
     void Tap(int x, int y) {
@@ -39,7 +38,7 @@ protected:
         ASSERT_TRUE(runner.TapOn(target));
         runner.Step(2);  // the tap reaches the piece at the start of the next frame
         runner.RunUntil([&] { return stage->state() == S::Idle || stage->state() == S::WaitSelectMove ||
-                                     stage->state() == S::CheckBlock; }, 2000);
+                                     stage->isFinished(); }, 3000);
         runner.Step(2);
     }
     void Paint(std::vector<std::string> rows) {
@@ -76,7 +75,7 @@ TEST_F(StageTest, AGroupAwayFromTheKnightIsClearedDroppedAndCostsOneMove) {
     Play(kRows);
     Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
     Tap(0, 0);
-    EXPECT_EQ(stage->state(), S::CheckBlock) << "after the drop comes the check step";
+    EXPECT_EQ(stage->state(), S::Idle) << "drop, check step, goal test, then the player's turn again";
     EXPECT_EQ(stage->moves(), 19);
     EXPECT_GT(stage->score(), 0);
     for (int x = 0; x < 6; ++x)
@@ -91,12 +90,56 @@ TEST_F(StageTest, AGroupOfTwoTouchingTheKnightShowsBothFootstepsAndTheKnightWalk
     EXPECT_EQ(stage->ShownFootsteps(), (std::vector<Vec2>{{0, 4}, {1, 4}}));
     LumoBlock* knight = board->blockKnight();
     Tap(1, 4);
-    EXPECT_EQ(stage->state(), S::CheckBlock);
+    EXPECT_EQ(stage->state(), S::Idle);
     EXPECT_EQ(board->CellOf(knight), (Vec2{1, 4}));
     EXPECT_EQ(board->block(1, 4), knight);
     EXPECT_EQ(board->block(0, 5)->type(), LumoBlock::E_TYPE::Normal) << "his old cell was refilled by the drop";
     EXPECT_EQ(stage->moves(), 19);
     EXPECT_TRUE(stage->ShownFootsteps().empty());
+}
+
+TEST_F(StageTest, AKeyBesideTheKnightIsPickedUpByTheFirstCheckStep) {
+    Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 6 1 1 1 1\n");
+    EXPECT_TRUE(stage->isHaveKey());
+    EXPECT_EQ(stage->score(), 500);
+    EXPECT_EQ(board->block(1, 5)->type(), LumoBlock::E_TYPE::Normal) << "the key's cell was refilled";
+    EXPECT_EQ(stage->moves(), 20) << "no move spent";
+}
+
+TEST_F(StageTest, BesideTheGoalWithoutTheKeyShowsTheKeyNotificationAndWaits) {
+    Play("1 1 6 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n");
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_FALSE(stage->isFinished());
+    EXPECT_NE(runner.engine().Find("UI Root Pop/Panel (UI)/Notification (Key)"), nullptr);
+}
+
+TEST_F(StageTest, ReachingTheGoalWinsWithABonusClearingAtTwentyTimes) {
+    Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n", 5);
+    EXPECT_TRUE(stage->isFinished());
+    EXPECT_TRUE(stage->isSuccess());
+    EXPECT_EQ(stage->moves(), 0) << "every move left became a bonus pick";
+    EXPECT_FLOAT_EQ(stage->scoreRate(), 20);
+    // 300 for the goal, then five blocks at twenty times their 7..10 points.
+    EXPECT_GE(stage->score(), 300 + 5 * 20 * 7);
+    EXPECT_LE(stage->score(), 300 + 5 * 20 * 10);
+}
+
+TEST_F(StageTest, RunningOutOfMovesLosesTheStage) {
+    Play(kRows, 1);
+    Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    EXPECT_EQ(stage->moves(), 0);
+    EXPECT_EQ(stage->state(), S::Failure);
+    EXPECT_TRUE(stage->isFinished());
+    EXPECT_FALSE(stage->isSuccess());
+}
+
+TEST_F(StageTest, ARecolouringThatCanChangeNothingDoesNotLoop) {
+    // The board's only normal block is the whole region without a move:
+    // recolouring it can never make a pair, so the check step goes on.
+    Play("1 4 4 4 4 4\n4 4 4 4 4 4\n4 4 4 4 4 4\n4 4 4 4 4 4\n4 4 4 4 4 3\n2 4 4 4 4 4\n");
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_EQ(board->GetNormalBlockCount(), 1);
 }
 
 TEST_F(StageTest, SixClearedBlocksWithACountOfThreeLeaveThreeFootstepsTowardsTheKey) {
