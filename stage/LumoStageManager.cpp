@@ -165,8 +165,12 @@ void LumoStageManager::OnClickBlock(GameObject* go) {
             if (piece->type() == T::Normal) {
                 m_listSelBlock.clear();
                 m_currentBlock->SearchSameBlock(static_cast<int>(c.x), static_cast<int>(c.y), piece->id(), m_listSelBlock);
-                if (static_cast<int>(m_listSelBlock.size()) >= LumoConfig::BLOCK_CONNECT_COUNT)
+                if (static_cast<int>(m_listSelBlock.size()) >= LumoConfig::BLOCK_CONNECT_COUNT) {
                     m_eState = E_STATE::DeleteBlock;
+                    // The turn costs its move even when the tap comes in the frame
+                    // between the goal test and the Idle routine (which sets the same mark).
+                    m_IsDecMove = true;
+                }
                 else
                     m_listSelBlock.clear();
             }

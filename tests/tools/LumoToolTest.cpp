@@ -333,3 +333,52 @@ TEST_F(LumoToolRenderTest, BoardOfAStageIsDrawnByTheBoardCode) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(LumoToolTest, PlayPrintsTheStageAsJsonAfterTheTaps) {
+    Result r = Run({"play", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto start = nlohmann::json::parse(r.out);
+    EXPECT_EQ(start["state"], "Idle");
+    EXPECT_EQ(start["result"], "playing");
+    EXPECT_EQ(start["map"], 0);
+    EXPECT_EQ(start["turns"], 0);
+    EXPECT_EQ(start["footsteps"], nlohmann::json::array());
+    for (const char* key : {"moves", "score", "stars", "knight", "hasKey", "logs", "coins"}) EXPECT_TRUE(start.contains(key)) << key;
+    // The same seed plays the same game; the bot ends the stage.
+    Result bot = Run({"play", "1", "--bot", "--seed", "5"});
+    Result again = Run({"play", "1", "--bot", "--seed", "5"});
+    ASSERT_EQ(bot.code, 0) << bot.err;
+    EXPECT_EQ(bot.out, again.out);
+    auto end = nlohmann::json::parse(bot.out);
+    EXPECT_NE(end["result"], "playing");
+    EXPECT_GT(end["turns"].get<int>(), 0);
+    // A tap off the board is used up and changes nothing.
+    Result off = Run({"play", "1", "--tap", "20,20"});
+    auto j = nlohmann::json::parse(off.out);
+    EXPECT_EQ(j["turns"], 1);
+    EXPECT_EQ(j["moves"], start["moves"]);
+}
+
+TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"play", "9999"}, "has no map"},
+        {{"play", "x"}, "needs a stage number"},
+        {{"play", "1", "--tap", "1"}, "expected X,Y"},
+        {{"play", "1", "--foot", "0"}, "--foot needs"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace lumo

@@ -13,6 +13,7 @@ int MapCommand(const ToolArgs& args);
 int PrefsCommand(const ToolArgs& args);
 int RenderCommand(const ToolArgs& args);
 int AStarCommand(const ToolArgs& args);
+int PlayCommand(const ToolArgs& args);
 
 // Prints "lumo-tool: message" to stderr and returns 1.
 int Fail(const std::string& message);

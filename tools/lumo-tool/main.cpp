@@ -24,6 +24,8 @@ const char* kUsage =
     "  prefs delete KEY [--store FILE]\n"
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
+    "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
+    "                                    play a stage headless; prints its state as JSON\n"
     "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
     "  render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
     "                                    the starting board of a stage's map, as a PNG\n"
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed"}, {"--reward", "--help", "--version"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns"}, {"--reward", "--help", "--version", "--bot", "--stats"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     if (group == "prefs") return tool::PrefsCommand(args);
     if (group == "render") return tool::RenderCommand(args);
     if (group == "astar") return tool::AStarCommand(args);
+    if (group == "play") return tool::PlayCommand(args);
     std::cerr << "lumo-tool: unknown command \"" << group << "\"\n" << kUsage;
     return 1;
 }
