@@ -18,6 +18,7 @@
 #include "platform/Web.h"
 #include "platform/Window.h"
 #include "screens/ScreenComponents.h"
+#include "stage/LumoStageManager.h"
 #include "stage/LumoMapData.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 const char* kUsage =
     "usage: lumo [options]\n"
     "  --scene NAME          start in the scene NAME (default: the first scene of the game)\n"
-    "  --stage N [--reward]  check that the maps of stage N load (with --reward: its reward stage)\n"
+    "  --stage N [--reward]  play stage N (with --reward: its reward stage)\n"
     "  --language CODE       show texts in EN, KO, JA or TH (default: the system's language)\n"
     "  --resources DIR       lay DIR over the game's resources\n"
     "  --screenshot FILE     render offscreen (no display needed) and write a PNG, then exit\n"
@@ -57,9 +58,9 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The first scene: the intro when the game has one, else the showcase.
+// The first scene: the intro when the game has one, else the stage.
 std::string DefaultScene() {
-    for (const char* name : {"Intro", "Sandbox"})
+    for (const char* name : {"Intro", "SceneStage", "Sandbox"})
         if (lumo::Platform::Resources().Read(std::string("Scenes/") + name)) return name;
     return "Sandbox";
 }
@@ -163,7 +164,11 @@ int main(int argc, char** argv) {
         std::cout << "Stage " << *o.stage << (o.reward ? " (reward)" : "") << ": " << maps.size() << " map"
                   << (maps.size() == 1 ? "" : "s") << ", first board " << maps[0].width() << "x" << maps[0].height()
                   << "\n";
-        if (!o.scene && !o.screenshot) return 0;
+        // The stage scene plays it.
+        LumoStageManager::g_nStageID = *o.stage;
+        LumoStageManager::g_IsRewardMap = o.reward;
+        LumoStageManager::g_IsWorldMap = true;
+        if (!o.scene) o.scene = "SceneStage";
     }
     const std::string scene = o.scene ? *o.scene : DefaultScene();
     if (!SceneExists(scene)) return Fail("no scene named \"" + scene + "\" (Scenes/" + scene + ".json)");

@@ -123,6 +123,15 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     }
     MapSetup();
     m_currentBlock->gameObject()->SetActive(true);
+    // The board container's parent centres the first board on the screen and
+    // scales wide boards down to fit.
+    if (GameObject* blocks = container->parent()) {
+        const float w = m_currentBlock->width() * 74.0f, h = m_currentBlock->height() * 74.0f;
+        const float fit = std::min(1.0f, 690.0f / w);
+        const Vec3 p = m_currentBlock->gameObject()->localPosition();
+        blocks->localScale(Vec3{fit, fit, 1});
+        blocks->localPosition(Vec3{-fit * (p.x + w / 2), -fit * (p.y - h / 2) - 40, 0});
+    }
     m_cvScore.setValue(0);
     m_fScoreRate = 1;
     m_currentBlock->host.scoreRate = m_fScoreRate;
@@ -150,6 +159,28 @@ void LumoStageManager::RecountLogCoin() {
         m_currentBlock->CheckLogCoin();
     else if (map.maxLimitCoin() >= 1 && GetItemCount(LumoBlock::E_ITEM::Coin) < map.completeCoin())
         m_currentBlock->CheckLogCoin();
+}
+
+void LumoStageManager::Reset(bool) {
+    StopAllRoutines();
+    for (LumoBlockManager* b : m_listBlock)
+        if (b) gameObject()->engine().Destroy(b->gameObject());
+    m_listBlock.clear();
+    m_hashItem.clear();
+    m_cvMoves.setValue(0);
+    m_cvScore.setValue(-1);
+    m_nCurrentBlock = 0;
+    FootCreateNum = 0;
+    m_IsHaveKey = m_IsHaveTouchLight = false;
+    m_currentBlock = nullptr;
+    m_eState = E_STATE::Idle;
+    m_IsSuccess = m_IsFinished = TouchLightOn = MovePopupCheck = FootGuideView = false;
+    LumoBlockManager::RescuerWizardMap = LumoBlockManager::WizardMap = LumoBlockManager::PrincessMap = false;
+    m_listSelBlock.clear();
+    listBlockPos.clear();
+    ptPos.clear();
+    m_listOverMatch.clear();
+    // The navigator, score bar, guides and quests are reset with them once they exist.
 }
 
 // ------------------------------------------------------------------- taps

@@ -34,6 +34,8 @@ public:
 
     // Builds the boards and starts the turn cycle.
     void Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData);
+    // Tears the stage down (boards, counters, flags, routines).
+    void Reset(bool IsDestroy);
 
     E_STATE state() const { return m_eState; }
     void state(E_STATE s) { m_eState = s; }

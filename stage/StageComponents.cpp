@@ -5,6 +5,8 @@
 #include "platform/Sprite.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
+#include "stage/LumoMapEditor.h"
+#include "stage/LumoStageManager.h"
 #include "stage/SelectMove.h"
 
 namespace lumo {
@@ -55,6 +57,17 @@ void RegisterStageComponents(ComponentRegistry& r) {
         .Field("overMatchCount", &LumoBlock::m_nOverMatchCount);
     r.Register<LumoBlockManager>("LumoBlockManager");
     r.Register<SelectMove>("SelectMove");
+    r.Register<LumoStageManager>("LumoStageManager");
+    r.Register<LumoMapEditor>("LumoMapEditor")
+        .Field("stageID", &LumoMapEditor::m_nStageID)
+        .Field("rewardMap", &LumoMapEditor::m_IsRewardMap)
+        .Field("editorMode", &LumoMapEditor::m_IsEditorMode);
+    r.Register<LumoStageStatus>("LumoStageStatus")
+        .Field("moves", &LumoStageStatus::m_uiMoves)
+        .Field("score", &LumoStageStatus::m_uiScore)
+        .Field("result", &LumoStageStatus::m_goResult)
+        .Field("resultLabel", &LumoStageStatus::m_uiResult)
+        .Hook("Retry", &LumoStageStatus::Retry);
 }
 
 void RegisterStageComponents() { RegisterStageComponents(ComponentRegistry::Instance()); }

@@ -1,0 +1,46 @@
+#pragma once
+// The stage scene's start-up: picks the stage (the one the game chose, or
+// the scene's own setting when the scene is opened directly), loads its maps
+// when nobody has, and hands them to the stage controller. The level
+// editor's own mode comes with the editor.
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "stage/LumoMapData.h"
+
+namespace lumo {
+
+class Label;
+
+class LumoMapEditor : public Component {
+public:
+    void Start() override;
+
+    int m_nStageID = 1;
+    bool m_IsRewardMap = false;
+    bool m_IsEditorMode = false;
+
+    // The parsed maps of the chosen stage (the loading scene fills them).
+    static std::vector<LumoMapData> g_listMapData;
+    static bool g_HasMapData;
+};
+
+// The stage's plain status line and its end overlay, until the in-stage HUD
+// and the result screens exist: moves, score and, when the stage is over,
+// won (with the score) or failed, and a Retry button.
+class LumoStageStatus : public Component {
+public:
+    void LateUpdate() override;
+    void Retry(const HookArg& = {});
+
+    Label* m_uiMoves = nullptr;
+    Label* m_uiScore = nullptr;
+    GameObject* m_goResult = nullptr;
+    Label* m_uiResult = nullptr;
+
+private:
+    int m_nShownMoves = -1, m_nShownScore = -1;
+    bool m_IsShownEnd = false;
+};
+
+}  // namespace lumo
