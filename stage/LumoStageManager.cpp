@@ -108,9 +108,11 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
             if (item != LumoBlock::E_ITEM::None) ++m_hashItem[item];
         };
         const bool countItems = i == 0 && (listMapData[0].maxLimitLog() > 0 || listMapData[0].maxLimitCoin() > 0);
+        // Later boards wait inactive; they are built already (disabling a
+        // built board would give its pieces back to the pool).
+        if (i > 0) go->SetActive(false);
         board->Load(std::move(listMapData[i]));
         if (countItems) board->CheckLogCoin();
-        if (i > 0) go->SetActive(false);
         m_listBlock.push_back(board);
     }
     m_nCurrentBlock = 0;
@@ -242,8 +244,9 @@ void LumoStageManager::_NextState(const char*) {
         case E_STATE::Arrive: StartRoutine(OnArriveState()); break;
         case E_STATE::Success: StartRoutine(OnSuccessState()); break;
         case E_STATE::Failure: StartRoutine(OnFailureState()); break;
+        case E_STATE::NextBlock: StartRoutine(OnNextBlockState()); break;
         default:
-            // Linked maps and the boosters are not built yet.
+            // The boosters' states come with the boosters.
             Log::Error(std::string("stage: the state ") + StateName(m_eState) + " has no routine yet");
             break;
     }
@@ -599,6 +602,25 @@ Routine LumoStageManager::OnSuccessState() {
     m_fScoreRate = LumoConfig::SCORE_RATE_SUCCESS;
     m_eState = E_STATE::DeleteBlock;
     _NextState("Success");
+}
+
+Routine LumoStageManager::OnNextBlockState() {
+    AddScore(LumoConfig::SCORE_NEXT_STAGE);
+    notify(E_NOTIFY::Success);
+    co_await WaitForSeconds(LumoConfig::NOTIFICATION_DELAY);
+    LumoBlockManager* previous = m_currentBlock;
+    m_currentBlock = m_listBlock[static_cast<size_t>(m_nCurrentBlock)];
+    m_currentBlock->gameObject()->SetActive(true);
+    LumoBlock::s_speedBoard = m_currentBlock;
+    if (m_springPosition) {
+        m_springPosition->SpringTo(Vec3{-LumoConfig::BLOCK_LINKED_GAP * static_cast<float>(m_nCurrentBlock), 0, 0},
+                                   m_springPosition->m_fStrength);
+        while (m_springPosition->isActiveAndEnabled()) co_await NextFrame();
+    }
+    if (previous) previous->gameObject()->SetActive(false);
+    MapSetup();
+    m_eState = E_STATE::Idle;
+    _NextState("NextBlock");
 }
 
 Routine LumoStageManager::OnFailureState() {

@@ -100,6 +100,7 @@ private:
     Routine OnArriveState();
     Routine OnSuccessState();
     Routine OnFailureState();
+    Routine OnNextBlockState();
     void PickUp(int x, int y);
     // Whether recolouring a region could give the player a move at all.
     bool RecolourCanHelp(const std::vector<LumoBlock*>& region) const;

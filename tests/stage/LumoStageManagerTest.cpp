@@ -142,6 +142,27 @@ TEST_F(StageTest, ARecolouringThatCanChangeNothingDoesNotLoop) {
     EXPECT_EQ(board->GetNormalBlockCount(), 1);
 }
 
+TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
+    RegisterStageComponents();
+    std::vector<LumoMapData> maps(2);
+    LumoMapError error;
+    const std::string head = "Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nMaxScore 1000\nScore 30 60 90\n";
+    ASSERT_TRUE(maps[0].Load(head + "LMT 7\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n",
+                             true, &error)) << error.ToString();
+    ASSERT_TRUE(maps[1].Load(head + "LMT 12\n" + kRows, true, &error)) << error.ToString();
+    stage = &LumoStageManager::Inst();
+    stage->Load(901, false, std::move(maps));
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->currentBoard() == 1 && stage->state() == S::Idle; }, 6000));
+    EXPECT_EQ(stage->moves(), 12) << "every map has its own allowance";
+    EXPECT_EQ(stage->score(), 300);
+    EXPECT_EQ(stage->GetItemCount(LumoBlock::E_ITEM::Log), 0);
+    EXPECT_EQ(stage->blockManager(), stage->boards()[1]);
+    EXPECT_FALSE(stage->boards()[0]->gameObject()->activeSelf());
+    EXPECT_NEAR(stage->boards()[1]->gameObject()->parent()->localPosition().x, -600, 0.5);
+    EXPECT_EQ(stage->blockManager()->blockKnight()->type(), LumoBlock::E_TYPE::Knight) << "the next board was built and kept";
+    EXPECT_FALSE(stage->isFinished());
+}
+
 TEST_F(StageTest, SixClearedBlocksWithACountOfThreeLeaveThreeFootstepsTowardsTheKey) {
     Play(kRows);
     Paint({"121212", "21.121", "121212", "212121", "121213", ".33333"});
