@@ -52,7 +52,7 @@ void LumoStageStatus::LateUpdate() {
         m_IsShownEnd = true;
         m_goResult->SetActive(true);
         if (m_uiResult)
-            m_uiResult->text(stage.isSuccess() ? FormatText(Localization::Get("Stage.Won"), stage.score())
+            m_uiResult->text(stage.isSuccess() ? FormatText(Localization::Get("Stage.Won"), stage.score(), stage.stars())
                                                : Localization::Get("Stage.Failed"));
     }
 }

@@ -362,8 +362,12 @@ Routine LumoStageManager::OnDropBlockState() {
         if (m_currentBlock->SlotIsEndMoveing()) m_eState = E_STATE::CheckBlock;
     }
     if (m_IsSuccess) {
-        // The won stage ends after its bonus clearing. Stars, the heart and the
-        // result screen come with the scoring and result issues.
+        // The won stage ends after its bonus clearing. The heart, the saved
+        // scores and the level-clear screen come with the profile and results.
+        LumoMapData& map = m_currentBlock->mapData();
+        std::array<int, 3> thresholds{};
+        for (size_t i = 0; i < 3; ++i) thresholds[i] = map.score()[i] ? map.score()[i]->value() : 0;
+        nStarCount = Stars(score(), map.maxScore(), thresholds);
         m_IsFinished = true;
         co_return;
     }
@@ -373,6 +377,18 @@ Routine LumoStageManager::OnDropBlockState() {
     }
     // The monsters' counters advance here once the monsters' turn exists.
     _NextState("DropBlock");
+}
+
+int LumoStageManager::Stars(int score, int maxScore, const std::array<int, 3>& thresholds) {
+    const long long p = static_cast<long long>(score) * 100 / std::max(1, maxScore);
+    int stars = 3;
+    for (int i = 2; i >= 0; --i) {
+        if (thresholds[static_cast<size_t>(i)] >= p)
+            --stars;
+        else
+            break;
+    }
+    return stars;
 }
 
 // ---------------------------------------------------------- notifications

@@ -9,6 +9,7 @@
 // CheckBlock (pick-ups, bridges, doors, recolouring; the turns of monsters,
 // allies and bosses come with them), OverMatch, Arrive and Success. The
 // linked maps' NextBlock, Failure's screen and the result come next.
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -78,6 +79,9 @@ public:
     // The stage is over: won (after its bonus clearing) or lost.
     bool isFinished() const { return m_IsFinished; }
     int stars() const { return nStarCount; }
+    // Stars of a score against a map's thresholds (in percent of its maximum
+    // score): one for each threshold the percentage exceeds.
+    static int Stars(int score, int maxScore, const std::array<int, 3>& thresholds);
 
     // The shown footsteps of the current board (cells).
     std::vector<Vec2> ShownFootsteps() const;

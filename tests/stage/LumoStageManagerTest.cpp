@@ -122,6 +122,8 @@ TEST_F(StageTest, ReachingTheGoalWinsWithABonusClearingAtTwentyTimes) {
     // 300 for the goal, then five blocks at twenty times their 7..10 points.
     EXPECT_GE(stage->score(), 300 + 5 * 20 * 7);
     EXPECT_LE(stage->score(), 300 + 5 * 20 * 10);
+    EXPECT_EQ(stage->stars(), LumoStageManager::Stars(stage->score(), 1000, {30, 60, 90}));
+    EXPECT_GE(stage->stars(), 2) << "at least 1000 of 1000 points";
 }
 
 TEST_F(StageTest, RunningOutOfMovesLosesTheStage) {
@@ -161,6 +163,16 @@ TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
     EXPECT_NEAR(stage->boards()[1]->gameObject()->parent()->localPosition().x, -600, 0.5);
     EXPECT_EQ(stage->blockManager()->blockKnight()->type(), LumoBlock::E_TYPE::Knight) << "the next board was built and kept";
     EXPECT_FALSE(stage->isFinished());
+}
+
+TEST(StageStars, AStarForEachThresholdTheScoreExceeds) {
+    struct Case {
+        int score, maxScore, stars;
+    };
+    const std::array<int, 3> t{30, 60, 90};
+    for (const Case& c : {Case{1200, 4000, 0}, Case{1239, 4000, 0}, Case{1240, 4000, 1}, Case{2440, 4000, 2},
+                          Case{3600, 4000, 2}, Case{3640, 4000, 3}, Case{0, 4000, 0}, Case{5, 0, 3}})
+        EXPECT_EQ(LumoStageManager::Stars(c.score, c.maxScore, t), c.stars) << c.score << "/" << c.maxScore;
 }
 
 TEST_F(StageTest, SixClearedBlocksWithACountOfThreeLeaveThreeFootstepsTowardsTheKey) {
