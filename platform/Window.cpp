@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "platform/Web.h"
 
@@ -89,6 +91,23 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     return w;
 }
 
+void GameWindow::SaveScreenshot() {
+    // The picture on screen, into the player's data folder.
+    std::error_code ec;
+    std::filesystem::create_directories(Platform::DataDir(), ec);
+    for (int n = 1; n < 10000; ++n) {
+        const auto file = Platform::DataDir() / ("screenshot-" + std::to_string(n) + ".png");
+        if (std::filesystem::exists(file, ec)) continue;
+        if (m_engine) m_renderer->Render(*m_engine, true);
+        std::string error;
+        if (m_renderer->SavePng(file, error))
+            Log::Info("screenshot saved to " + file.string());
+        else
+            Log::Error("screenshot: " + error);
+        return;
+    }
+}
+
 void GameWindow::SetFullScreen(bool on) {
     SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Screen::SetFullScreen(on);
@@ -98,6 +117,7 @@ LoopStats GameWindow::Run(Engine& engine, std::chrono::steady_clock::time_point 
                           const std::function<bool()>& quit) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::microseconds(1000000 / 60);
+    m_engine = &engine;
     LoopStats stats;
     bool running = true, force = true, visible = true;
     int stillFrames = 0;
@@ -154,6 +174,8 @@ LoopStats GameWindow::Run(Engine& engine, std::chrono::steady_clock::time_point 
                         input.InjectKeyDown(Key::Backspace);
                     else if (e.key.keysym.sym == SDLK_F11)
                         SetFullScreen(!Screen::fullScreen());
+                    else if (e.key.keysym.sym == SDLK_F12)
+                        SaveScreenshot();
                     break;
                 case SDL_TEXTINPUT:
                     input.InjectText(e.text.text);

@@ -48,6 +48,8 @@ public:
                   const std::function<bool()>& quit = {});
 
     void SetFullScreen(bool on);
+    // F12: the picture on screen as DataDir/screenshot-N.png.
+    void SaveScreenshot();
 
 private:
     GameWindow() = default;
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     std::string m_rendererName;
     bool m_vsync = false;
+    Engine* m_engine = nullptr;
 };
 
 }  // namespace lumo

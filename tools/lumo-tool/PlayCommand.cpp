@@ -31,10 +31,19 @@ bool Waiting(LumoStageManager& stage) {
     return stage.isFinished() || stage.state() == S::Idle || stage.state() == S::WaitSelectMove;
 }
 
-// Runs until the cycle waits for the player or the stage has ended.
-void RunToWait(HeadlessRunner& runner, LumoStageManager& stage) {
+double g_slowestFrameMs = 0;
+
+void TimedStep(HeadlessRunner& runner) {
+    const auto t = std::chrono::steady_clock::now();
     runner.Step();
-    runner.RunUntil([&] { return Waiting(stage); }, 60 * 600);
+    g_slowestFrameMs = std::max(g_slowestFrameMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+}
+
+// Runs until the cycle waits for the player or the stage has ended (at most
+// ten minutes of play).
+void RunToWait(HeadlessRunner& runner, LumoStageManager& stage) {
+    TimedStep(runner);
+    for (int i = 0; i < 60 * 600 && !Waiting(stage); ++i) TimedStep(runner);
 }
 
 // A tap where a finger would touch the centre of the cell.
@@ -159,7 +168,8 @@ int PlayCommand(const ToolArgs& args) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const double simulated = static_cast<double>(runner.engine().currentFrame()) / 60.0;
         std::cerr << "simulated " << simulated << " s of play in " << wall << " s: " << (simulated / std::max(wall, 1e-9))
-                  << " times real time, " << runner.engine().currentFrame() << " frames\n";
+                  << " times real time, " << runner.engine().currentFrame() << " frames, slowest frame "
+                  << g_slowestFrameMs << " ms\n";
     }
     LumoBlockManager* board = stage.blockManager();
     const LumoBlock* knight = board ? board->blockKnight() : nullptr;
