@@ -454,31 +454,25 @@ int LumoBlockManager::CheckDestroyBlock(int x, int y) const {
     return b->id();
 }
 
-LumoBlock* LumoBlockManager::FindMonster() const {
+LumoBlock* LumoBlockManager::FindFirst(const std::function<bool(const LumoBlock*)>& match) const {
     LumoBlock* found = nullptr;
     ForEachPiece([&](int, int, LumoBlock* b) {
-        if (b->type() == T::Monster || b->type() == T::Boss || b->type() == T::MBoss) found = b;
+        if (match(b)) found = b;
         return !found;
     });
     return found;
+}
+
+LumoBlock* LumoBlockManager::FindMonster() const {
+    return FindFirst([](const LumoBlock* b) { return b->type() == T::Monster || b->type() == T::Boss || b->type() == T::MBoss; });
 }
 
 LumoBlock* LumoBlockManager::FindSummon() const {
-    LumoBlock* found = nullptr;
-    ForEachPiece([&](int, int, LumoBlock* b) {
-        if (b->type() == T::Summon) found = b;
-        return !found;
-    });
-    return found;
+    return FindFirst([](const LumoBlock* b) { return b->type() == T::Summon; });
 }
 
 LumoBlock* LumoBlockManager::WizardAttack() const {
-    LumoBlock* found = nullptr;
-    ForEachPiece([&](int, int, LumoBlock* b) {
-        if (b->type() == T::Wizard) found = b;
-        return !found;
-    });
-    return found;
+    return FindFirst([](const LumoBlock* b) { return b->type() == T::Wizard; });
 }
 
 int LumoBlockManager::GetNormalBlockCount() const {

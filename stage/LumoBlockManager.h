@@ -166,6 +166,8 @@ private:
     void BuildTiles(const std::vector<std::vector<int>>& quarters);
     void SetJoinedSprites();
     void ForEachPiece(const std::function<bool(int x, int y, LumoBlock*)>& visit) const;  // false stops
+    LumoBlock* FindFirst(const std::function<bool(const LumoBlock*)>& match) const;      // rows from the top
+    void RemoveAll(LumoBlock::E_TYPE kind);                                                // back to the pool
     bool ReSortWalk(int x, int y, bool root);
     void ReturnToPool(LumoBlock* b);
 

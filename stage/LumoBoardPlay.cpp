@@ -288,23 +288,18 @@ bool LumoBlockManager::IsDestroyDoorKeeper() const {
     return !door && keeper;
 }
 
-void LumoBlockManager::DestroyDoorKeeper() {
+void LumoBlockManager::RemoveAll(LumoBlock::E_TYPE kind) {
     for (int x = 0; x < m_nWidth; ++x)
         for (int y = 0; y < m_nHeight; ++y)
-            if (LumoBlock* b = block(x, y); b && b->type() == T::DoorKeeper) {
+            if (LumoBlock* b = block(x, y); b && b->type() == kind) {
                 block(x, y, nullptr);
                 ReturnToPool(b);
             }
 }
 
-void LumoBlockManager::DestroyDoor() {
-    // The unlock sound comes with the sound catalogue.
-    for (int x = 0; x < m_nWidth; ++x)
-        for (int y = 0; y < m_nHeight; ++y)
-            if (LumoBlock* b = block(x, y); b && b->type() == T::Door) {
-                block(x, y, nullptr);
-                ReturnToPool(b);
-            }
-}
+void LumoBlockManager::DestroyDoorKeeper() { RemoveAll(T::DoorKeeper); }
+
+// The unlock sound comes with the sound catalogue.
+void LumoBlockManager::DestroyDoor() { RemoveAll(T::Door); }
 
 }  // namespace lumo
