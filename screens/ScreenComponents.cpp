@@ -2,14 +2,34 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Sprite.h"
+#include "screens/LumoHud.h"
 #include "screens/SandboxScreen.h"
 #include "stage/StageComponents.h"
 
 namespace lumo {
 
+static void RegisterHud(ComponentRegistry& r) {
+    r.Register<LumoUIScore>("LumoUIScore")
+        .Field("fill", &LumoUIScore::m_uiFill)
+        .Field("score", &LumoUIScore::m_uiScore)
+        .Field("steps", &LumoUIScore::m_goSteps)
+        .Field("barWidth", &LumoUIScore::m_fBarWidth)
+        .Hook("Score", &LumoUIScore::Score)
+        .Hook("SetPos", &LumoUIScore::SetPos);
+    r.Register<LumoUINavi>("LumoUINavi")
+        .Field("stops", &LumoUINavi::m_goKnight)
+        .Field("marker", &LumoUINavi::m_goMarker)
+        .Field("moves", &LumoUINavi::m_uiMove)
+        .Field("foot", &LumoUINavi::m_uiFoot)
+        .Hook("Moves", &LumoUINavi::Moves)
+        .Hook("Pos", &LumoUINavi::Pos)
+        .Hook("Foot", &LumoUINavi::Foot);
+}
+
 void RegisterScreenComponents(ComponentRegistry& r) {
     RegisterStageComponents(r);
     if (r.Find("SandboxScreen")) return;  // once
+    RegisterHud(r);
     r.Register<SandboxScreen>("SandboxScreen")
         .Field("list", &SandboxScreen::m_goList)
         .Field("rowTemplate", &SandboxScreen::m_strRowTemplate)

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Log.h"
+#include "platform/Platform.h"
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "stage/LumoConfig.h"
@@ -36,13 +37,39 @@ const char* StateName(LumoStageManager::E_STATE s) {
 void LumoStageManager::moves(int v) {
     if (v == m_cvMoves.value()) return;
     m_cvMoves.setValue(v);
-    // The navigator's label follows with the HUD.
+    SendHud(m_goNavi.get(), "Moves", v);
 }
 
 void LumoStageManager::score(int v) {
     if (v == m_cvScore.value()) return;
     m_cvScore.setValue(v);
-    // The score bar follows with the HUD.
+    const int maxScore = m_currentBlock ? std::max(1, m_currentBlock->mapData().maxScore()) : 1;
+    SendHud(m_goScore.get(), "Score", v, std::clamp(static_cast<float>(v) / static_cast<float>(maxScore), 0.0f, 1.0f));
+}
+
+void LumoStageManager::SendHud(GameObject* go, const char* hook, int integer, float number) {
+    if (!go) return;
+    HookArg arg;
+    arg.integer = integer;
+    arg.number = number;
+    go->SendHook(hook, arg);
+}
+
+void LumoStageManager::CreateHud(int mapCount) {
+    Engine& engine = gameObject()->engine();
+    GameObject* panel = goRoot();
+    auto holder = [&](const char* name) {
+        GameObject* go = panel->Find(name);
+        return go ? go : engine.CreateObject(name, panel);
+    };
+    if (!m_goNavi) {
+        const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/" + std::to_string(mapCount) + "Puzzle Navigator";
+        if (Platform::Resources().Read(path)) m_goNavi = engine.Instantiate(path, holder("Puzzle Navi"));
+    }
+    if (!m_goScore) {
+        const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Gold Star/Gold Star Progress";
+        if (Platform::Resources().Read(path)) m_goScore = engine.Instantiate(path, holder("Location (Gold Star)"));
+    }
 }
 
 int LumoStageManager::GetItemCount(LumoBlock::E_ITEM item) const {
@@ -123,6 +150,15 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
         Log::Error("stage " + std::to_string(nStageID) + " has no board to play");
         return;
     }
+    CreateHud(static_cast<int>(m_listBlock.size()));
+    if (GameObject* bar = m_goScore.get()) {
+        LumoMapData& first = m_listBlock[0]->mapData();
+        for (int k = 0; k < 3; ++k) {
+            const auto& t = first.score()[static_cast<size_t>(k)];
+            SendHud(bar, "SetPos", k, static_cast<float>(t ? t->value() : 0));
+        }
+    }
+    SendHud(m_goNavi.get(), "Foot", playerFootCount);
     MapSetup();
     m_currentBlock->gameObject()->SetActive(true);
     // The board container's parent centres the first board on the screen and
@@ -134,7 +170,8 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
         blocks->localScale(Vec3{fit, fit, 1});
         blocks->localPosition(Vec3{-fit * (p.x + w / 2), -fit * (p.y - h / 2) - 40, 0});
     }
-    m_cvScore.setValue(0);
+    m_cvScore.setValue(-1);
+    score(0);
     m_fScoreRate = 1;
     m_currentBlock->host.scoreRate = m_fScoreRate;
     // Hearts are taken by the profile when it exists.
@@ -144,7 +181,9 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
 
 void LumoStageManager::MapSetup() {
     LumoMapData& map = m_currentBlock->mapData();
-    m_cvMoves.setValue(map.limitMove());
+    SendHud(m_goNavi.get(), "Pos", m_nCurrentBlock);
+    m_cvMoves.setValue(-1);
+    moves(map.limitMove());
     aStar().SetRows(map.width(), false);
     m_hashItem[LumoBlock::E_ITEM::None] = m_hashItem[LumoBlock::E_ITEM::Log] = m_hashItem[LumoBlock::E_ITEM::Coin] = 0;
     if (m_currentBlock->IsSearch()) {
@@ -163,8 +202,12 @@ void LumoStageManager::RecountLogCoin() {
         m_currentBlock->CheckLogCoin();
 }
 
-void LumoStageManager::Reset(bool) {
+void LumoStageManager::Reset(bool IsDestroy) {
     StopAllRoutines();
+    if (IsDestroy) {
+        for (auto* hud : {&m_goNavi, &m_goScore})
+            if (GameObject* go = hud->get()) gameObject()->engine().Destroy(go);
+    }
     for (LumoBlockManager* b : m_listBlock)
         if (b) gameObject()->engine().Destroy(b->gameObject());
     m_listBlock.clear();

@@ -132,6 +132,11 @@ private:
     int m_nwizardCount = 0;
     std::unique_ptr<GAStar> m_aStar;
     SpringPosition* m_springPosition = nullptr;
+    // The in-stage HUD's navigator and score bar; the stage writes to them
+    // through their hooks ("Moves", "Foot", "Pos"; "Score", "SetPos").
+    WeakRef<GameObject> m_goNavi, m_goScore;
+    void CreateHud(int mapCount);
+    void SendHud(GameObject* go, const char* hook, int integer, float number = 0);
     WeakRef<GameObject> m_disappear;
     std::vector<LumoBlock*> m_listOverMatch;
     bool TouchLightOn = false;

@@ -4,7 +4,9 @@
 
 #include "platform/Headless.h"
 #include "platform/Log.h"
-#include "stage/StageComponents.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "screens/ScreenComponents.h"
 
 namespace lumo {
 namespace {
@@ -15,7 +17,7 @@ using S = LumoStageManager::E_STATE;
 class StageTest : public ::testing::Test {
 protected:
     void Play(const std::string& rows, int moves = 20) {
-        RegisterStageComponents();
+        RegisterScreenComponents();
         LumoMapData map;
         LumoMapError error;
         ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT " + std::to_string(moves) + "\nMaxScore 1000\n"
@@ -69,6 +71,27 @@ TEST_F(StageTest, ASingleBlockTapChangesNothingAndCostsNoMove) {
     Tap(0, 0);
     EXPECT_EQ(stage->state(), S::Idle);
     EXPECT_EQ(stage->moves(), 20);
+    EXPECT_EQ(log.text().find("error"), std::string::npos) << log.text();
+}
+
+TEST_F(StageTest, TheHudFollowsMovesScoreAndTheCurrentMap) {
+    Play(kRows);
+    Engine& engine = runner.engine();
+    GameObject* navi = engine.Find("UI Root Pop/Panel (UI)/Puzzle Navi/1Puzzle Navigator");
+    GameObject* bar = engine.Find("UI Root Pop/Panel (UI)/Location (Gold Star)/Gold Star Progress");
+    ASSERT_NE(navi, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(navi->Find("Moves/Label")->GetComponent<Label>()->text(), "[b]20[/b]");
+    EXPECT_EQ(navi->Find("Foot/Label")->GetComponent<Label>()->text(), "[b]x3[/b]");
+    ASSERT_NE(navi->Find("Stops/Stop0/Knight"), nullptr) << "the knight marker stands on the first stop";
+    // Thresholds 30, 60, 90 of a 300-wide bar.
+    EXPECT_NEAR(bar->Find("Bar/Steps/GS_Step")->localPosition().x, -150 + 90, 1e-3);
+    EXPECT_NEAR(bar->Find("Bar/Steps/GS_Step (3th)")->localPosition().x, -150 + 270, 1e-3);
+    Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    EXPECT_EQ(navi->Find("Moves/Label")->GetComponent<Label>()->text(), "[b]19[/b]");
+    EXPECT_EQ(bar->Find("Score")->GetComponent<Label>()->text(), FormatText("[b]{0:N0}[/b]", stage->score()));
+    EXPECT_NEAR(bar->Find("Bar/Fill")->GetComponent<Sprite>()->fillAmount(), stage->score() / 1000.0f, 1e-4);
 }
 
 TEST_F(StageTest, AGroupAwayFromTheKnightIsClearedDroppedAndCostsOneMove) {
@@ -145,7 +168,7 @@ TEST_F(StageTest, ARecolouringThatCanChangeNothingDoesNotLoop) {
 }
 
 TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
-    RegisterStageComponents();
+    RegisterScreenComponents();
     std::vector<LumoMapData> maps(2);
     LumoMapError error;
     const std::string head = "Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nMaxScore 1000\nScore 30 60 90\n";

@@ -11,7 +11,7 @@
 #include "platform/Headless.h"
 #include "platform/Log.h"
 #include "stage/LumoStageManager.h"
-#include "stage/StageComponents.h"
+#include "screens/ScreenComponents.h"
 #include "tools/lumo-tool/Commands.h"
 
 namespace lumo::tool {
@@ -141,7 +141,7 @@ int PlayCommand(const ToolArgs& args) {
     if (maps.empty()) return Fail("cannot load stage " + std::to_string(*stageID) + ": " + error.ToString());
     if (maps[0].width() == 0) return Fail("stage " + std::to_string(*stageID) + (reward ? " (reward)" : "") + " has no map");
 
-    RegisterStageComponents();
+    RegisterScreenComponents();  // the stage's and the HUD's components
     HeadlessRunner runner(seed);
     const auto started = std::chrono::steady_clock::now();
     LumoStageManager& stage = LumoStageManager::Inst();

@@ -16,7 +16,7 @@
 #include "platform/Sprite.h"
 #include "stage/LumoBlockManager.h"
 #include "stage/LumoMapData.h"
-#include "stage/StageComponents.h"
+#include "screens/ScreenComponents.h"
 #include "tools/lumo-tool/Commands.h"
 
 namespace lumo::tool {
@@ -213,7 +213,7 @@ int RenderSheet(const std::string& file, float scale, const std::vector<std::str
 // The starting board of a stage's map, built by the board code itself, on
 // the meadow background.
 int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const std::string& file) {
-    RegisterStageComponents();
+    RegisterScreenComponents();  // the stage's and the HUD's components
     LumoMapError mapError;
     std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, reward, &mapError);
     if (maps.empty()) return Fail("cannot load stage " + std::to_string(stage) + ": " + mapError.ToString());

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Writes the in-stage HUD templates: the score bar and the stage navigator
+for stages of 1 to 5 maps (resources/Prefabs_v2/HUD(InGame) Puzzle Navi/)."""
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "Prefabs_v2", "HUD(InGame) Puzzle Navi")
+INK, CREAM = "#4a2b3a", "#fffdf4"
+BAR = 300  # width of the score bar's fill
+
+
+def label(name, pos, size, font, align="Center", depth=203, bold=True):
+    return {"name": name, "position": pos,
+            "components": [{"type": "Label", "size": size, "fontSize": font, "bold": bold, "align": align,
+                            "color": CREAM, "outline": True, "outlineColor": INK, "depth": depth, "maxLines": 1}]}
+
+
+def sprite(name, image, pos, size, depth, border=None, extra=None):
+    c = {"type": "Sprite", "image": image, "size": size, "depth": depth}
+    if border is not None:
+        c["border"] = border
+    c.update(extra or {})
+    return {"name": name, "position": pos, "components": [c]}
+
+
+def score_bar():
+    steps = [sprite("GS_Step" if i < 2 else "GS_Step (3th)", "UI/Icon_Star", [0, 0], [34, 34] if i < 2 else [44, 44], 204)
+             for i in range(3)]
+    return {"name": "Gold Star Progress", "position": [-110, 470],
+            "components": [{"type": "LumoUIScore", "fill": "Bar/Fill", "score": "Score",
+                            "steps": ["Bar/Steps/GS_Step", "Bar/Steps/GS_Step1", "Bar/Steps/GS_Step (3th)"], "barWidth": BAR}],
+            "children": [
+                {"name": "Bar", "children": [
+                    sprite("Back", "UI/Bar_Back", [0, 0], [BAR, 40], 200, 20),
+                    sprite("Fill", "UI/Bar_Fill_Gold", [0, 0], [BAR, 40], 201, 20, {"fillAmount": 0}),
+                    {"name": "Steps", "children": [dict(steps[0]), dict(steps[1], name="GS_Step1"), steps[2]]}]},
+                label("Score", [BAR / 2 + 90, 0], [160, 44], 30, "Left")]}
+
+
+def navigator(maps):
+    gap = 70
+    first = -gap * (maps - 1) / 2
+    stops = [sprite("Stop%d" % i, "UI/Switch_Knob", [first + gap * i, 0], [34, 34], 201) for i in range(maps)]
+    return {"name": "%dPuzzle Navigator" % maps, "position": [0, 560],
+            "components": [{"type": "Sprite", "image": "UI/Panel_Wood", "size": [660, 104], "border": 32, "depth": 200},
+                           {"type": "LumoUINavi", "stops": ["Stops/Stop%d" % i for i in range(maps)], "marker": "Knight",
+                            "moves": "Moves/Label", "foot": "Foot/Label"}],
+            "children": [
+                {"name": "Stops", "position": [0, 4], "children": stops},
+                sprite("Knight", "Character/Knight-Idle-1", [0, 0], [60, 60], 202),
+                {"name": "Moves", "position": [-250, 2], "children": [
+                    sprite("Icon", "Board/FootStep", [-38, 0], [50, 50], 201),
+                    label("Label", [30, 0], [90, 50], 36)]},
+                {"name": "Foot", "position": [250, 2], "children": [
+                    sprite("Icon", "Character/Knight-Walk-2", [-34, 0], [54, 54], 201),
+                    label("Label", [28, 0], [80, 50], 30)]}]}
+
+
+def write(name, data, out):
+    path = os.path.join(out, name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=2)
+        f.write("\n")
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else ROOT
+    write("Gold Star/Gold Star Progress", score_bar(), out)
+    for maps in range(1, 6):
+        write("%dPuzzle Navigator" % maps, navigator(maps), out)
+
+
+if __name__ == "__main__":
+    main()
