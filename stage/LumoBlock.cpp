@@ -212,7 +212,7 @@ void LumoBlock::notify(E_NOTIFY notification) {
         case E_NOTIFY::TooMany: path = "Prefabs_v2/Notification/Notification (TooMany)"; break;
         default: return;
     }
-    // The voice of the part refresh comes with the sound issue.
+    // The voice of the part refresh comes with the sound catalogue.
     GameObject* go = gameObject()->engine().Instantiate(path, gameObject());
     if (!go) return;
     go->localPosition(Vec3{});

@@ -619,7 +619,7 @@ Routine LumoStageManager::OnArriveState() {
             TouchLightOn = true;
             if (board.blockCamp()) board.blockCamp()->eState(LumoBlock::E_STATE::CampFireOn);
         }
-        // A partner must also stand beside a goal piece; partners come with their issue.
+        // A partner must also stand beside a goal piece; that test comes with the partners.
         goal = !partnerStage;
         if (goal) {
             ++m_nCurrentBlock;
