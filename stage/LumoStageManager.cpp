@@ -594,6 +594,16 @@ Routine LumoStageManager::OnOverMatchState() {
     _NextState("OverMatch");
 }
 
+bool LumoStageManager::CheckPartner() const {
+    LumoBlockManager& board = *m_currentBlock;
+    const LumoBlock* partner = LumoBlockManager::WizardMap ? board.blockWizard()
+                               : LumoBlockManager::PrincessMap ? board.blockPrincess2() : nullptr;
+    const Vec2 p = partner ? board.CellOf(partner) : Vec2{0, 0};
+    for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+        if (board.CheckPrincess(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy)) return true;
+    return false;
+}
+
 Routine LumoStageManager::OnArriveState() {
     LumoBlockManager& board = *m_currentBlock;
     LumoBlock* knight = board.blockKnight();
@@ -619,8 +629,8 @@ Routine LumoStageManager::OnArriveState() {
             TouchLightOn = true;
             if (board.blockCamp()) board.blockCamp()->eState(LumoBlock::E_STATE::CampFireOn);
         }
-        // A partner must also stand beside a goal piece; that test comes with the partners.
-        goal = !partnerStage;
+        // On a partner stage the partner must also stand beside a goal piece.
+        goal = !partnerStage || CheckPartner();
         if (goal) {
             ++m_nCurrentBlock;
             m_eState = m_nCurrentBlock < static_cast<int>(m_listBlock.size()) ? E_STATE::NextBlock : E_STATE::Success;

@@ -74,6 +74,8 @@ public:
     void _NextState(const char* from);
 
     void notify(E_NOTIFY n);
+    // A goal piece stands beside the partner (the wizard, else the escorted princess).
+    bool CheckPartner() const;
     // The last notification is still showing.
     bool notificationShowing() const { return static_cast<bool>(m_disappear); }
     // The stage is over: won (after its bonus clearing) or lost.

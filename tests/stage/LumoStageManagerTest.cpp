@@ -149,6 +149,14 @@ TEST_F(StageTest, ReachingTheGoalWinsWithABonusClearingAtTwentyTimes) {
     EXPECT_GE(stage->stars(), 2) << "at least 1000 of 1000 points";
 }
 
+TEST_F(StageTest, OnAWizardStageThePartnerMustAlsoStandBesideTheGoal) {
+    // The knight is beside the princess, the wizard is not: the goal does not count.
+    Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 44\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n");
+    EXPECT_FALSE(stage->isFinished());
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_FALSE(stage->CheckPartner());
+}
+
 TEST_F(StageTest, RunningOutOfMovesLosesTheStage) {
     Play(kRows, 1);
     Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
