@@ -173,18 +173,18 @@ bool TemplateLibrary::ParseNode(const nlohmann::json& j, TemplateNode& node, con
                     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
                     if (!type) return fail(at + "." + typeName, "unknown component type");
                     bool present = false;
-                    for (const auto& spec : NodeBody(*target).components) present = present || spec.type == type;
+                    for (const auto& setup : NodeBody(*target).components) present = present || setup.type == type;
                     if (!present) return fail(at + "." + typeName, "the object has no such component");
                     if (!settings.is_object()) return fail(at + "." + typeName, "expected the settings as an object");
                     TemplateNode::SettingOverride o;
                     o.path = path;
-                    o.spec.type = type;
+                    o.setup.type = type;
                     for (const auto& [key, value] : settings.items()) {
                         auto f = type->fields.find(key);
                         if (f == type->fields.end()) return fail(at + "." + typeName + "." + key, "unknown setting");
                         std::string e = f->second.check(value);
                         if (!e.empty()) return fail(at + "." + typeName + "." + key, e);
-                        o.spec.settings.emplace_back(&f->second, value);
+                        o.setup.settings.emplace_back(&f->second, value);
                     }
                     node.overrideSettings.push_back(std::move(o));
                 }
@@ -208,8 +208,8 @@ bool TemplateLibrary::ParseNode(const nlohmann::json& j, TemplateNode& node, con
             const std::string typeName = c["type"].get<std::string>();
             const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
             if (!type) return fail(at + ".type", "unknown component type \"" + typeName + "\"");
-            TemplateNode::ComponentSpec spec;
-            spec.type = type;
+            TemplateNode::ComponentSetup setup;
+            setup.type = type;
             for (const auto& [key, value] : c.items()) {
                 if (key == "type") continue;
                 auto f = type->fields.find(key);
@@ -217,9 +217,9 @@ bool TemplateLibrary::ParseNode(const nlohmann::json& j, TemplateNode& node, con
                     return fail(at + " (" + typeName + ")." + key, "unknown setting");
                 std::string e = f->second.check(value);
                 if (!e.empty()) return fail(at + " (" + typeName + ")." + key, e);
-                spec.settings.emplace_back(&f->second, value);
+                setup.settings.emplace_back(&f->second, value);
             }
-            node.components.push_back(std::move(spec));
+            node.components.push_back(std::move(setup));
         }
     }
 
@@ -236,11 +236,11 @@ bool TemplateLibrary::ParseNode(const nlohmann::json& j, TemplateNode& node, con
 }
 
 GameObject* TemplateLibrary::Build(Engine& engine, const TemplateNode& node) {
-    std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSpec*, GameObject*>>> deferred;
+    std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSetup*, GameObject*>>> deferred;
     GameObject* root = BuildNode(engine, node, nullptr, nullptr, deferred);
-    for (auto& [component, specAndRoot] : deferred) {
-        for (const auto& [field, value] : specAndRoot.first->settings) {
-            if (field->isReference) field->apply(*component, value, specAndRoot.second);
+    for (auto& [component, setupAndRoot] : deferred) {
+        for (const auto& [field, value] : setupAndRoot.first->settings) {
+            if (field->isReference) field->apply(*component, value, setupAndRoot.second);
         }
     }
     return root;
@@ -248,7 +248,7 @@ GameObject* TemplateLibrary::Build(Engine& engine, const TemplateNode& node) {
 
 GameObject* TemplateLibrary::BuildNode(
     Engine& engine, const TemplateNode& node, GameObject* parent, GameObject* templateRoot,
-    std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSpec*, GameObject*>>>& deferredRefs) {
+    std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSetup*, GameObject*>>>& deferredRefs) {
     if (node.instanceOf) {
         GameObject* go = BuildNode(engine, *node.instanceOf, parent, nullptr, deferredRefs);
         if (node.overrideName) go->name(*node.overrideName);
@@ -270,11 +270,11 @@ GameObject* TemplateLibrary::BuildNode(
             }
             if (!target) continue;  // checked when parsed
             for (Component* c : target->components()) {
-                if (ComponentRegistry::Instance().Find(std::type_index(typeid(*c))) != o.spec.type) continue;
-                for (const auto& [field, value] : o.spec.settings)
+                if (ComponentRegistry::Instance().Find(std::type_index(typeid(*c))) != o.setup.type) continue;
+                for (const auto& [field, value] : o.setup.settings)
                     if (!field->isReference) field->apply(*c, value, go);
                 // References name objects of the template that wrote the override.
-                deferredRefs.push_back({c, {&o.spec, templateRoot ? templateRoot : go}});
+                deferredRefs.push_back({c, {&o.setup, templateRoot ? templateRoot : go}});
                 break;
             }
         }
@@ -286,12 +286,12 @@ GameObject* TemplateLibrary::BuildNode(
     go->localScale(node.scale);
     go->localRotation(node.rotation);
     go->SetActive(node.active);
-    for (const auto& spec : node.components) {
-        Component* c = go->AddComponent(spec.type->create());
-        for (const auto& [field, value] : spec.settings) {
+    for (const auto& setup : node.components) {
+        Component* c = go->AddComponent(setup.type->create());
+        for (const auto& [field, value] : setup.settings) {
             if (!field->isReference) field->apply(*c, value, templateRoot);
         }
-        deferredRefs.push_back({c, {&spec, templateRoot}});
+        deferredRefs.push_back({c, {&setup, templateRoot}});
     }
     for (const auto& child : node.children) BuildNode(engine, child, go, templateRoot, deferredRefs);
     return go;

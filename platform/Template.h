@@ -44,11 +44,11 @@ struct TemplateNode {
     Vec3 scale{1, 1, 1};
     float rotation = 0;
 
-    struct ComponentSpec {
+    struct ComponentSetup {
         const ComponentType* type = nullptr;
         std::vector<std::pair<const FieldDesc*, nlohmann::json>> settings;
     };
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentSetup> components;
     std::vector<TemplateNode> children;
 
     // A child that instantiates another template, with its overrides.
@@ -59,7 +59,7 @@ struct TemplateNode {
     std::optional<float> overrideRotation;
     struct SettingOverride {
         std::vector<std::string> path;  // names from the instance's root
-        ComponentSpec spec;
+        ComponentSetup setup;
     };
     std::vector<SettingOverride> overrideSettings;
 };
@@ -81,7 +81,7 @@ private:
     bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& file, const std::string& where,
                    std::string& error);
     GameObject* BuildNode(Engine& engine, const TemplateNode& node, GameObject* parent, GameObject* templateRoot,
-                          std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSpec*, GameObject*>>>&
+                          std::vector<std::pair<Component*, std::pair<const TemplateNode::ComponentSetup*, GameObject*>>>&
                               deferredRefs);
 
     std::map<std::string, std::unique_ptr<TemplateNode>> m_cache;

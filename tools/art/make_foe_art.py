@@ -1014,8 +1014,8 @@ def files():
     for k in (1, 2):
         for name in BOSS_STATES:
             yield f"Boss/MBoss-{k}-{name}", mboss_file(k, name)
-    for spec in BOSS_FILES:
-        yield f"Boss/Boss-{spec[0]}", boss_file(*spec)
+    for entry in BOSS_FILES:
+        yield f"Boss/Boss-{entry[0]}", boss_file(*entry)
     yield "Boss/MBoss-Field", mboss_field()
     yield "Boss/Boss-Field", boss_field()
 
