@@ -38,26 +38,32 @@ bool HeadlessRunner::RunUntil(const std::function<bool()>& condition, int maxFra
     return condition();
 }
 
+namespace {
+// An offscreen picture of the engine's scene; the screen takes its size.
+std::unique_ptr<Renderer> DrawOffscreen(Engine& engine, int width, int height, Color background, std::string& error) {
+    auto renderer = Renderer::CreateOffscreen(width, height, error);
+    if (!renderer) return nullptr;
+    renderer->clearColor = background;
+    renderer->UpdateScreen();
+    renderer->Render(engine, true);
+    return renderer;
+}
+}  // namespace
+
 std::vector<std::uint8_t> HeadlessRunner::CaptureFrame(int width, int height, std::string* error) {
     std::string reason;
-    auto renderer = Renderer::CreateOffscreen(width, height, reason);
+    auto renderer = DrawOffscreen(m_engine, width, height, Renderer::kDefaultClear, reason);
     if (!renderer) {
         if (error) *error = reason;
         return {};
     }
-    renderer->UpdateScreen();
-    renderer->Render(m_engine, true);
     return renderer->ReadPixels();
 }
 
 bool HeadlessRunner::SaveFrame(const std::filesystem::path& png, std::string& error, int width, int height,
                                Color background) {
-    auto renderer = Renderer::CreateOffscreen(width, height, error);
-    if (!renderer) return false;
-    renderer->clearColor = background;
-    renderer->UpdateScreen();
-    renderer->Render(m_engine, true);
-    return renderer->SavePng(png, error);
+    auto renderer = DrawOffscreen(m_engine, width, height, background, error);
+    return renderer && renderer->SavePng(png, error);
 }
 
 }  // namespace lumo

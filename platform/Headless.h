@@ -11,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Renderer.h"
 
 namespace lumo {
 
@@ -40,7 +41,7 @@ public:
     // with the reason in *error, when it cannot.
     std::vector<std::uint8_t> CaptureFrame(int width = 720, int height = 1280, std::string* error = nullptr);
     bool SaveFrame(const std::filesystem::path& png, std::string& error, int width = 720, int height = 1280,
-                   Color background = Color{0.11f, 0.08f, 0.12f, 1});
+                   Color background = Renderer::kDefaultClear);
 
 private:
     Engine m_engine;

@@ -77,7 +77,8 @@ public:
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
     // Colour of the area outside every picture.
-    Color clearColor{0.11f, 0.08f, 0.12f, 1};
+    static constexpr Color kDefaultClear{0.11f, 0.08f, 0.12f, 1};
+    Color clearColor = kDefaultClear;
     const RenderStats& stats() const { return m_stats; }
 
     struct Impl;

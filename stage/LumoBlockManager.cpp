@@ -295,8 +295,6 @@ void LumoBlockManager::OnDisable() {
     m_slots.clear();
 }
 
-void LumoBlockManager::OnDestroy() {}
-
 // ------------------------------------------------------------- coordinates
 
 Vec3 LumoBlockManager::GetSel2Pos(int nX, int nY) const {

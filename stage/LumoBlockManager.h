@@ -53,7 +53,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
     // Builds the board from its map. Returns true.
     bool Load(LumoMapData mapData);
     LumoBoardHost host;

@@ -24,15 +24,13 @@ bool LumoStageManager::g_IsWorldMap = false;
 
 using T = LumoBlock::E_TYPE;
 
-namespace {
-const char* StateName(LumoStageManager::E_STATE s) {
+const char* LumoStageManager::StateName(E_STATE s) {
     static const char* const names[] = {"Idle",     "DeleteBlock", "WaitSelectMove", "CheckBlock",    "DropBlock",
                                         "Arrive",   "Success",     "Failure",        "NextBlock",     "OverMatch",
                                         "UseItemHammer", "UseItemSummon", "UseItemSleep", "UseItemSword", "MovePlayer"};
     const int i = static_cast<int>(s);
-    return i >= 0 && i < 15 ? names[i] : "Total";
+    return i >= 0 && i < static_cast<int>(E_STATE::Total) ? names[i] : "Total";
 }
-}  // namespace
 
 void LumoStageManager::moves(int v) {
     if (v == m_cvMoves.value()) return;

@@ -39,6 +39,8 @@ public:
     void Reset(bool IsDestroy);
 
     E_STATE state() const { return m_eState; }
+    // "Idle", "DeleteBlock", ...
+    static const char* StateName(E_STATE s);
     void state(E_STATE s) { m_eState = s; }
     LumoBlockManager* blockManager() const { return m_currentBlock; }
     int stageID() const { return m_nStageID; }

@@ -19,14 +19,6 @@ namespace {
 
 using S = LumoStageManager::E_STATE;
 
-const char* StateName(S s) {
-    static const char* const names[] = {"Idle",      "DeleteBlock",   "WaitSelectMove", "CheckBlock",   "DropBlock",
-                                        "Arrive",    "Success",       "Failure",        "NextBlock",    "OverMatch",
-                                        "UseItemHammer", "UseItemSummon", "UseItemSleep", "UseItemSword", "MovePlayer"};
-    const int i = static_cast<int>(s);
-    return i >= 0 && i < 15 ? names[i] : "Total";
-}
-
 bool Waiting(LumoStageManager& stage) {
     return stage.isFinished() || stage.state() == S::Idle || stage.state() == S::WaitSelectMove;
 }
@@ -180,7 +172,7 @@ int PlayCommand(const ToolArgs& args) {
         for (Vec2 c : stage.ShownFootsteps())
             footsteps += std::string(footsteps.empty() ? "" : ", ") + "[" + std::to_string(static_cast<int>(c.x)) + ", " +
                          std::to_string(static_cast<int>(c.y)) + "]";
-    std::cout << "{\"state\": \"" << StateName(stage.state()) << "\", \"result\": \"" << result
+    std::cout << "{\"state\": \"" << LumoStageManager::StateName(stage.state()) << "\", \"result\": \"" << result
               << "\", \"map\": " << stage.currentBoard() << ", \"moves\": " << stage.moves()
               << ", \"score\": " << stage.score() << ", \"stars\": " << (stage.isSuccess() ? stage.stars() : 0)
               << ", \"knight\": [" << static_cast<int>(k.x) << ", " << static_cast<int>(k.y)
