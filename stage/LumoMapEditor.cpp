@@ -60,11 +60,8 @@ void LumoStageStatus::LateUpdate() {
 void LumoStageStatus::Retry(const HookArg&) {
     if (!LumoStageManager::IsValid()) return;
     LumoStageManager& stage = LumoStageManager::Inst();
-    LumoStageManager::g_nStageID = stage.stageID();
-    LumoStageManager::g_IsRewardMap = stage.isReward();
-    LumoStageManager::g_IsWorldMap = true;
     stage.Reset(false);
-    gameObject()->engine().LoadScene("SceneStage");
+    stage.Retry();
 }
 
 }  // namespace lumo

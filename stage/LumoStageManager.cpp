@@ -18,11 +18,15 @@
 
 namespace lumo {
 
+LumoStageLinks LumoStageManager::links;
 int LumoStageManager::g_nStageID = 0;
 bool LumoStageManager::g_IsRewardMap = false;
 bool LumoStageManager::g_IsWorldMap = false;
 
 using T = LumoBlock::E_TYPE;
+namespace Q = LumoQuestKind;
+// The colour whose blocks feed the wizard's gauge: the spell book.
+constexpr int kBookColour = 2;
 
 const char* LumoStageManager::StateName(E_STATE s) {
     static const char* const names[] = {"Idle",     "DeleteBlock", "WaitSelectMove", "CheckBlock",    "DropBlock",
@@ -99,6 +103,7 @@ std::vector<Vec2> LumoStageManager::ShownFootsteps() const {
 
 void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData) {
     Engine& engine = gameObject()->engine();
+    Call(links.PlayAmbience, "ENV Forest");
     GameObject* container = engine.Find("UI Root/Blocks/SpritePosition");
     if (!container) {
         // A stage run without its scene (tools, tests) gets the container alone.
@@ -111,6 +116,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     m_springPosition->enabled(false);
     m_nStageID = nStageID;
     m_IsReward = IsReward;
+    m_nMapID = nStageID + (IsReward ? 10000 : 0);
     LumoBlockManager::ResetFlags();
     for (size_t i = 0; i < listMapData.size(); ++i) {
         std::string error;
@@ -172,7 +178,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     score(0);
     m_fScoreRate = 1;
     m_currentBlock->host.scoreRate = m_fScoreRate;
-    // Hearts are taken by the profile when it exists.
+    inGameStartTime = std::chrono::steady_clock::now();
     m_eState = E_STATE::CheckBlock;
     _NextState("Load");
 }
@@ -212,18 +218,58 @@ void LumoStageManager::Reset(bool IsDestroy) {
     m_hashItem.clear();
     m_cvMoves.setValue(0);
     m_cvScore.setValue(-1);
+    m_fSummonScore = 0;
+    m_nSummonCount = 0;
     m_nCurrentBlock = 0;
     FootCreateNum = 0;
     m_IsHaveKey = m_IsHaveTouchLight = false;
     m_currentBlock = nullptr;
     m_eState = E_STATE::Idle;
-    m_IsSuccess = m_IsFinished = TouchLightOn = MovePopupCheck = FootGuideView = false;
+    m_IsWait = m_IsSuccess = m_IsFinished = TouchLightOn = MovePopupCheck = FootGuideView = NewScore = false;
+    m_BossStage = m_BossState = m_BossAttack = m_MBossClear = m_BossClear = LastPrincess = false;
+    m_IsEnableSummonAttack = m_IsEnableWizardAttack = false;
+    nStarCount = 0;
     LumoBlockManager::RescuerWizardMap = LumoBlockManager::WizardMap = LumoBlockManager::PrincessMap = false;
     m_listSelBlock.clear();
     listBlockPos.clear();
     ptPos.clear();
     m_listOverMatch.clear();
-    // The navigator, score bar, guides and quests are reset with them once they exist.
+    // The wizard's gauge and charges carry over to the next stage. The guide
+    // bar and the in-stage quest list are reset with them once they exist.
+    Call(links.DeleteGuide);
+}
+
+void LumoStageManager::Retry() {
+    g_nStageID = m_nStageID;
+    g_IsRewardMap = m_IsReward;
+    g_IsWorldMap = true;
+    gameObject()->engine().LoadScene("SceneStage");
+}
+
+void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
+    if (nHP) m_PrincessHp = static_cast<float>(HP);
+    moves(moves() + nMove);
+    m_IsFinished = false;
+    m_eState = E_STATE::Idle;
+    _NextState("ContinueGame");
+}
+
+void LumoStageManager::UpdateMissionQuest() {
+    LumoMapData& map = m_currentBlock->mapData();
+    const int kind = map.m_IsPrincess      ? Q::Princess
+                     : map.m_IsKing        ? Q::King
+                     : map.m_IsRescuer     ? Q::Rescuer
+                     : m_currentBlock->IsSearch() ? Q::CampFire
+                     : map.m_IsMerchant    ? Q::Merchant
+                     : map.m_IsMboss       ? Q::MBoss
+                     : map.m_IsBoss        ? Q::Boss
+                                           : Q::CheckPoint;
+    Report(kind, m_nMapID);
+}
+
+void LumoStageManager::Report(int kind, int questTarget, int missionTarget) {
+    Call(links.UpdateQuest, kind, 1, questTarget);
+    Call(links.UpdateMission, kind, 1, missionTarget);
 }
 
 // ------------------------------------------------------------------- taps
@@ -251,14 +297,22 @@ void LumoStageManager::OnClickBlock(GameObject* go) {
             break;
         }
         case E_STATE::WaitSelectMove:
-            return;  // the guide that asks for a footstep tap comes with the guides
+            Call(links.ShowBlockDrogGuide);
+            return;
+        case E_STATE::UseItemHammer:
+        case E_STATE::UseItemSummon:
+        case E_STATE::UseItemSleep:
+        case E_STATE::UseItemSword:
+            return;  // the boosters' own taps come with the boosters
         default:
+            Call(links.DeleteGuide);
             return;
     }
     RecountLogCoin();
 }
 
 void LumoStageManager::OnClickMove(GameObject* go) {
+    Call(links.DeleteGuide);
     if (m_eState != E_STATE::WaitSelectMove || !m_currentBlock || !go) return;
     LumoBlock* walker = LumoFootsteps::Walker(*m_currentBlock);
     if (!walker) return;
@@ -303,13 +357,19 @@ Routine LumoStageManager::OnIdleState() {
 
 Routine LumoStageManager::OnDeleteBlockState() {
     LumoBlockManager& board = *m_currentBlock;
+    const int scoreBefore = score();
+    const int logsBefore = GetItemCount(LumoBlock::E_ITEM::Log), coinsBefore = GetItemCount(LumoBlock::E_ITEM::Coin);
     const bool enabled = !m_IsSuccess && board.IsEnableMove(m_listSelBlock);
     const size_t selected = m_listSelBlock.size();
+    Call(links.DeleteGuide);
+    if (board.blockBoss()) m_BossAttack = false;
+    bool book = false;
     std::vector<Vec2> clearedCells;
     std::vector<LumoBlock*> list = m_listSelBlock;
     for (size_t i = 0; i < list.size(); ++i) {
         if (i > 0) co_await WaitForSeconds(LumoConfig::BLOCK_DELETE_DELAY);
         LumoBlock* b = list[i];
+        if (b->type() == T::Normal && b->id() == kBookColour) book = true;
         const Vec2 cell = board.CellOf(b);
         clearedCells.push_back(cell);
         board.host.scoreRate = m_fScoreRate;
@@ -322,12 +382,16 @@ Routine LumoStageManager::OnDeleteBlockState() {
         }
     }
     if (enabled && LumoBlockManager::SecletMove) SelectMove::CreateMoveButton(board);
-    if (!enabled && !FootGuideView && ++FootCreateNum > 2) FootCreateNum = 0;  // the footstep guide comes with the guides
+    if (!enabled && !FootGuideView && ++FootCreateNum > 2) {
+        FootCreateNum = 0;
+        Call(links.ShowCreateFoot);
+    }
     while (LumoBlockManager::SecletMove) co_await NextFrame();
     co_await WaitForSeconds(0.06);
     if (enabled && selected >= 3) {
         FootCreateNum = 0;
         FootGuideView = true;
+        Call(links.ShowFoot);
         LumoBlock* walker = LumoFootsteps::Walker(board);
         if (walker) {
             const Vec2 aim = LumoFootsteps::Aim(m_IsHaveKey, m_IsHaveTouchLight, board.IsSearch());
@@ -338,7 +402,19 @@ Routine LumoStageManager::OnDeleteBlockState() {
     }
     listBlockPos.clear();
     ptPos.clear();
+    // A large clear that opens no walk summons an ally once summon charges
+    // exist (they come with the HUD's guide icons and the allies).
     m_listSelBlock.clear();
+    if (GetItemCount(LumoBlock::E_ITEM::Coin) > coinsBefore) Call(links.PlaySfx, "InGame/Collect (Coin)-1");
+    if (GetItemCount(LumoBlock::E_ITEM::Log) > logsBefore) Call(links.PlaySfx, "InGame/Collect (Log)-1");
+    const int gained = score() - scoreBefore;
+    if (gained > 0) {
+        m_fSummonScore += static_cast<float>(gained) * LumoConfig::SCORE_RATE_SUMMON;
+        if (book && LumoBlockManager::WizardMap) {
+            Call(links.WizardAttackGuide);
+            m_fwizardScore += static_cast<float>(gained) * LumoConfig::SCORE_RATE_WIZARD;
+        }
+    }
     m_eState = enabled ? E_STATE::WaitSelectMove : E_STATE::DropBlock;
     _NextState("DeleteBlock");
 }
@@ -354,6 +430,7 @@ Routine LumoStageManager::OnMovePlayerState() {
     LumoBlock::E_STATE walk = LumoBlock::E_STATE::KnightWalk, idle = LumoBlock::E_STATE::KnightIdle;
     if (LumoBlockManager::WizardMove && board.blockWizard()) {
         walker = board.blockWizard();
+        Call(links.WizardAttackGuide);
         LumoBlockManager::WizardMove = false;
         walk = LumoBlock::E_STATE::WizardWalk;
         idle = LumoBlock::E_STATE::WizardIdle;
@@ -376,6 +453,10 @@ Routine LumoStageManager::OnMovePlayerState() {
         board.block(static_cast<int>(at.x), static_cast<int>(at.y), nullptr);
         walker->eState(walk);
         bool left = walker->m_uiSpriteWalk && walker->m_uiSpriteWalk->m_IsFlipX;
+        const char* step = walker->type() == T::Wizard      ? "InGame/Move_Wizard"
+                           : walker->type() == T::Princess2 ? "InGame/Move_Princess"
+                                                            : "InGame/Move_Knight";
+        int steps = 0;
         while (!path.empty()) {
             const Vec2 next = path.top();
             path.pop();
@@ -383,7 +464,7 @@ Routine LumoStageManager::OnMovePlayerState() {
             if (next.x > at.x) left = false;
             if (walker->m_uiSpriteWalk) walker->m_uiSpriteWalk->m_IsFlipX = left;
             walker->vTarget(board.GetSel2Pos(static_cast<int>(next.x), static_cast<int>(next.y)));
-            // The walking sounds come with the sound catalogue.
+            if (++steps % 2 == 1) Call(links.PlaySfx, step);
             while (walker->isMoving()) co_await WaitForEndOfFrame();
             at = next;
         }
@@ -403,13 +484,7 @@ Routine LumoStageManager::OnDropBlockState() {
         if (m_currentBlock->SlotIsEndMoveing()) m_eState = E_STATE::CheckBlock;
     }
     if (m_IsSuccess) {
-        // The won stage ends after its bonus clearing. The heart, the saved
-        // scores and the level-clear screen come with the profile and results.
-        LumoMapData& map = m_currentBlock->mapData();
-        std::array<int, 3> thresholds{};
-        for (size_t i = 0; i < 3; ++i) thresholds[i] = map.score()[i] ? map.score()[i]->value() : 0;
-        nStarCount = Stars(score(), map.maxScore(), thresholds);
-        m_IsFinished = true;
+        FinishWonStage();
         co_return;
     }
     if (m_IsDecMove) {
@@ -418,6 +493,30 @@ Routine LumoStageManager::OnDropBlockState() {
     }
     // The monsters' counters advance here once the monsters' turn exists.
     _NextState("DropBlock");
+}
+
+void LumoStageManager::FinishWonStage() {
+    LumoMapData& map = m_currentBlock->mapData();
+    std::array<int, 3> thresholds{};
+    for (size_t i = 0; i < 3; ++i) thresholds[i] = map.score()[i] ? map.score()[i]->value() : 0;
+    nStarCount = Stars(score(), map.maxScore(), thresholds);
+    Engine& engine = gameObject()->engine();
+    if (GameObject* checkpoint = engine.Find("Particle (Checkpoint)")) checkpoint->SendHook("HideFx");
+    if (GameObject* block = engine.Find("Block"))
+        for (GameObject* child : std::vector<GameObject*>(block->children()))
+            if (child->name() == "Fx-Helper (SleepPill) Stun(Clone)") engine.Destroy(child);
+    m_IsFinished = true;
+    LumoLevelClearResult result;
+    result.IsPrincess = map.m_IsPrincess;
+    result.nStarCount = nStarCount;
+    result.nScore = score();
+    result.nStageID = m_nStageID;
+    result.IsReward = m_IsReward;
+    result.IsRescuer = map.m_IsRescuer;
+    result.IsBoss = m_BossClear;
+    result.IsLastPrincess = LastPrincess;
+    result.NewScore = NewScore;
+    Call(links.ShowLevelClear, result);
 }
 
 int LumoStageManager::Stars(int score, int maxScore, const std::array<int, 3>& thresholds) {
@@ -433,6 +532,13 @@ int LumoStageManager::Stars(int score, int maxScore, const std::array<int, 3>& t
 }
 
 // ---------------------------------------------------------- notifications
+
+GameObject* LumoStageManager::blurRoot() {
+    Engine& engine = gameObject()->engine();
+    if (GameObject* root = engine.Find("Blur UI Root/Panel (Blur UI)")) return root;
+    GameObject* blur = engine.Find("Blur UI Root") ? engine.Find("Blur UI Root") : engine.CreateObject("Blur UI Root");
+    return engine.CreateObject("Panel (Blur UI)", blur);
+}
 
 GameObject* LumoStageManager::goRoot() {
     Engine& engine = gameObject()->engine();
@@ -454,9 +560,15 @@ void LumoStageManager::notify(E_NOTIFY n) {
         case E_NOTIFY::AllBlockRefresh: path = "Prefabs_v2/Block Refresh/Block Refresh"; break;
         default: return;
     }
-    // The voices of the notifications come with the sound catalogue.
+    switch (n) {
+        case E_NOTIFY::Success: Call(links.PlayVoiceSet, "reach"); break;
+        case E_NOTIFY::Coin: Call(links.PlayVoiceSet, "doorNeedCoin"); break;
+        case E_NOTIFY::Log: Call(links.PlayVoiceSet, "disappointment"); break;
+        case E_NOTIFY::AllBlockRefresh: Call(links.PlayVoice, "knight/VOICE knight (Refresh)"); break;
+        default: break;
+    }
     Engine& engine = gameObject()->engine();
-    GameObject* go = engine.Instantiate(path, goRoot());
+    GameObject* go = engine.Instantiate(path, n == E_NOTIFY::AllBlockRefresh ? blurRoot() : goRoot());
     if (!go) return;
     if (anchor)
         go->position(anchor->gameObject()->position());
@@ -471,14 +583,16 @@ void LumoStageManager::notify(E_NOTIFY n) {
 
 void LumoStageManager::PickUp(int x, int y) {
     LumoBlockManager& board = *m_currentBlock;
-    if (board.IsSearch()) {
+    const bool torch = board.IsSearch();
+    if (torch) {
         m_IsHaveTouchLight = true;
         notify(E_NOTIFY::TorchLight);
     } else {
         m_IsHaveKey = true;
         notify(E_NOTIFY::Key);
     }
-    // Quests and missions of the key come with them.
+    Call(links.PlayVoiceSet, "sure");
+    Report(torch ? Q::TorchLight : Q::Key, m_nMapID);
     AddScore(LumoConfig::SCORE_KEY);
     if (LumoBlock* b = board.block(x, y)) {
         board.block(x, y, nullptr);
@@ -502,18 +616,32 @@ Routine LumoStageManager::OnCheckBlockState() {
     LumoBlockManager& board = *m_currentBlock;
     bool happened = false, pending = false;
     LumoBlock* knight = board.blockKnight();
-    // The knight's attack, the allies, the wizard, the boss and the monsters
-    // take their turns here once they exist; on boards without them there
-    // is nothing to do.
+    static constexpr std::pair<int, int> kAround[] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+    // The knight's attack, the allies' and the wizard's attacks, the boss and
+    // the monsters take their turns here once they exist; on boards without
+    // them there is nothing to do.
     if (knight) {
         const Vec2 k = board.CellOf(knight);
         const int kx = static_cast<int>(k.x), ky = static_cast<int>(k.y);
-        for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 1}, std::pair{1, 0}}) {
+        for (auto [dx, dy] : kAround) {
             if (board.CheckKeyBlock(kx + dx, ky + dy)) {
                 PickUp(kx + dx, ky + dy);
                 happened = pending = true;
             }
         }
+    }
+    const LumoBlock* partner = LumoBlockManager::WizardMap ? board.blockWizard()
+                               : LumoBlockManager::PrincessMap ? board.blockPrincess2() : nullptr;
+    if (partner) {
+        const Vec2 p = board.CellOf(partner);
+        for (auto [dx, dy] : kAround)
+            if (board.CheckKeyBlock(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy)) Call(links.KeyBelongToKnight);
+    }
+    // Without an ally on the board, or without a target for the wizard, the
+    // attack flags are dropped (the attacks themselves come with the allies).
+    if (m_IsEnableSummonAttack && !board.FindSummon()) m_IsEnableSummonAttack = false;
+    if (m_IsEnableWizardAttack && (!board.blockWizard() || !board.FindMonster())) m_IsEnableWizardAttack = false;
+    if (knight) {
         if (!board.isBridge() && board.IsMakeBridge().x >= 0) {
             if (GetItemCount(LumoBlock::E_ITEM::Log) < board.mapData().completeLog()) {
                 notify(E_NOTIFY::Log);
@@ -521,15 +649,18 @@ Routine LumoStageManager::OnCheckBlockState() {
                 if (pending)
                     while (m_disappear) co_await NextFrame();
                 board.MakeBridge();
+                Report(Q::Bridge, m_nMapID);
                 happened = true;
             }
         }
         if (board.IsDoorKeeper()) {
             if (board.IsDestroyDoorKeeper()) {
                 board.DestroyDoorKeeper();
+                Report(Q::DoorKeeper, m_nMapID);
                 happened = true;
             } else if (GetItemCount(LumoBlock::E_ITEM::Coin) >= board.mapData().completeCoin()) {
                 notify(E_NOTIFY::DoorPass);
+                Call(links.PlayVoiceSet, "doorOK");
                 while (m_disappear) co_await NextFrame();
                 board.DestroyDoor();
                 happened = true;
@@ -558,6 +689,7 @@ Routine LumoStageManager::OnCheckBlockState() {
                     m_disappear = knight->disappear();
                 }
                 while (m_disappear) co_await NextFrame();
+                Call(links.PlaySfx, "InGame/Block Change");
                 for (LumoBlock* b : region) {
                     const Vec2 c = board.CellOf(b);
                     board.ChangeBlock(static_cast<int>(c.x), static_cast<int>(c.y));
@@ -573,6 +705,7 @@ Routine LumoStageManager::OnOverMatchState() {
     const int r = Random::Range(0, static_cast<int>(m_listOverMatch.size()) - 1);
     for (size_t i = 0; i < m_listOverMatch.size(); ++i) {
         LumoBlock* b = m_listOverMatch[i];
+        if (static_cast<int>(i) == r) Call(links.PlaySfx, "InGame/Overmatch");
         b->notify(static_cast<int>(i) == r ? LumoBlock::E_NOTIFY::TooMany : LumoBlock::E_NOTIFY::FX_OverBlock);
         b->eState(LumoBlock::E_STATE::Arrive);
     }
@@ -582,6 +715,7 @@ Routine LumoStageManager::OnOverMatchState() {
         if (!showing) break;
         co_await NextFrame();
     }
+    Call(links.PlaySfx, "InGame/Block Change (overmatch)");
     for (LumoBlock* b : m_listOverMatch) {
         const Vec2 c = m_currentBlock->CellOf(b);
         m_currentBlock->ChangeBlock(static_cast<int>(c.x), static_cast<int>(c.y));
@@ -619,6 +753,7 @@ Routine LumoStageManager::OnArriveState() {
         if (moves() > 0) {
             m_eState = E_STATE::Idle;
             notify(camp ? E_NOTIFY::TorchLight : E_NOTIFY::Key);
+            Call(links.PlayVoiceSet, "disappointment");
         } else {
             m_eState = E_STATE::Failure;
         }
@@ -626,10 +761,12 @@ Routine LumoStageManager::OnArriveState() {
         if (camp && !TouchLightOn) {
             TouchLightOn = true;
             if (board.blockCamp()) board.blockCamp()->eState(LumoBlock::E_STATE::CampFireOn);
+            Call(links.PlaySfx, "InGame/Campfire ON");
         }
         // On a partner stage the partner must also stand beside a goal piece.
         goal = !partnerStage || CheckPartner();
         if (goal) {
+            UpdateMissionQuest();
             ++m_nCurrentBlock;
             m_eState = m_nCurrentBlock < static_cast<int>(m_listBlock.size()) ? E_STATE::NextBlock : E_STATE::Success;
         }
@@ -638,19 +775,48 @@ Routine LumoStageManager::OnArriveState() {
         if (moves() <= 0) {
             m_eState = E_STATE::Failure;
         } else {
-            if (moves() <= 5 && !MovePopupCheck) MovePopupCheck = true;  // the lack-of-moves guide comes with the guides
+            if (moves() <= 5 && !MovePopupCheck) {
+                Call(links.ShowLackMoveGuide);
+                MovePopupCheck = true;
+            }
             m_eState = E_STATE::Idle;
         }
+    }
+    if (partnerStage && (m_BossClear || m_MBossClear)) {
+        m_eState = E_STATE::Success;
+        UpdateMissionQuest();
     }
     co_await NextFrame();
     _NextState("Arrive");
 }
 
 Routine LumoStageManager::OnSuccessState() {
+    const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - inGameStartTime).count();
+    Call(links.TrackClear, played, 0);  // boosters are counted once they exist
+    if (LumoBlockManager::WizardMap)
+        LumoBlockManager::WizardMap = false;
+    else
+        LumoBlockManager::PrincessMap = false;
+    // The profile's first-win flag and story marks (final princess, merchant,
+    // boss) are written by the profile once it exists.
     AddScore(LumoConfig::SCORE_NEXT_STAGE);
     notify(E_NOTIFY::Success);
     co_await WaitForSeconds(LumoConfig::NOTIFICATION_DELAY);
-    // The level-clear effect and its music come with the result.
+    Engine& engine = gameObject()->engine();
+    GameObject* effect = engine.Instantiate("Prefabs_v2/Popup/LevelResult/Fx-LevelClear (Prefab)", blurRoot());
+    if (effect) {
+        effect->localPosition(Vec3{});
+        effect->localRotation(0);
+        effect->localScale(Vec3{1, 1, 1});
+        EndOfEffect::g_eType = EndOfEffect::E_TYPE::Clear;
+        m_IsWait = true;
+    }
+    WeakRef<GameObject> shown = effect;
+    Call(links.PlayMusicOnce, "BGM (Intro)1", 0.5f);
+    // An effect removed before its end hook must not hold the stage for ever.
+    while ((m_IsWait && shown) || Call(links.QuestPopupsQueued)) co_await NextFrame();
+    m_IsWait = false;
+    if (GameObject* go = shown.get()) engine.Destroy(go);
     std::vector<LumoBlock*> pool = m_currentBlock->SearchNormalBlock();
     m_listSelBlock.clear();
     float delay = LumoConfig::DELAY_SUCCESS_SELECT_INIT;
@@ -663,6 +829,7 @@ Routine LumoStageManager::OnSuccessState() {
         pool.erase(pool.begin() + pick);
         m_listSelBlock.push_back(b);
         moves(moves() - 1);
+        Call(links.PlayVoiceSet, "bonusMark");
         co_await WaitForSeconds(delay);
     }
     m_IsSuccess = true;
@@ -691,9 +858,11 @@ Routine LumoStageManager::OnNextBlockState() {
 }
 
 Routine LumoStageManager::OnFailureState() {
+    Call(links.ResetUsedItem);
     co_await WaitForSeconds(LumoConfig::LEVELFAIL_DELAY);
-    // The level-fail screen comes with the result screens; the stage stays lost.
+    // The stage stays lost until the level-fail screen continues it.
     m_IsFinished = true;
+    Call(links.ShowLevelFail);
 }
 
 }  // namespace lumo

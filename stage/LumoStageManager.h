@@ -4,12 +4,11 @@
 // map, and the turn cycle, a state machine whose every state is a routine
 // that ends by setting the next state and dispatching.
 //
-// Built so far: load, map setup, taps, dispatch, notifications and the
-// states Idle, DeleteBlock, WaitSelectMove, MovePlayer, DropBlock,
-// CheckBlock (pick-ups, bridges, doors, recolouring; the turns of monsters,
-// allies and bosses come with them), OverMatch, Arrive and Success. The
-// linked maps' NextBlock, Failure's screen and the result come next.
+// The turns of monsters, allies and bosses and the booster states come with
+// those systems; on boards without such pieces their steps find nothing.
+// Everything the stage asks of the systems around it goes through `links`.
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +19,8 @@
 #include "stage/GAStar.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
+#include "stage/EndOfEffect.h"
+#include "stage/LumoStageLinks.h"
 
 namespace lumo {
 
@@ -37,6 +38,16 @@ public:
     void Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData);
     // Tears the stage down (boards, counters, flags, routines).
     void Reset(bool IsDestroy);
+    // Plays the same stage again: the stage scene is loaded afresh on it.
+    void Retry();
+    // The level-fail screen's continue: health for the escorted princess
+    // (when nHP), more moves, and the player's turn again.
+    void ContinueGame(int HP, int nMove, bool nHP);
+    // Advances quests and missions for the goal of the current map.
+    void UpdateMissionQuest();
+
+    // The handlers of the guides, quests, result screens, sound and analytics.
+    static LumoStageLinks links;
 
     E_STATE state() const { return m_eState; }
     // "Idle", "DeleteBlock", ...
@@ -45,6 +56,7 @@ public:
     LumoBlockManager* blockManager() const { return m_currentBlock; }
     int stageID() const { return m_nStageID; }
     bool isReward() const { return m_IsReward; }
+    int mapID() const { return m_nMapID; }
     int currentBoard() const { return m_nCurrentBlock; }
     const std::vector<LumoBlockManager*>& boards() const { return m_listBlock; }
 
@@ -60,7 +72,24 @@ public:
     bool isHaveTorchLight() const { return m_IsHaveTouchLight; }
     void isHaveTorchLight(bool v) { m_IsHaveTouchLight = v; }
     bool isSuccess() const { return m_IsSuccess; }
+    // The level-clear effect is still playing (its end hook clears it).
+    bool isWait() const { return m_IsWait; }
+    void isWait(bool v) { m_IsWait = v; }
     float scoreRate() const { return m_fScoreRate; }
+    float summonScore() const { return m_fSummonScore; }
+    void summonScore(float v) { m_fSummonScore = v; }
+    int summonCount() const { return m_nSummonCount; }
+    void summonCount(int v) { m_nSummonCount = v; }
+    float wizardScore() const { return m_fwizardScore; }
+    void wizardScore(float v) { m_fwizardScore = v; }
+    int wizardCount() const { return m_nwizardCount; }
+    void wizardCount(int v) { m_nwizardCount = v; }
+    float PrincessHp() const { return m_PrincessHp; }
+    void PrincessHp(float v) { m_PrincessHp = v; }
+    bool BossClear() const { return m_BossClear; }
+    bool MBossClear() const { return m_MBossClear; }
+    // When the stage was loaded.
+    std::chrono::steady_clock::time_point InGameStarTime() const { return inGameStartTime; }
 
     // The player's footstep count (the profile's upgrades raise it).
     int playerFootCount = 3;
@@ -110,9 +139,12 @@ private:
     Routine OnFailureState();
     Routine OnNextBlockState();
     void PickUp(int x, int y);
+    // One step of a quest and of a mission of this kind.
+    void Report(int kind, int questTarget, int missionTarget = 0);
     // Whether recolouring a region could give the player a move at all.
     bool RecolourCanHelp(const std::vector<LumoBlock*>& region) const;
     GameObject* goRoot();
+    GameObject* blurRoot();
 
     std::vector<LumoBlockManager*> m_listBlock;
     LumoBlockManager* m_currentBlock = nullptr;
@@ -127,6 +159,15 @@ private:
     bool m_IsHaveKey = false, m_IsHaveTouchLight = false;
     bool m_IsDecMove = false;
     bool m_IsSuccess = false;
+    bool m_IsWait = false;
+    int m_nMapID = 0;
+    float m_fSummonScore = 0, m_fwizardScore = 0;
+    int m_nSummonCount = 0;
+    float m_PrincessHp = 0;
+    bool m_BossStage = false, m_BossState = false, m_BossAttack = false, m_MBossClear = false, m_BossClear = false;
+    bool LastPrincess = false;
+    bool NewScore = false;
+    std::chrono::steady_clock::time_point inGameStartTime{};
     std::vector<LumoBlock*> m_listSelBlock;
     Vec2 m_ptSelClick{}, m_ptSelMove{};
     std::vector<Vec2> ptPos, listBlockPos;
@@ -134,6 +175,7 @@ private:
     bool FootGuideView = false;
     bool m_IsEnableSummonAttack = false, m_IsEnableWizardAttack = false;
     int m_nwizardCount = 0;
+    void FinishWonStage();
     std::unique_ptr<GAStar> m_aStar;
     SpringPosition* m_springPosition = nullptr;
     // The in-stage HUD's navigator and score bar; the stage writes to them

@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Sprite.h"
+#include "stage/EndOfEffect.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
 #include "stage/LumoMapEditor.h"
@@ -58,6 +59,7 @@ void RegisterStageComponents(ComponentRegistry& r) {
     r.Register<LumoBlockManager>("LumoBlockManager");
     r.Register<SelectMove>("SelectMove");
     r.Register<LumoStageManager>("LumoStageManager");
+    r.Register<EndOfEffect>("EndOfEffect").Hook("Finish_Game", &EndOfEffect::Finish_Game);
     r.Register<LumoMapEditor>("LumoMapEditor")
         .Field("stageID", &LumoMapEditor::m_nStageID)
         .Field("rewardMap", &LumoMapEditor::m_IsRewardMap)

@@ -575,6 +575,7 @@ std::vector<std::string> OneShots() {
     std::vector<std::string> out = TemplatesIn("Prefabs_v2/Fx");
     for (const std::string& n : TemplatesIn("Prefabs_v2/Notification"))
         if (n != "Prefabs_v2/Notification/Notification (Myturn)") out.push_back(n);
+    out.push_back("Prefabs_v2/Block Refresh/Block Refresh");
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "screens/ScreenComponents.h"
+#include "stage/LumoMapEditor.h"
 
 namespace lumo {
 namespace {
@@ -16,12 +17,14 @@ using S = LumoStageManager::E_STATE;
 // A stage played headless with the game's own templates, from a map text.
 class StageTest : public ::testing::Test {
 protected:
-    void Play(const std::string& rows, int moves = 20) {
+    void TearDown() override { LumoStageManager::links = {}; }
+
+    void Play(const std::string& rows, int moves = 20, const std::string& extra = "") {
         RegisterScreenComponents();
         LumoMapData map;
         LumoMapError error;
         ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT " + std::to_string(moves) + "\nMaxScore 1000\n"
-                             "Score 30 60 90\n" + rows, true, &error))
+                             "Score 30 60 90\n" + extra + rows, true, &error))
             << error.ToString();
         std::vector<LumoMapData> maps;
         maps.push_back(std::move(map));
@@ -29,6 +32,7 @@ protected:
         stage->Load(900, false, std::move(maps));
         board = stage->blockManager();
         ASSERT_NE(board, nullptr);
+        if (!m_IsRunToPlayer) return;
         // A stage starts with a check step, then waits for the player.
         ASSERT_TRUE(runner.RunUntil([&] { return stage->state() == S::Idle || stage->isFinished(); }, 6000));
         runner.Step(2);
@@ -46,17 +50,46 @@ protected:
     void Paint(std::vector<std::string> rows) {
         for (int y = 0; y < static_cast<int>(rows.size()); ++y)
             for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
+                // 1..9 colours, L a log, C a coin; anything else is left alone.
                 const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
-                if (c < '1' || c > '9') continue;
+                const bool item = c == 'L' || c == 'C';
+                if (!item && (c < '1' || c > '9')) continue;
                 LumoBlock* old = board->block(x, y);
                 board->block(x, y, nullptr);
                 GPoolManager::Inst().Delete(old->gameObject());
-                LumoBlock* b = board->CreateBlock(c - '0', x, y);
+                LumoBlock* b = item ? board->CreateBlock(c == 'L' ? "Prefabs_v2/Block/Log" : "Prefabs_v2/Block/Coin", x, y)
+                                    : board->CreateBlock(c - '0', x, y);
                 board->block(x, y, b);
                 b->vTarget(b->gameObject()->localPosition());
             }
     }
 
+    // Records what the stage asks of the guides, quests, screens and sound.
+    struct Calls {
+        int lackMoveGuide = 0, levelFail = 0, resetUsedItem = 0;
+        std::vector<LumoLevelClearResult> levelClear;
+        std::vector<std::array<int, 3>> quests, missions;
+        std::vector<std::string> sounds;
+        bool questPopupsQueued = false;
+    };
+    void Listen() {
+        auto& l = LumoStageManager::links;
+        l.ShowLackMoveGuide = [this] { ++calls.lackMoveGuide; };
+        l.ShowLevelFail = [this] { ++calls.levelFail; };
+        l.ResetUsedItem = [this] { ++calls.resetUsedItem; };
+        l.ShowLevelClear = [this](const LumoLevelClearResult& r) { calls.levelClear.push_back(r); };
+        l.UpdateQuest = [this](int k, int n, int t) { calls.quests.push_back({k, n, t}); };
+        l.UpdateMission = [this](int k, int n, int t) { calls.missions.push_back({k, n, t}); };
+        l.PlaySfx = [this](const std::string& cue) { calls.sounds.push_back(cue); };
+        l.PlayVoiceSet = [this](const std::string& set) { calls.sounds.push_back("voice set " + set); };
+        l.QuestPopupsQueued = [this] { return calls.questPopupsQueued; };
+    }
+    GameObject* Notification(const std::string& name) {
+        return runner.engine().Find("UI Root Pop/Panel (UI)/Notification (" + name + ")");
+    }
+
+    bool m_IsRunToPlayer = true;
+    Calls calls;
     LogCapture log;
     HeadlessRunner runner;
     LumoStageManager* stage = nullptr;
@@ -215,6 +248,182 @@ TEST_F(StageTest, SixClearedBlocksWithACountOfThreeLeaveThreeFootstepsTowardsThe
     EXPECT_EQ(stage->ShownFootsteps(), (std::vector<Vec2>{{1, 5}, {2, 5}, {3, 5}}));
     // A footstep tap outside the shown ones does nothing.
     EXPECT_FALSE(board->goFootStep(5, 4)->activeSelf());
+}
+
+const char* kGoalRows = "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n";
+
+TEST_F(StageTest, AWonStageWaitsForItsEffectsThenPicksItsBonusBlocksFasterAndFaster) {
+    Listen();
+    calls.questPopupsQueued = true;
+    m_IsRunToPlayer = false;
+    Play(kGoalRows, 5);  // the knight starts beside the princess: the first goal test wins
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->state() == S::Success; }, 600));
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->isWait(); }, 120)) << "the level-clear effect after the reach notification";
+    GameObject* effect = runner.engine().Find("Blur UI Root/Panel (Blur UI)/Fx-LevelClear (Prefab)");
+    ASSERT_NE(effect, nullptr);
+    WeakRef<GameObject> shown = effect;
+    ASSERT_TRUE(runner.RunUntil([&] { return !stage->isWait(); }, 600)) << "its animation's end hook clears the wait";
+    runner.RunSeconds(1.0);
+    EXPECT_EQ(stage->moves(), 5) << "no pick while the quest popups are queued";
+    calls.questPopupsQueued = false;
+    // Frame of each pick (a pick spends a move).
+    std::vector<int> picks;
+    int frame = 0, last = stage->moves();
+    ASSERT_TRUE(runner.RunUntil([&] {
+        ++frame;
+        if (stage->moves() != last) {
+            last = stage->moves();
+            picks.push_back(frame);
+        }
+        return stage->isFinished();
+    }, 1200));
+    EXPECT_FALSE(shown) << "the effect is removed before the picks";
+    ASSERT_EQ(picks.size(), 5u);
+    const double expected[] = {0.3, 0.3, 0.1, 0.05};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR((picks[i + 1] - picks[i]) / 60.0, expected[i], 1.5 / 60) << "wait after pick " << i;
+    ASSERT_EQ(calls.levelClear.size(), 1u);
+    LumoLevelClearResult want;
+    want.IsPrincess = true;
+    want.nStarCount = stage->stars();
+    want.nScore = stage->score();
+    want.nStageID = 900;
+    EXPECT_EQ(calls.levelClear[0], want);
+    EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set bonusMark"), 5);
+    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::Princess, 1, 900}}));
+    EXPECT_EQ(calls.missions, (std::vector<std::array<int, 3>>{{LumoQuestKind::Princess, 1, 0}}));
+}
+
+TEST_F(StageTest, AWonStageWithMoreMovesThanBlocksStopsPickingAndAnEffectGoneEarlyHoldsNothing) {
+    Listen();
+    m_IsRunToPlayer = false;
+    Play(kGoalRows, 60);
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->isWait(); }, 600));
+    runner.engine().Destroy(runner.engine().Find("Blur UI Root/Panel (Blur UI)/Fx-LevelClear (Prefab)"));
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->isFinished(); }, 3000));
+    EXPECT_EQ(stage->moves(), 60 - 34) << "one pick for each of the 34 normal blocks";
+    EXPECT_EQ(calls.levelClear.size(), 1u);
+}
+
+TEST_F(StageTest, ALostStageShowsTheFailScreenAndItsContinuePlaysOn) {
+    Listen();
+    Play(kRows, 1);
+    Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    ASSERT_EQ(stage->state(), S::Failure);
+    runner.Step(10);
+    EXPECT_EQ(calls.levelFail, 1);
+    EXPECT_EQ(calls.resetUsedItem, 1);
+    stage->ContinueGame(0, 5, false);
+    runner.Step(2);
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_EQ(stage->moves(), 5);
+    EXPECT_FALSE(stage->isFinished());
+    Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    EXPECT_EQ(stage->moves(), 4);
+    EXPECT_EQ(stage->state(), S::Idle);
+}
+
+TEST_F(StageTest, TheLackOfMovesGuideShowsOnceAtFiveMovesOrFewer) {
+    Listen();
+    Play(kRows, 7);
+    for (int left : {6, 5, 4}) {
+        Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
+        Tap(0, 0);
+        ASSERT_EQ(stage->moves(), left);
+        EXPECT_EQ(calls.lackMoveGuide, left <= 5 ? 1 : 0) << left << " moves left";
+    }
+}
+
+TEST_F(StageTest, AClearFeedsTheSummonGaugeByATenthOfItsScore) {
+    Play(kRows);
+    Paint({"444412", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    EXPECT_EQ(stage->score(), 40) << "four colour-4 blocks at 10 points";
+    EXPECT_FLOAT_EQ(stage->summonScore(), 4.0f);
+    EXPECT_FLOAT_EQ(stage->wizardScore(), 0.0f) << "no wizard on this stage";
+}
+
+TEST_F(StageTest, AKeyPickedUpIsReportedToQuestsAndMissions) {
+    Listen();
+    Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 6 1 1 1 1\n");
+    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::Key, 1, 900}}));
+    EXPECT_EQ(calls.missions, (std::vector<std::array<int, 3>>{{LumoQuestKind::Key, 1, 0}}));
+    EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set sure"), 1);
+}
+
+TEST_F(StageTest, ARiverAsksForLogsThenIsBridgedOnceEnoughAreCollected) {
+    Listen();
+    Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 19 1 1 1 1\n", 20, "C_LOG 2\nLOG 2\n");
+    EXPECT_NE(Notification("Log"), nullptr) << "the river beside him asks for logs";
+    EXPECT_FALSE(board->isBridge());
+    runner.RunSeconds(2);
+    Paint({"LL1212", "21.121", "121212", "212121", "121212", "..1212"});
+    LumoBlock* knight = board->blockKnight();
+    Tap(0, 0);
+    EXPECT_GE(stage->GetItemCount(LumoBlock::E_ITEM::Log), 2);
+    EXPECT_TRUE(board->isBridge());
+    EXPECT_EQ(board->CellOf(knight), (Vec2{1, 5})) << "he steps onto the bridge";
+    EXPECT_EQ(stage->moves(), 19) << "one tap, one move, however many drops followed";
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::Bridge, 1, 900}}));
+}
+
+TEST_F(StageTest, ADoorKeeperAsksForCoinsThenOpensTheDoorsAndLeaves) {
+    Listen();
+    Play("1 1 1 22 1 1\n1 1 1 22 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 20 1 1 1 1\n", 20,
+         "C_COIN 2\nCOIN 2\n");
+    EXPECT_NE(Notification("Coin"), nullptr);
+    EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set doorNeedCoin"), 1);
+    runner.RunSeconds(2);
+    Paint({"CC1.12", "21..21", "121212", "212121", "121212", "..1212"});
+    Tap(0, 0);
+    EXPECT_GE(stage->GetItemCount(LumoBlock::E_ITEM::Coin), 2);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const LumoBlock* b = board->block(x, y);
+            EXPECT_TRUE(!b || (b->type() != LumoBlock::E_TYPE::Door && b->type() != LumoBlock::E_TYPE::DoorKeeper))
+                << "doors and keeper are gone: " << x << "," << y;
+        }
+    EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set doorOK"), 1);
+    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::DoorKeeper, 1, 900}}));
+    EXPECT_EQ(stage->moves(), 19);
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(StageScene, RetryLoadsTheSceneAgainOnTheSameStage) {
+    RegisterScreenComponents();
+    LogCapture log;
+    HeadlessRunner runner;
+    LumoStageManager::g_nStageID = 2;
+    LumoStageManager::g_IsRewardMap = false;
+    LumoStageManager::g_IsWorldMap = true;
+    runner.engine().LoadScene("SceneStage");
+    LumoStageManager* stage = nullptr;
+    ASSERT_TRUE(runner.RunUntil([&] {
+        stage = LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr;
+        return stage && stage->blockManager() && stage->state() == S::Idle;
+    }, 6000));
+    const int allowance = stage->moves();
+    WeakRef<GameObject> firstBoard = stage->blockManager()->gameObject();
+    stage->moves(1);
+    GameObject* status = nullptr;
+    for (GameObject* go : runner.engine().roots())
+        if (go->GetComponent<LumoStageStatus>()) status = go;
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->SendHook("Retry"));
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->blockManager() && stage->state() == S::Idle; }, 6000));
+    EXPECT_FALSE(firstBoard) << "the old board went with the old scene";
+    EXPECT_EQ(stage->stageID(), 2);
+    EXPECT_EQ(stage->moves(), allowance);
+    EXPECT_EQ(stage->score(), 0);
+    EXPECT_EQ(log.text().find("error"), std::string::npos) << log.text();
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// What the stage controller asks of the systems around it: the guides, the
+// quests and missions, the result screens, the sound and the analytics. Each
+// system installs its handlers when it exists; an empty handler does nothing,
+// so the stage plays the same with or without them (and tests can listen).
+#include <functional>
+#include <string>
+
+namespace lumo {
+
+// The quest and mission kinds the stage reports (the kinds of the quest table).
+namespace LumoQuestKind {
+enum : int {
+    Key = 1, Monster = 2, Obstacle = 3, Summon = 4, Bridge = 5, DoorKeeper = 6, CheckPoint = 7, Princess = 8,
+    Rescuer = 17, Boss = 18, MBoss = 19, TorchLight = 20, CampFire = 21, Merchant = 22, King = 23
+};
+}
+
+// The values the level-clear screen shows.
+struct LumoLevelClearResult {
+    bool IsPrincess = false;
+    int nStarCount = 0;
+    int nScore = 0;
+    int nStageID = 0;
+    bool IsReward = false;
+    bool IsRescuer = false;
+    bool IsBoss = false;
+    bool IsLastPrincess = false;
+    bool NewScore = false;
+
+    bool operator==(const LumoLevelClearResult&) const = default;
+};
+
+struct LumoStageLinks {
+    // Guides and tutorials.
+    std::function<void()> ShowBlockDrogGuide;  // asks for a tap on a footstep
+    std::function<void()> ShowCreateFoot;      // how footsteps are made
+    std::function<void()> ShowFoot;            // the footsteps just shown
+    std::function<void()> WizardAttackGuide;
+    std::function<void()> KeyBelongToKnight;   // a key beside the partner
+    std::function<void()> ShowLackMoveGuide;   // five moves or fewer left
+    std::function<void()> DeleteGuide;         // closes an open guide
+
+    // Quests and missions: (kind, amount, target).
+    std::function<void(int, int, int)> UpdateQuest;
+    std::function<void(int, int, int)> UpdateMission;
+    // The in-stage quest popups are still queued (a won stage waits for them).
+    std::function<bool()> QuestPopupsQueued;
+
+    // Result screens.
+    std::function<void(const LumoLevelClearResult&)> ShowLevelClear;
+    std::function<void()> ShowLevelFail;
+
+    // Sound: a cue by catalogue name ("InGame/Block Change"), a random voice
+    // of a named set ("reach"), a voice cue, music once at a volume, a looping
+    // ambience.
+    std::function<void(const std::string&)> PlaySfx;
+    std::function<void(const std::string&)> PlayVoiceSet;
+    std::function<void(const std::string&)> PlayVoice;
+    std::function<void(const std::string&, float)> PlayMusicOnce;
+    std::function<void(const std::string&)> PlayAmbience;
+
+    // Analytics: a won stage's clear time in seconds and boosters used; a
+    // lost stage forgets the boosters it used.
+    std::function<void(double, int)> TrackClear;
+    std::function<void()> ResetUsedItem;
+};
+
+// Calls a handler when one is installed.
+template <class F, class... A>
+auto Call(const std::function<F>& handler, A&&... args) {
+    using R = typename std::function<F>::result_type;
+    if (!handler) return R();
+    return handler(std::forward<A>(args)...);
+}
+
+}  // namespace lumo
