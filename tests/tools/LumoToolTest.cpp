@@ -362,6 +362,19 @@ TEST_F(LumoToolTest, PlayPrintsTheStageAsJsonAfterTheTaps) {
     EXPECT_EQ(j["moves"], start["moves"]);
 }
 
+TEST_F(LumoToolTest, PlayOfAWonStageReportsTheBoardItWasWonOn) {
+    // The knight starts beside the princess: the first goal test wins.
+    WriteFile(Overlay() / "Maps" / "41.txt",
+              test::SmallMap(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n"));
+    Result r = Run({"play", "41", "--resources", Overlay().string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["result"], "won");
+    EXPECT_EQ(j["map"], 0);
+    EXPECT_EQ(j["moves"], 0) << "every move became a bonus pick";
+    EXPECT_GE(j["stars"].get<int>(), 1);
+}
+
 TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {
     struct Case {
         std::vector<std::string> args;

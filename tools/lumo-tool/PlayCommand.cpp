@@ -167,13 +167,16 @@ int PlayCommand(const ToolArgs& args) {
     const LumoBlock* knight = board ? board->blockKnight() : nullptr;
     const Vec2 k = knight ? board->CellOf(knight) : Vec2{-1, -1};
     const char* result = stage.isFinished() ? (stage.isSuccess() ? "won" : "lost") : "playing";
+    // The board shown: a won stage's goal test counts past its last board.
+    const auto& boards = stage.boards();
+    const long shown = std::find(boards.begin(), boards.end(), board) - boards.begin();
     std::string footsteps;
     if (stage.state() == S::WaitSelectMove)
         for (Vec2 c : stage.ShownFootsteps())
             footsteps += std::string(footsteps.empty() ? "" : ", ") + "[" + std::to_string(static_cast<int>(c.x)) + ", " +
                          std::to_string(static_cast<int>(c.y)) + "]";
     std::cout << "{\"state\": \"" << LumoStageManager::StateName(stage.state()) << "\", \"result\": \"" << result
-              << "\", \"map\": " << stage.currentBoard() << ", \"moves\": " << stage.moves()
+              << "\", \"map\": " << shown << ", \"moves\": " << stage.moves()
               << ", \"score\": " << stage.score() << ", \"stars\": " << (stage.isSuccess() ? stage.stars() : 0)
               << ", \"knight\": [" << static_cast<int>(k.x) << ", " << static_cast<int>(k.y)
               << "], \"hasKey\": " << (stage.isHaveKey() ? "true" : "false")
