@@ -1004,7 +1004,10 @@ def all_files():
     return {path: dumps(tidy(value)) + "\n" for path, value in sorted(files.items())}
 
 
-def main(argv):
+def write_files(files, argv):
+    """Writes {path under resources: text} (or, with --check in argv, only
+    reports the files that are not current); the first other argument is
+    another resources folder. Returns the exit status."""
     check = "--check" in argv
     rest_args = [a for a in argv if a != "--check"]
     root = rest_args[0] if rest_args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -1012,7 +1015,7 @@ def main(argv):
     root = os.path.normpath(root)
     stale = []
     written = 0
-    for rel, text in all_files().items():
+    for rel, text in files.items():
         path = os.path.join(root, rel)
         old = None
         if os.path.exists(path):
@@ -1031,9 +1034,12 @@ def main(argv):
         for rel in stale:
             print("out of date: " + rel)
         return 1 if stale else 0
-    print("%d files written, %d unchanged, under %s" % (written, len(all_files()) - written, root))
+    print("%d files written, %d unchanged, under %s" % (written, len(files) - written, root))
     return 0
 
+
+def main(argv):
+    return write_files(all_files(), argv)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

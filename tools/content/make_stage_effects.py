@@ -6,10 +6,10 @@ Each animation ends by calling its object's end hook ("Destroy" for the
 refresh, "Finish_Game" for the level-clear effect, which the stage then removes).
 Run with --check to verify the files are current."""
 import json
-import os
 import sys
 
-RES = os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+from make_board_templates import write_files
+
 INK, CREAM, GOLD = "#4a2b3a", "#fffdf4", "#ffd45a"
 
 
@@ -112,32 +112,10 @@ FILES = {
 }
 
 
-def text(data):
-    return json.dumps(data, ensure_ascii=False, indent=2) + "\n"
-
-
-def main():
-    check = "--check" in sys.argv
-    stale = []
-    for rel, make in FILES.items():
-        path = os.path.join(RES, rel)
-        want = text(make())
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != want:
-                        stale.append(rel)
-            except FileNotFoundError:
-                stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(want)
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+def main(argv):
+    return write_files({rel: json.dumps(make(), ensure_ascii=False, indent=2) + "\n" for rel, make in FILES.items()},
+                       argv)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
