@@ -50,7 +50,7 @@ public:
         shutdown(m_listen, SHUT_RDWR);  // wakes accept
         m_thread.join();
         close(m_listen);
-        for (int fd : m_held) close(fd);
+        for (const auto& [fd, path] : m_held) close(fd);
     }
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -68,6 +68,20 @@ public:
         std::lock_guard lock(m_mutex);
         auto it = m_requests.find(path);
         return it == m_requests.end() ? 0 : it->second;
+    }
+    // Answers the connections held open for a path, and later ones too.
+    void Answer(const std::string& path, std::string response) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            if (it->second != path) {
+                ++it;
+                continue;
+            }
+            send(it->first, response.data(), response.size(), MSG_NOSIGNAL);
+            close(it->first);
+            it = m_held.erase(it);
+        }
+        m_responses[path] = std::move(response);
     }
     int TotalRequests() const {
         std::lock_guard lock(m_mutex);
@@ -96,7 +110,7 @@ private:
                 ++m_requests[path];
                 auto it = m_responses.find(path);
                 if (it == m_responses.end()) {
-                    m_held.push_back(fd);
+                    m_held.emplace_back(fd, path);
                     continue;
                 }
                 response = it->second;
@@ -110,7 +124,7 @@ private:
     std::map<std::string, std::string> m_responses;
     std::map<std::string, int> m_requests;
     int m_listen = -1, m_port = 0;
-    std::vector<int> m_held;
+    std::vector<std::pair<int, std::string>> m_held;  // connections without an answer yet, with their path
     std::thread m_thread;
 };
 

@@ -127,6 +127,23 @@ TEST_F(DataDownloadTest, SixDownloadsLoadEveryTableAndTheDownloaderGoesOneFrameL
     EXPECT_EQ(m_log.text(), "");
 }
 
+TEST_F(DataDownloadTest, AllSixRequestsAreUnderWayTogether) {
+    test::TestHttpServer silent;  // holds every request open
+    HeadlessRunner runner;
+    WeakRef<LumoDataDownloader> downloader = LumoDataDownloader::Create(silent.Url());
+    runner.Step();
+    // No further frame: every request was issued at the first step, none
+    // waits for another to finish.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (silent.TotalRequests() < LumoDataDownloader::TABLE_COUNT && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const char* name : LumoDataDownloader::DOWNLOAD_ORDER) EXPECT_EQ(silent.Requests(Path(name)), 1) << name;
+    EXPECT_EQ(Web::pendingCount(), 6u);
+    EXPECT_FALSE(downloader->isRequestEnded());
+    EXPECT_FALSE(downloader->error());
+    Web::Shutdown();
+}
+
 TEST_F(DataDownloadTest, AFailedDownloadSetsTheErrorAndLeavesItsTableAlone) {
     struct Case {
         const char* name;
@@ -225,6 +242,38 @@ TEST_F(DataDownloadTest, ARetryReplacesTheEarlierCopiesWithoutDuplicates) {
     EXPECT_EQ(csv.mission().GetDataMapList(1), (std::vector<int>{11, 12}));
     for (const char* name : LumoDataDownloader::DOWNLOAD_ORDER)
         EXPECT_EQ(m_server.Requests(Path(name)), 2) << name;
+}
+
+TEST_F(DataDownloadTest, AnAnswerAfterTheDownloaderIsGoneChangesNothing) {
+    test::TestHttpServer server;
+    for (const auto& [name, text] : HostTexts())
+        if (name != "Item") server.Set(Path(name), HttpResponse(name == "Quest" ? "404 Not Found" : "200 OK", text));
+    HeadlessRunner runner;
+    WeakRef<LumoDataDownloader> downloader = LumoDataDownloader::Create(server.Url());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto ended = [&] {
+        int n = 0;
+        for (const auto& d : downloader->downloads()) n += d.IsEnded;
+        return n;
+    };
+    while (ended() < 5 && std::chrono::steady_clock::now() < deadline) {
+        runner.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(downloader->error());
+    // The loading screen gives up on it while the item table is still under way.
+    runner.engine().Destroy(downloader->gameObject());
+    runner.Step();
+    ASSERT_FALSE(downloader);
+    server.Answer(Path("Item"), HttpResponse("200 OK", HostTexts()["Item"]));
+    while (Web::pendingCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    runner.Step(3);
+    EXPECT_EQ(Web::pendingCount(), 0u);
+    EXPECT_EQ(Web::readyCount(), 0u) << "the late answer was delivered";
+    LumoCSVItem& item = LumoCSVManager::Inst().item();  // reads the shipped copy now
+    EXPECT_EQ(item.hashData().size(), 1u);
+    EXPECT_EQ(item.GetData(LumoCSVItem::E_ITEM::Hammer).nPrice(), 99);
 }
 
 TEST_F(DataDownloadTest, WithoutAHostNothingIsFetchedOrSaid) {
