@@ -51,7 +51,8 @@ public:
     // first loaded into a fresh table of the same kind; when that fails (no
     // key column in the header, a column named twice, a key twice) the table
     // keeps what it held, false is returned and strError says why.
-    // `source` names the text in the error ("/game-data/Quest.csv").
+    // `source` names the text in the error ("/game-data/Quest.csv"). A
+    // leading UTF-8 byte order mark is dropped.
     bool LoadDownloaded(std::string_view text, const std::string& source, std::string& strError);
 
 protected:
