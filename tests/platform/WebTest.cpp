@@ -14,75 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/TestHttpServer.h"
+
 namespace lumo {
 namespace {
 
-std::string Response(const std::string& statusLine, const std::string& body, const std::string& headers = {}) {
-    return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + headers + "\r\n" + body;
-}
-
-// A socket bound to a free port of 127.0.0.1; listening or not.
-int BoundSocket(int& port, bool listening) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        (listening && listen(fd, 16) != 0) || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ADD_FAILURE() << "cannot open a local socket";
-        return -1;
-    }
-    port = ntohs(addr.sin_port);
-    return fd;
-}
-
-// Answers each connection with the canned response for the request's path;
-// a path it has no response for is held open without an answer.
-class TestServer {
-public:
-    explicit TestServer(std::map<std::string, std::string> responses) : m_responses(std::move(responses)) {
-        m_listen = BoundSocket(m_port, true);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~TestServer() {
-        shutdown(m_listen, SHUT_RDWR);  // wakes accept
-        m_thread.join();
-        close(m_listen);
-        for (int fd : m_held) close(fd);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-
-private:
-    void Run() {
-        for (;;) {
-            const int fd = accept(m_listen, nullptr, nullptr);
-            if (fd < 0) return;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, static_cast<size_t>(n));
-            }
-            const size_t start = request.find(' ') + 1, end = request.find(' ', start);
-            auto it = m_responses.find(request.substr(start, end - start));
-            if (it == m_responses.end()) {
-                m_held.push_back(fd);
-                continue;
-            }
-            send(fd, it->second.data(), it->second.size(), MSG_NOSIGNAL);
-            close(fd);
-        }
-    }
-
-    std::map<std::string, std::string> m_responses;
-    int m_listen = -1, m_port = 0;
-    std::vector<int> m_held;
-    std::thread m_thread;
-};
+using test::BoundSocket;
+using test::HttpResponse;
 
 class WebTest : public ::testing::Test {
 protected:
@@ -99,12 +37,12 @@ protected:
         return true;
     }
 
-    TestServer m_server{{
-        {"/hello", Response("200 OK", "hello")},
-        {"/missing", Response("404 Not Found", "nope")},
-        {"/moved", Response("302 Found", "", "Location: /hello\r\n")},
-        {"/loop", Response("302 Found", "", "Location: /loop\r\n")},
-        {"/to-file", Response("302 Found", "", "Location: file:///etc/hostname\r\n")},
+    test::TestHttpServer m_server{{
+        {"/hello", HttpResponse("200 OK", "hello")},
+        {"/missing", HttpResponse("404 Not Found", "nope")},
+        {"/moved", HttpResponse("302 Found", "", "Location: /hello\r\n")},
+        {"/loop", HttpResponse("302 Found", "", "Location: /loop\r\n")},
+        {"/to-file", HttpResponse("302 Found", "", "Location: file:///etc/hostname\r\n")},
     }};
 };
 

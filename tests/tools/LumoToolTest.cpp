@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/TestHttpServer.h"
 #include "tests/TestSupport.h"
 #include "tests/stage/MapTexts.h"
 
@@ -25,8 +26,15 @@ std::string Quote(const std::string& word) {
 
 class LumoToolTest : public ::testing::Test {
 protected:
-    Result Run(const std::vector<std::string>& args) {
-        std::string command = Quote(LUMO_TOOL_PATH);
+    // env: words for env(1) before the tool ("-u", "NAME", "NAME=VALUE").
+    Result Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        std::string command;
+        if (!env.empty()) {
+            command = "env";
+            for (const auto& e : env) command += ' ' + Quote(e);
+            command += ' ';
+        }
+        command += Quote(LUMO_TOOL_PATH);
         for (const auto& a : args) {
             command += ' ';
             command += Quote(a);
@@ -391,6 +399,115 @@ TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {
         EXPECT_EQ(r.code, 1) << c.error;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     }
+}
+
+// ---- tables ------------------------------------------------------------------
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+TEST_F(LumoToolTest, TablesShowPrintsRecordsWithTheirFieldNames) {
+    const std::vector<std::string> quest = {"nMapID", "nID", "eType", "nTargetID", "nAmount", "nRewardGold",
+                                            "strDescKo", "strDescEn", "strDescJa", "strDescTh"};
+    const std::map<std::string, std::vector<std::string>> fields = {
+        {"Quest", quest},
+        {"Mission", quest},
+        {"Item", {"eID", "nPrice", "strNameEn", "strDescEn", "strGotMsgEn", "strNameKo", "strDescKo", "strGotMsgKo",
+                  "strNameJa", "strDescJa", "strGotMsgJa", "strNameTh", "strDescTh", "strGotMsgTh"}},
+        {"StageItem", {"nMapID", "eItemFirst", "eItemSecond"}},
+        {"StageLock", {"nID", "nStar"}},
+        {"WorldHistory", {"nLevel", "WorldNum", "HistroyKey"}},
+    };
+    for (const auto& [name, keys] : fields) {
+        Result r = Run({"tables", "show", name});
+        ASSERT_EQ(r.code, 0) << name << ": " << r.err;
+        const auto records = nlohmann::ordered_json::parse(r.out);
+        ASSERT_TRUE(records.is_array() && !records.empty()) << name;
+        for (const auto& record : records) EXPECT_EQ(Keys(record), keys) << name;
+    }
+
+    // An overlay table with a reward row; records come in key order.
+    WriteFile(Overlay() / "Data" / "Quest.csv",
+              "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n"
+              "12,1,7,2,3,10,25,ko,en,ja,th\n4,0,2,16,4,1,10,k,e,j,t\n");
+    Result r = Run({"tables", "show", "Quest", "--resources", Overlay().string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto records = nlohmann::json::parse(r.out);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["nID"], 2);
+    EXPECT_EQ(records[1], nlohmann::json::parse(R"({"nMapID": 10012, "nID": 7, "eType": 2, "nTargetID": 3, "nAmount": 10,
+        "nRewardGold": 25, "strDescKo": "ko", "strDescEn": "en", "strDescJa": "ja", "strDescTh": "th"})"));
+
+    r = Run({"tables", "show", "Quest", "--id", "7", "--resources", Overlay().string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out), records[1]);
+    r = Run({"tables", "show", "StageItem", "--id", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["nMapID"], 1);
+    r = Run({"tables", "show", "Item", "--id", "9"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["nPrice"], 0) << "a missing key shows the empty record";
+    EXPECT_EQ(nlohmann::json::parse(r.out)["strNameEn"], "");
+}
+
+TEST_F(LumoToolTest, TablesShowErrors) {
+    WriteFile(Overlay() / "Data" / "StageLock.csv", "id,star\n1,45\n1,90\n");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"tables", "show", "Quests"}, "unknown table \"Quests\""},
+        {{"tables", "show"}, "usage"},
+        {{"tables", "show", "Item", "--id", "two"}, "--id"},
+        {{"tables", "list"}, "usage"},
+        {{"tables", "show", "StageLock", "--resources", Overlay().string()}, "Data/StageLock:3: id 1 appears twice"},
+    };
+    for (const auto& [args, error] : cases) {
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << args.back();
+        EXPECT_EQ(r.out, "") << args.back();
+        EXPECT_NE(r.err.find(error), std::string::npos) << args.back() << ": " << r.err;
+        EXPECT_EQ(r.err.find(error), r.err.rfind(error)) << "said once: " << r.err;
+    }
+}
+
+TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
+    const std::map<std::string, std::string> texts = {
+        {"Quest", "level,level_reward,id\n1,0,1\n1,0,2\n"},
+        {"Mission", "level,level_reward,id\n1,0,11\n"},
+        {"Item", "id,price\n1,20\n2,25\n3,15\n4,30\n"},
+        {"StageItem", "level,level_reward,item1,item2\n1,0,1,4\n"},
+        {"StageLock", "id,star\n1,45\n2,90\n3,135\n"},
+        {"WorldHistory", "Level,worldNum,histroyKey\n1,1,History.World1.1\n"},
+    };
+    test::TestHttpServer server;
+    for (const auto& [name, text] : texts) server.Set("/game-data/" + name + ".csv", test::HttpResponse("200 OK", text));
+    const std::vector<std::string> order = {"Quest", "Mission", "Item", "StageItem", "StageLock", "WorldHistory"};
+
+    Result r = Run({"tables", "fetch", "--url", server.Url("/")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(Keys(json), order);
+    EXPECT_EQ(json["Quest"].dump(), R"({"downloaded":true,"loaded":true,"records":2})");
+    EXPECT_EQ(json["StageLock"]["records"], 3);
+
+    // The host from settings.txt in the data folder; one table missing there.
+    server.Set("/game-data/StageLock.csv", test::HttpResponse("404 Not Found", ""));
+    const auto data = m_dir.path() / "data";
+    WriteFile(data / "settings.txt", "data_url = " + server.Url() + "\n");
+    r = Run({"tables", "fetch"}, {"-u", "LUMO_DATA_URL", "LUMO_DATA_DIR=" + data.string()});
+    EXPECT_EQ(r.code, 1);
+    json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(json["StageLock"].dump(), R"({"downloaded":false,"loaded":false,"records":0})");
+    EXPECT_EQ(json["Item"].dump(), R"({"downloaded":true,"loaded":true,"records":4})");
+    EXPECT_NE(r.err.find("StageLock not downloaded: HTTP 404"), std::string::npos) << r.err;
+    EXPECT_EQ(server.Requests("/game-data/Quest.csv"), 2);
+
+    // No host anywhere.
+    r = Run({"tables", "fetch"}, {"-u", "LUMO_DATA_URL", "LUMO_DATA_DIR=" + (m_dir.path() / "empty").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("no data host"), std::string::npos) << r.err;
 }
 
 }  // namespace

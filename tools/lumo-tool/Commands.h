@@ -14,6 +14,7 @@ int PrefsCommand(const ToolArgs& args);
 int RenderCommand(const ToolArgs& args);
 int AStarCommand(const ToolArgs& args);
 int PlayCommand(const ToolArgs& args);
+int TablesCommand(const ToolArgs& args);
 
 // Prints "lumo-tool: message" to stderr and returns 1.
 int Fail(const std::string& message);

@@ -27,9 +27,13 @@ const char* kUsage =
     "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
     "                                    play a stage headless; prints its state as JSON\n"
     "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
+    "                                    a contact sheet of the art with names and a sample field\n"
     "  render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
     "                                    the starting board of a stage's map, as a PNG\n"
-    "                                    a contact sheet of the art with names and a sample field\n"
+    "  tables show NAME [--id N]         a data table's records as JSON (Quest, Mission, Item,\n"
+    "                                    StageItem, StageLock, WorldHistory)\n"
+    "  tables fetch [--url BASE]         download the six tables from the data host; prints\n"
+    "                                    {TABLE: {\"downloaded\", \"loaded\", \"records\"}} as JSON\n"
     "\n"
     "--resources DIR lays DIR over the game's resources: what exists there wins.\n";
 
@@ -48,7 +52,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns"}, {"--reward", "--help", "--version", "--bot", "--stats"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url"}, {"--reward", "--help", "--version", "--bot", "--stats"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
     if (group == "render") return tool::RenderCommand(args);
     if (group == "astar") return tool::AStarCommand(args);
     if (group == "play") return tool::PlayCommand(args);
+    if (group == "tables") return tool::TablesCommand(args);
     std::cerr << "lumo-tool: unknown command \"" << group << "\"\n" << kUsage;
     return 1;
 }

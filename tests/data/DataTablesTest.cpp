@@ -1,0 +1,567 @@
+// The six data tables: records, keys, lookups, loading rules and the shipped
+// tables themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "core/GText.h"
+#include "core/GValueParse.h"
+#include "data/LumoCSVManager.h"
+#include "data/LumoMapID.h"
+#include "platform/Headless.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "stage/LumoMapData.h"
+#include "tests/TestSupport.h"
+
+namespace lumo {
+namespace {
+
+using E_ITEM = LumoCSVItem::E_ITEM;
+using E_TYPE = LumoCSVQuest::E_TYPE;
+
+const char* kQuestHeader = "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n";
+
+// ---- records and keys ----------------------------------------------------------
+
+TEST(LumoCSVQuest, ARowReadsEveryColumn) {
+    LumoCSVQuest quest("Quest");
+    ASSERT_TRUE(quest.LoadString(std::string(kQuestHeader) + "4,0,6,16,5,2,20,ko text,en text,ja text,th text\n"
+                                                              "4,0,7,ten,,x,,,,,\n"));
+    LumoCSVQuest::S_Data& q = quest.GetData(6);
+    EXPECT_EQ(q.nMapID, 4);
+    EXPECT_EQ(q.nID, 6);
+    EXPECT_EQ(q.eType, E_TYPE::StageClear);
+    EXPECT_EQ(q.nTargetID, 5);
+    EXPECT_EQ(q.nAmount(), 2);
+    EXPECT_EQ(q.nRewardGold(), 20);
+    EXPECT_EQ(q.strDescKo, "ko text");
+    EXPECT_EQ(q.strDescEn, "en text");
+    EXPECT_EQ(q.strDescJa, "ja text");
+    EXPECT_EQ(q.strDescTh, "th text");
+    // Cells that are not numbers, or empty, read as 0.
+    LumoCSVQuest::S_Data& odd = quest.GetData(7);
+    EXPECT_EQ(odd.eType, E_TYPE::None);
+    EXPECT_EQ(odd.nTargetID, 0);
+    EXPECT_EQ(odd.nAmount(), 0);
+    EXPECT_EQ(odd.nRewardGold(), 0);
+}
+
+TEST(LumoCSVQuest, RewardRowsAreKeptUnderTheirMapId) {
+    struct Case {
+        const char* text;  // header and one row of quest 5 on level 12
+        int mapID;
+    };
+    const Case cases[] = {
+        {"level,level_reward,id\n12,1,5\n", GetMapID(12, true)},
+        {"level,level_reward,id\n12,0,5\n", 12},
+        {"level,level_reward,id\n12,,5\n", 12},
+        {"level,level_reward,id\n12,2,5\n", 12},  // only 1 marks a reward stage
+        {"level,id\n12,5\n", 12},
+    };
+    ASSERT_EQ(GetMapID(12, true), 10012);
+    for (const Case& c : cases) {
+        LumoCSVQuest quest("Quest");
+        ASSERT_TRUE(quest.LoadString(c.text)) << c.text;
+        EXPECT_EQ(quest.GetData(5).nMapID, c.mapID) << c.text;
+        EXPECT_EQ(quest.GetDataMapList(c.mapID), std::vector<int>{5}) << c.text;
+        const int other = c.mapID == 12 ? 10012 : 12;
+        EXPECT_TRUE(quest.GetDataMapList(other).empty()) << c.text;
+    }
+}
+
+TEST(LumoCSVQuest, MapListsKeepFileOrder) {
+    LumoCSVQuest mission("Mission");
+    ASSERT_TRUE(mission.LoadString("level,level_reward,id\n12,0,5\n7,0,9\n12,0,3\n12,1,8\n12,0,4\n"));
+    EXPECT_EQ(mission.GetDataMapList(12), (std::vector<int>{5, 3, 4}));
+    EXPECT_EQ(mission.GetDataMapList(7), (std::vector<int>{9}));
+    EXPECT_EQ(mission.GetDataMapList(10012), (std::vector<int>{8}));
+    EXPECT_TRUE(mission.GetDataMapList(99).empty());
+}
+
+TEST(LumoCSVQuest, EnableMapIdIsTheFirstNormalStageAndNeverRises) {
+    LumoCSVQuest quest("Quest");
+    EXPECT_EQ(quest.enableMapID(), INT_MAX);
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id\n3,1,1\n"));
+    EXPECT_EQ(quest.enableMapID(), INT_MAX) << "reward rows do not count";
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id\n30,0,1\n12,0,2\n40,0,3\n"));
+    EXPECT_EQ(quest.enableMapID(), 12);
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id\n50,0,1\n"));
+    EXPECT_EQ(quest.enableMapID(), 12) << "a reload never raises it";
+    quest.Release();
+    EXPECT_EQ(quest.enableMapID(), 12);
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id\n5,0,1\n"));
+    EXPECT_EQ(quest.enableMapID(), 5);
+}
+
+TEST(DataTables, OtherTablesReadTheirColumns) {
+    LumoCSVItem item;
+    ASSERT_TRUE(item.LoadString("id,price,nameEn,descEn,got_msgEn,nameKo,descKo,got_msgKo,nameJa,descJa,got_msgJa,"
+                                "nameTh,descTh,got_msgTh\n"
+                                "4,30,n-en,d-en,g-en,n-ko,d-ko,g-ko,n-ja,d-ja,g-ja,n-th,d-th,g-th\n"));
+    LumoCSVItem::S_Data& sword = item.GetData(E_ITEM::Sword);
+    EXPECT_EQ(sword.eID, E_ITEM::Sword);
+    EXPECT_EQ(sword.nPrice(), 30);
+    EXPECT_EQ(sword.strNameEn + sword.strDescEn + sword.strGotMsgEn, "n-end-eng-en");
+    EXPECT_EQ(sword.strNameKo + sword.strDescKo + sword.strGotMsgKo, "n-kod-kog-ko");
+    EXPECT_EQ(sword.strNameJa + sword.strDescJa + sword.strGotMsgJa, "n-jad-jag-ja");
+    EXPECT_EQ(sword.strNameTh + sword.strDescTh + sword.strGotMsgTh, "n-thd-thg-th");
+
+    LumoCSVStageItem stageItem;
+    ASSERT_TRUE(stageItem.LoadString("level,level_reward,item1,item2\n3,0,1,4\n3,1,2,3\n"));
+    EXPECT_EQ(stageItem.GetData(3).eItemFirst, E_ITEM::Hammer);
+    EXPECT_EQ(stageItem.GetData(3).eItemSecond, E_ITEM::Sword);
+    EXPECT_EQ(stageItem.GetData(GetMapID(3, true)).eItemFirst, E_ITEM::Summon);
+    EXPECT_EQ(stageItem.GetData(GetMapID(3, true)).nMapID, 10003);
+
+    LumoCSVStageLock stageLock;
+    ASSERT_TRUE(stageLock.LoadString("id,star\n1,45\n2,90\n"));
+    EXPECT_EQ(stageLock.GetData(2).nStar(), 90);
+
+    LumoCSVHistory history;
+    ASSERT_TRUE(history.LoadString("Level,worldNum,histroyKey\n5,1,History.World1.3\n"));
+    EXPECT_EQ(history.GetData(5).WorldNum, 1);
+    EXPECT_EQ(history.GetData(5).HistroyKey, "History.World1.3");
+    // "level" in lower case is another column in this table.
+    ASSERT_TRUE(history.LoadString("level,worldNum,histroyKey\n5,1,k\n"));
+    EXPECT_EQ(history.GetData(0).HistroyKey, "k");
+}
+
+TEST(DataTables, MissingKeysGiveAFreshEmptyRecord) {
+    LumoCSVItem item;
+    ASSERT_TRUE(item.LoadString("id,price,nameEn\n1,20,Hammer\n"));
+    LumoCSVItem::S_Data& none = item.GetData(E_ITEM::Sword);
+    EXPECT_EQ(none.eID, E_ITEM::None);
+    EXPECT_EQ(none.nPrice(), 0);
+    EXPECT_EQ(none.strNameEn + none.strDescEn + none.strGotMsgEn + none.strNameKo + none.strDescKo +
+                  none.strGotMsgKo + none.strNameJa + none.strDescJa + none.strGotMsgJa + none.strNameTh +
+                  none.strDescTh + none.strGotMsgTh,
+              "");
+    // A caller that writes into the empty record does not change the next one.
+    none.cvPrice.setValue(99);
+    none.strNameEn = "scribbled";
+    EXPECT_EQ(item.GetData(E_ITEM::Sword).nPrice(), 0);
+    EXPECT_EQ(item.GetData(E_ITEM::Summon).strNameEn, "");
+    EXPECT_EQ(item.GetData(E_ITEM::Hammer).nPrice(), 20);
+    EXPECT_EQ(item.hashData().size(), 1u) << "a lookup adds nothing";
+
+    LumoCSVQuest quest("Quest");
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id,type,amount\n1,0,1,1,3\n"));
+    LumoCSVQuest::S_Data& q = quest.GetData(2);
+    EXPECT_EQ(q.nID, 0);
+    EXPECT_EQ(q.nMapID, 0);
+    EXPECT_EQ(q.eType, E_TYPE::None);
+    EXPECT_EQ(q.nAmount(), 0);
+    EXPECT_EQ(q.nRewardGold(), 0);
+    EXPECT_EQ(q.strDescEn, "");
+    q.cvAmount.setValue(7);
+    EXPECT_EQ(quest.GetData(2).nAmount(), 0);
+
+    LumoCSVStageItem stageItem;
+    EXPECT_EQ(stageItem.GetData(1).eItemFirst, E_ITEM::None);
+    EXPECT_EQ(stageItem.GetData(1).eItemSecond, E_ITEM::None);
+    LumoCSVStageLock stageLock;
+    EXPECT_EQ(stageLock.GetData(1).nStar(), 0);
+    LumoCSVHistory history;
+    EXPECT_EQ(history.GetData(1).HistroyKey, "");
+    EXPECT_EQ(history.GetData(1).WorldNum, 0);
+}
+
+TEST(DataTables, AKeyTwiceRefusesTheLoadAtItsLine) {
+    struct Case {
+        std::function<std::unique_ptr<LumoCSVTable>()> make;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<LumoCSVItem>(); }, "id,price\n1,20\n2,25\n1,30\n", "Data/T:4: id 1 appears twice"},
+        {[] { return std::make_unique<LumoCSVQuest>("Quest"); }, "level,level_reward,id\n1,0,1\n\n2,0,1\n",
+         "Data/T:4: id 1 appears twice"},
+        // Level 3 and reward level 3 are two keys; level 3 again is not.
+        {[] { return std::make_unique<LumoCSVStageItem>(); }, "level,level_reward,item1\n3,0,1\n3,1,1\n3,,4\n",
+         "Data/T:4: level 3 appears twice"},
+        {[] { return std::make_unique<LumoCSVStageItem>(); }, "level,level_reward,item1\n3,1,1\n3,1,4\n",
+         "Data/T:3: reward level 3 appears twice"},
+        {[] { return std::make_unique<LumoCSVStageLock>(); }, "id,star\n1,45\n1,90\n", "Data/T:3: id 1 appears twice"},
+        {[] { return std::make_unique<LumoCSVHistory>(); }, "Level,worldNum,histroyKey\n1,1,a\n1,2,b\n",
+         "Data/T:3: Level 1 appears twice"},
+        {[] { return std::make_unique<LumoCSVItem>(); }, "id,price,price\n1,20,30\n",
+         "Data/T:2: column \"price\" appears twice in the header"},
+    };
+    for (const Case& c : cases) {
+        auto table = c.make();
+        table->file("Data/T");
+        EXPECT_FALSE(table->LoadString(c.text)) << c.text;
+        EXPECT_FALSE(table->isLoaded()) << c.text;
+        EXPECT_EQ(table->recordCount(), 0u) << c.text;
+        EXPECT_EQ(table->loadError(), c.error) << c.text;
+    }
+    // The quest table's map lists go with its records.
+    LumoCSVQuest quest("Quest");
+    EXPECT_FALSE(quest.LoadString("level,level_reward,id\n1,0,1\n1,0,2\n1,0,1\n"));
+    EXPECT_TRUE(quest.GetDataMapList(1).empty());
+}
+
+TEST(DataTables, LoadingAgainReplacesEverything) {
+    LumoCSVHistory history;
+    const char* text = "Level,worldNum,histroyKey\n1,1,a\n3,1,b\n";
+    ASSERT_TRUE(history.LoadString(text));
+    ASSERT_TRUE(history.LoadString(text)) << "the same rows again are no duplicates";
+    EXPECT_EQ(history.hashData().size(), 2u);
+
+    LumoCSVQuest quest("Quest");
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id\n1,0,1\n1,0,2\n2,0,3\n"));
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id\n1,0,2\n4,0,7\n"));
+    EXPECT_EQ(quest.hashData().size(), 2u);
+    EXPECT_EQ(quest.GetDataMapList(1), std::vector<int>{2});
+    EXPECT_TRUE(quest.GetDataMapList(2).empty());
+    EXPECT_EQ(quest.GetData(3).nID, 0);
+
+    quest.Release();
+    EXPECT_FALSE(quest.isLoaded());
+    EXPECT_TRUE(quest.hashData().empty());
+    EXPECT_TRUE(quest.GetDataMapList(1).empty());
+}
+
+TEST(DataTables, ADownloadedTextThatIsNotTheTableLeavesItAsItWas) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"a key twice", "id,star\n1,45\n1,90\n", "/game-data/StageLock.csv:3: id 1 appears twice"},
+        {"a column twice", "id,star,star\n1,45,50\n", "/game-data/StageLock.csv:2: column \"star\" appears twice"},
+        {"a web page", "<!DOCTYPE html>\n<html><body>Sign in to the network</body></html>\n",
+         "/game-data/StageLock.csv: the header has no \"id\" column"},
+        {"an empty text", "", "the header has no \"id\" column"},
+        {"another table", "level,level_reward,item1,item2\n1,0,1,4\n", "the header has no \"id\" column"},
+        {"a byte order mark", "\xEF\xBB\xBFid,star\n1,50\n", ""},
+        {"carriage returns", "id,star\r\n1,50\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        LumoCSVStageLock lock;
+        ASSERT_TRUE(lock.LoadString("id,star\n1,45\n2,90\n3,135\n"));
+        std::string error;
+        const bool loaded = lock.LoadDownloaded(c.text, "/game-data/StageLock.csv", error);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(loaded) << c.name << ": " << error;
+            EXPECT_EQ(lock.hashData().size(), 1u) << c.name;
+            EXPECT_EQ(lock.GetData(1).nStar(), 50) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(lock.isLoaded()) << c.name;
+        EXPECT_EQ(lock.hashData().size(), 3u) << c.name;
+        EXPECT_EQ(lock.GetData(2).nStar(), 90) << c.name;
+    }
+
+    // The quest table keeps its map lists and first stage too.
+    LumoCSVQuest quest("Quest");
+    ASSERT_TRUE(quest.LoadString("level,level_reward,id\n4,0,1\n"));
+    std::string error;
+    EXPECT_FALSE(quest.LoadDownloaded("level,level_reward,id\n2,0,5\n2,0,5\n", "/game-data/Quest.csv", error));
+    EXPECT_EQ(quest.GetDataMapList(4), std::vector<int>{1});
+    EXPECT_TRUE(quest.GetDataMapList(2).empty());
+    EXPECT_EQ(quest.enableMapID(), 4) << "the refused text never reached the table";
+}
+
+// ---- the manager -----------------------------------------------------------------
+
+// Memory resources that count how often each one is read.
+class CountingResources : public MemoryTextResources {
+public:
+    std::optional<std::string> Read(const std::string& path) const override {
+        ++m_reads[path];
+        return MemoryTextResources::Read(path);
+    }
+    int reads(const std::string& path) const {
+        auto it = m_reads.find(path);
+        return it == m_reads.end() ? 0 : it->second;
+    }
+
+private:
+    mutable std::map<std::string, int> m_reads;
+};
+
+class LumoCSVManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto resources = std::make_unique<CountingResources>();
+        m_resources = resources.get();
+        Platform::SetResources(std::move(resources));
+    }
+    void TearDown() override { Platform::SetResources(nullptr); }
+
+    CountingResources* m_resources = nullptr;
+    HeadlessRunner m_runner;  // the manager lives on a scene object
+    LogCapture m_log;
+};
+
+TEST_F(LumoCSVManagerTest, RegistersTheSixTablesInOrder) {
+    LumoCSVManager& csv = LumoCSVManager::Inst();
+    std::vector<std::pair<std::string, const GCSVParser*>> entries;
+    for (const auto& e : csv.csvManager().entries()) entries.emplace_back(e.strFile, e.csv);
+    const std::vector<std::pair<std::string, const GCSVParser*>> expected = {
+        {"Data/Mission", &csv.mission()},     {"Data/Quest", &csv.quest()},         {"Data/Item", &csv.item()},
+        {"Data/StageItem", &csv.stageItem()}, {"Data/StageLock", &csv.stageLock()}, {"Data/WorldHistory", &csv.histroy()},
+    };
+    EXPECT_EQ(entries, expected);
+    for (const auto& [path, table] : expected) EXPECT_EQ(csv.FindTable(path.substr(5)), table) << path;
+    EXPECT_EQ(csv.FindTable("Data/Quest"), nullptr);
+    EXPECT_EQ(csv.FindTable("quest"), nullptr);
+    EXPECT_EQ(&LumoCSVManager::Inst(), &csv);
+}
+
+TEST_F(LumoCSVManagerTest, EachTableIsReadOnceOnFirstUse) {
+    m_resources->Set("Data/Quest", std::string(kQuestHeader) + "1,0,1,16,1,1,10,a,b,c,d\n");
+    m_resources->Set("Data/Mission", std::string(kQuestHeader) + "1,0,11,1,0,1,0,a,b,c,d\n");
+    LumoCSVManager& csv = LumoCSVManager::Inst();
+    EXPECT_EQ(m_resources->reads("Data/Quest"), 0) << "nothing is read before it is asked for";
+    EXPECT_EQ(csv.quest().GetData(1).eType, E_TYPE::StageClear);
+    EXPECT_EQ(csv.quest().GetData(1).nRewardGold(), 10);
+    EXPECT_EQ(m_resources->reads("Data/Quest"), 1);
+    EXPECT_EQ(m_resources->reads("Data/Mission"), 0);
+    EXPECT_EQ(csv.mission().GetDataMapList(1), std::vector<int>{11});
+    EXPECT_EQ(csv.mission().GetData(11).eType, E_TYPE::Key);
+    EXPECT_EQ(m_resources->reads("Data/Mission"), 1);
+    EXPECT_EQ(m_resources->reads("Data/Quest"), 1);
+}
+
+TEST_F(LumoCSVManagerTest, AMissingOrBrokenResourceIsReadAndLoggedOnce) {
+    m_resources->Set("Data/StageLock", "id,star\n1,45\n1,90\n");
+    LumoCSVManager& csv = LumoCSVManager::Inst();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(csv.item().GetData(E_ITEM::Hammer).nPrice(), 0);
+        EXPECT_EQ(csv.stageLock().GetData(1).nStar(), 0);
+    }
+    EXPECT_FALSE(csv.item().isLoaded());
+    EXPECT_FALSE(csv.stageLock().isLoaded());
+    EXPECT_EQ(m_resources->reads("Data/Item"), 1);
+    EXPECT_EQ(m_resources->reads("Data/StageLock"), 1);
+    EXPECT_EQ(m_log.text().find("Data/Item"), std::string::npos) << "a missing table is not reported";
+    const std::string line = "Data/StageLock:3: id 1 appears twice";
+    const size_t first = m_log.text().find(line);
+    EXPECT_NE(first, std::string::npos) << m_log.text();
+    EXPECT_EQ(m_log.text().find(line, first + 1), std::string::npos) << "logged once";
+}
+
+TEST_F(LumoCSVManagerTest, ADownloadedTableIsNeverReadFromItsResource) {
+    m_resources->Set("Data/Quest", std::string(kQuestHeader) + "1,0,1,16,1,1,10,a,b,c,d\n");
+    LumoCSVManager& csv = LumoCSVManager::Inst();
+    std::string error;
+    ASSERT_TRUE(csv.FindTable("Quest")->LoadDownloaded(std::string(kQuestHeader) + "2,0,8,1,0,3,15,a,b,c,d\n",
+                                                       "/game-data/Quest.csv", error))
+        << error;
+    EXPECT_EQ(csv.quest().GetData(8).nAmount(), 3);
+    EXPECT_EQ(csv.quest().GetData(1).nID, 0);
+    EXPECT_EQ(m_resources->reads("Data/Quest"), 0);
+}
+
+// ---- the shipped tables ------------------------------------------------------------
+
+class ShippedTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto dir = Platform::GameResourcesDir();
+        ASSERT_TRUE(dir);
+        Platform::SetResources(std::make_unique<FolderTextResources>(std::vector<std::filesystem::path>{*dir}));
+    }
+    void TearDown() override { Platform::SetResources(nullptr); }
+
+    // The normal stages that have maps.
+    static std::vector<int> Stages() {
+        std::vector<int> stages;
+        for (const std::string& path : Platform::Resources().List("Maps")) {
+            const std::string name = path.substr(std::string("Maps/").size());  // "12", "12-1"; "R3" is a reward stage
+            if (auto n = GValueParse::TryInteger<int>(name.substr(0, name.find('-')))) stages.push_back(*n);
+        }
+        std::sort(stages.begin(), stages.end());
+        stages.erase(std::unique(stages.begin(), stages.end()), stages.end());
+        return stages;
+    }
+
+    HeadlessRunner m_runner;
+    LogCapture m_log;
+};
+
+// Whether a text holds a character of the language's own script.
+bool HasScript(const std::string& text, const std::string& lang) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp = c;
+        int n = 1;
+        if (c >= 0xF0) {
+            cp = c & 0x07;
+            n = 4;
+        } else if (c >= 0xE0) {
+            cp = c & 0x0F;
+            n = 3;
+        } else if (c >= 0xC0) {
+            cp = c & 0x1F;
+            n = 2;
+        }
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        i += static_cast<size_t>(n);
+        if (lang == "KO" && cp >= 0xAC00 && cp <= 0xD7A3) return true;
+        if (lang == "JA" && ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF))) return true;
+        if (lang == "TH" && cp >= 0x0E00 && cp <= 0x0E7F) return true;
+        if (lang == "EN" && cp < 0x80 && std::isalpha(static_cast<int>(cp))) return true;
+    }
+    return false;
+}
+
+TEST_F(ShippedTables, EveryTableLoadsWithEveryCellInItsColumnAndRowsSortedByKey) {
+    LumoCSVManager& csv = LumoCSVManager::Inst();
+    csv.quest(), csv.mission(), csv.item(), csv.stageItem(), csv.stageLock(), csv.histroy();
+    const std::map<std::string, std::vector<std::string>> keys = {
+        {"Quest", {"id"}},           {"Mission", {"id"}},   {"Item", {"id"}},
+        {"StageItem", {"level_reward", "level"}}, {"StageLock", {"id"}}, {"WorldHistory", {"Level"}},
+    };
+    for (LumoCSVTable* table : csv.tables()) {
+        const std::string path = "Data/" + table->name();
+        auto text = Platform::Resources().Read(path);
+        ASSERT_TRUE(text) << path;
+        const auto lines = GText::Split(*text, "\n");
+        const auto header = GText::Split(GText::Trim(lines[0]), ",\t");
+        // A text with a comma or a tab would spill into the next column; a
+        // quoted one would keep its quotes.
+        std::vector<std::vector<int>> sortKeys;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (GText::Trim(lines[i]).empty()) continue;
+            const auto cells = GText::Split(GText::Trim(lines[i]), ",\t");
+            EXPECT_EQ(cells.size(), header.size()) << path << ":" << i + 1;
+            std::vector<int> sortKey;
+            for (const std::string& column : keys.at(table->name())) {
+                const auto at = std::find(header.begin(), header.end(), column) - header.begin();
+                sortKey.push_back(GValueParse::IntParse(cells[static_cast<size_t>(at)]));
+            }
+            for (const auto& cell : cells) EXPECT_NE(GText::Trim(cell).substr(0, 1), "\"") << path << ":" << i + 1;
+            sortKeys.push_back(sortKey);
+        }
+        EXPECT_TRUE(std::is_sorted(sortKeys.begin(), sortKeys.end())) << path << " rows are not sorted by key";
+        EXPECT_FALSE(sortKeys.empty()) << path;
+
+        EXPECT_TRUE(table->isLoaded()) << path << ": " << table->loadError();
+        EXPECT_EQ(table->recordCount(), sortKeys.size()) << path;
+    }
+    EXPECT_EQ(m_log.text(), "");
+}
+
+TEST_F(ShippedTables, TheFourBoostersHavePricesAndTextsInEveryLanguage) {
+    LumoCSVItem& item = LumoCSVManager::Inst().item();
+    EXPECT_EQ(item.hashData().size(), 4u);
+    for (E_ITEM kind : {E_ITEM::Hammer, E_ITEM::Summon, E_ITEM::Sleep, E_ITEM::Sword}) {
+        LumoCSVItem::S_Data& d = item.GetData(kind);
+        const int k = static_cast<int>(kind);
+        EXPECT_EQ(d.eID, kind);
+        EXPECT_GT(d.nPrice(), 0) << k;
+        const std::vector<std::pair<std::string, std::vector<const std::string*>>> texts = {
+            {"EN", {&d.strNameEn, &d.strDescEn, &d.strGotMsgEn}},
+            {"KO", {&d.strNameKo, &d.strDescKo, &d.strGotMsgKo}},
+            {"JA", {&d.strNameJa, &d.strDescJa, &d.strGotMsgJa}},
+            {"TH", {&d.strNameTh, &d.strDescTh, &d.strGotMsgTh}},
+        };
+        for (const auto& [lang, fields] : texts)
+            for (const std::string* text : fields) EXPECT_TRUE(HasScript(*text, lang)) << k << " " << lang << ": " << *text;
+    }
+}
+
+TEST_F(ShippedTables, FourteenLocksWithRisingStarPrices) {
+    LumoCSVStageLock& locks = LumoCSVManager::Inst().stageLock();
+    ASSERT_EQ(locks.hashData().size(), 14u);
+    int previous = 0;
+    for (int id = 1; id <= 14; ++id) {
+        const int stars = locks.GetData(id).nStar();
+        EXPECT_GT(stars, previous) << "lock " << id;
+        previous = stars;
+    }
+}
+
+TEST_F(ShippedTables, EveryStageHasItsBoostersAndMissionsAndQuestsPointAtStages) {
+    LumoCSVManager& csv = LumoCSVManager::Inst();
+    const std::vector<int> stages = Stages();
+    ASSERT_FALSE(stages.empty());
+    for (int stage : stages) {
+        LumoCSVStageItem::S_Data& offer = csv.stageItem().GetData(GetMapID(stage, false));
+        for (E_ITEM kind : {offer.eItemFirst, offer.eItemSecond})
+            EXPECT_TRUE(kind > E_ITEM::None && kind < E_ITEM::Total) << "stage " << stage;
+        EXPECT_NE(offer.eItemFirst, offer.eItemSecond) << "stage " << stage;
+
+        // A key mission where the map has a key, and the goal mission of its goal.
+        const std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, false);
+        ASSERT_FALSE(maps.empty()) << stage;
+        bool key = false, princess = false, checkpoint = false;
+        for (const LumoMapData& map : maps)
+            for (int y = 0; y < map.height(); ++y)
+                for (int x = 0; x < map.width(); ++x) {
+                    key |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Key;
+                    princess |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Princess;
+                    checkpoint |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::CheckPoint;
+                }
+        std::vector<E_TYPE> types;
+        for (int id : csv.mission().GetDataMapList(GetMapID(stage, false))) {
+            LumoCSVQuest::S_Data& m = csv.mission().GetData(id);
+            types.push_back(m.eType);
+            EXPECT_EQ(m.nTargetID, 0) << "mission " << id << ": keys and goals count with target 0";
+            EXPECT_GT(m.nAmount(), 0) << "mission " << id;
+            for (const char* lang : {"EN", "KO", "JA", "TH"}) {
+                const std::string& text = std::string(lang) == "EN" ? m.strDescEn
+                                          : std::string(lang) == "KO" ? m.strDescKo
+                                          : std::string(lang) == "JA" ? m.strDescJa
+                                                                      : m.strDescTh;
+                EXPECT_TRUE(HasScript(text, lang)) << "mission " << id << " " << lang << ": " << text;
+            }
+        }
+        std::vector<E_TYPE> expected;
+        if (key) expected.push_back(E_TYPE::Key);
+        if (princess) expected.push_back(E_TYPE::Princess);
+        else if (checkpoint) expected.push_back(E_TYPE::CheckPoint);
+        EXPECT_EQ(types, expected) << "stage " << stage;
+    }
+
+    ASSERT_FALSE(csv.quest().hashData().empty());
+    for (auto& [id, q] : csv.quest().hashData()) {
+        EXPECT_TRUE(std::binary_search(stages.begin(), stages.end(), q.nMapID)) << "quest " << id << " on map " << q.nMapID;
+        EXPECT_TRUE(q.eType > E_TYPE::None && q.eType < E_TYPE::Total) << "quest " << id;
+        EXPECT_NE(q.eType, E_TYPE::FB_Invite) << "quest " << id << " could never advance";
+        EXPECT_NE(q.eType, E_TYPE::FB_Share) << "quest " << id << " could never advance";
+        if (q.eType == E_TYPE::StageClear) {
+            EXPECT_TRUE(std::binary_search(stages.begin(), stages.end(), q.nTargetID)) << "quest " << id;
+        }
+        EXPECT_GT(q.nAmount(), 0) << "quest " << id;
+        EXPECT_GT(q.nRewardGold(), 0) << "quest " << id;
+        EXPECT_TRUE(HasScript(q.strDescEn, "EN") && HasScript(q.strDescKo, "KO") && HasScript(q.strDescJa, "JA") &&
+                    HasScript(q.strDescTh, "TH"))
+            << "quest " << id;
+    }
+    EXPECT_EQ(csv.quest().enableMapID(), stages.front());
+}
+
+TEST_F(ShippedTables, HistoryEntriesAreLocalisedAndStartAtTheFirstStage) {
+    auto text = Platform::Resources().Read("Localization/Text");
+    ASSERT_TRUE(text);
+    const auto localisation = nlohmann::json::parse(*text);
+    LumoCSVHistory& history = LumoCSVManager::Inst().histroy();
+    ASSERT_FALSE(history.hashData().empty());
+    EXPECT_EQ(history.hashData().begin()->first, Stages().front()) << "the first stage shows an entry";
+    int world = 1;
+    for (auto& [level, entry] : history.hashData()) {
+        EXPECT_GE(entry.WorldNum, world) << "level " << level << ": worlds follow the levels";
+        EXPECT_LE(entry.WorldNum, 7) << "level " << level;
+        world = entry.WorldNum;
+        ASSERT_TRUE(localisation.contains(entry.HistroyKey)) << entry.HistroyKey;
+        for (const char* lang : {"EN", "KO", "JA", "TH"})
+            EXPECT_TRUE(HasScript(localisation[entry.HistroyKey].value(lang, ""), lang)) << entry.HistroyKey << " " << lang;
+    }
+}
+
+}  // namespace
+}  // namespace lumo
