@@ -6,15 +6,9 @@
 #include <functional>
 #include <string>
 
-namespace lumo {
+#include "data/LumoCSVQuest.h"
 
-// The quest and mission kinds the stage reports (the kinds of the quest table).
-namespace LumoQuestKind {
-enum : int {
-    Key = 1, Monster = 2, Obstacle = 3, Summon = 4, Bridge = 5, DoorKeeper = 6, CheckPoint = 7, Princess = 8,
-    Rescuer = 17, Boss = 18, MBoss = 19, TorchLight = 20, CampFire = 21, Merchant = 22, King = 23
-};
-}
+namespace lumo {
 
 // The values the level-clear screen shows.
 struct LumoLevelClearResult {
@@ -42,8 +36,8 @@ struct LumoStageLinks {
     std::function<void()> DeleteGuide;         // closes an open guide
 
     // Quests and missions: (kind, amount, target).
-    std::function<void(int, int, int)> UpdateQuest;
-    std::function<void(int, int, int)> UpdateMission;
+    std::function<void(LumoCSVQuest::E_TYPE, int, int)> UpdateQuest;
+    std::function<void(LumoCSVQuest::E_TYPE, int, int)> UpdateMission;
     // The in-stage quest popups are still queued (a won stage waits for them).
     std::function<bool()> QuestPopupsQueued;
 

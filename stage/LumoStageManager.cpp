@@ -6,6 +6,7 @@
 #include <stack>
 
 #include "core/GPoolManager.h"
+#include "data/LumoMapID.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Log.h"
@@ -24,7 +25,7 @@ bool LumoStageManager::g_IsRewardMap = false;
 bool LumoStageManager::g_IsWorldMap = false;
 
 using T = LumoBlock::E_TYPE;
-namespace Q = LumoQuestKind;
+using Q = LumoCSVQuest::E_TYPE;
 // The colour whose blocks feed the wizard's gauge: the spell book.
 constexpr int kBookColour = 2;
 
@@ -116,7 +117,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     m_springPosition->enabled(false);
     m_nStageID = nStageID;
     m_IsReward = IsReward;
-    m_nMapID = nStageID + (IsReward ? 10000 : 0);
+    m_nMapID = GetMapID(nStageID, IsReward);
     LumoBlockManager::ResetFlags();
     for (size_t i = 0; i < listMapData.size(); ++i) {
         std::string error;
@@ -256,7 +257,7 @@ void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
 
 void LumoStageManager::UpdateMissionQuest() {
     LumoMapData& map = m_currentBlock->mapData();
-    const int kind = map.m_IsPrincess      ? Q::Princess
+    const Q kind = map.m_IsPrincess      ? Q::Princess
                      : map.m_IsKing        ? Q::King
                      : map.m_IsRescuer     ? Q::Rescuer
                      : m_currentBlock->IsSearch() ? Q::CampFire
@@ -267,7 +268,7 @@ void LumoStageManager::UpdateMissionQuest() {
     Report(kind, m_nMapID);
 }
 
-void LumoStageManager::Report(int kind, int questTarget, int missionTarget) {
+void LumoStageManager::Report(LumoCSVQuest::E_TYPE kind, int questTarget, int missionTarget) {
     Call(links.UpdateQuest, kind, 1, questTarget);
     Call(links.UpdateMission, kind, 1, missionTarget);
 }

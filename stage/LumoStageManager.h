@@ -140,7 +140,7 @@ private:
     Routine OnNextBlockState();
     void PickUp(int x, int y);
     // One step of a quest and of a mission of this kind.
-    void Report(int kind, int questTarget, int missionTarget = 0);
+    void Report(LumoCSVQuest::E_TYPE kind, int questTarget, int missionTarget = 0);
     // Whether recolouring a region could give the player a move at all.
     bool RecolourCanHelp(const std::vector<LumoBlock*>& region) const;
     GameObject* goRoot();

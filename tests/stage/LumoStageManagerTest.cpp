@@ -13,6 +13,8 @@ namespace lumo {
 namespace {
 
 using S = LumoStageManager::E_STATE;
+using Q = LumoCSVQuest::E_TYPE;
+using Reports = std::vector<std::tuple<Q, int, int>>;
 
 // A stage played headless with the game's own templates, from a map text.
 class StageTest : public ::testing::Test {
@@ -68,7 +70,7 @@ protected:
     struct Calls {
         int lackMoveGuide = 0, levelFail = 0, resetUsedItem = 0;
         std::vector<LumoLevelClearResult> levelClear;
-        std::vector<std::array<int, 3>> quests, missions;
+        std::vector<std::tuple<LumoCSVQuest::E_TYPE, int, int>> quests, missions;
         std::vector<std::string> sounds;
         bool questPopupsQueued = false;
     };
@@ -78,8 +80,8 @@ protected:
         l.ShowLevelFail = [this] { ++calls.levelFail; };
         l.ResetUsedItem = [this] { ++calls.resetUsedItem; };
         l.ShowLevelClear = [this](const LumoLevelClearResult& r) { calls.levelClear.push_back(r); };
-        l.UpdateQuest = [this](int k, int n, int t) { calls.quests.push_back({k, n, t}); };
-        l.UpdateMission = [this](int k, int n, int t) { calls.missions.push_back({k, n, t}); };
+        l.UpdateQuest = [this](LumoCSVQuest::E_TYPE k, int n, int t) { calls.quests.emplace_back(k, n, t); };
+        l.UpdateMission = [this](LumoCSVQuest::E_TYPE k, int n, int t) { calls.missions.emplace_back(k, n, t); };
         l.PlaySfx = [this](const std::string& cue) { calls.sounds.push_back(cue); };
         l.PlayVoiceSet = [this](const std::string& set) { calls.sounds.push_back("voice set " + set); };
         l.QuestPopupsQueued = [this] { return calls.questPopupsQueued; };
@@ -290,8 +292,8 @@ TEST_F(StageTest, AWonStageWaitsForItsEffectsThenPicksItsBonusBlocksFasterAndFas
     want.nStageID = 900;
     EXPECT_EQ(calls.levelClear[0], want);
     EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set bonusMark"), 5);
-    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::Princess, 1, 900}}));
-    EXPECT_EQ(calls.missions, (std::vector<std::array<int, 3>>{{LumoQuestKind::Princess, 1, 0}}));
+    EXPECT_EQ(calls.quests, (Reports{{Q::Princess, 1, 900}}));
+    EXPECT_EQ(calls.missions, (Reports{{Q::Princess, 1, 0}}));
 }
 
 TEST_F(StageTest, AWonStageWithMoreMovesThanBlocksStopsPickingAndAnEffectGoneEarlyHoldsNothing) {
@@ -348,8 +350,8 @@ TEST_F(StageTest, AClearFeedsTheSummonGaugeByATenthOfItsScore) {
 TEST_F(StageTest, AKeyPickedUpIsReportedToQuestsAndMissions) {
     Listen();
     Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 6 1 1 1 1\n");
-    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::Key, 1, 900}}));
-    EXPECT_EQ(calls.missions, (std::vector<std::array<int, 3>>{{LumoQuestKind::Key, 1, 0}}));
+    EXPECT_EQ(calls.quests, (Reports{{Q::Key, 1, 900}}));
+    EXPECT_EQ(calls.missions, (Reports{{Q::Key, 1, 0}}));
     EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set sure"), 1);
 }
 
@@ -367,7 +369,7 @@ TEST_F(StageTest, ARiverAsksForLogsThenIsBridgedOnceEnoughAreCollected) {
     EXPECT_EQ(board->CellOf(knight), (Vec2{1, 5})) << "he steps onto the bridge";
     EXPECT_EQ(stage->moves(), 19) << "one tap, one move, however many drops followed";
     EXPECT_EQ(stage->state(), S::Idle);
-    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::Bridge, 1, 900}}));
+    EXPECT_EQ(calls.quests, (Reports{{Q::Bridge, 1, 900}}));
 }
 
 TEST_F(StageTest, ADoorKeeperAsksForCoinsThenOpensTheDoorsAndLeaves) {
@@ -387,7 +389,7 @@ TEST_F(StageTest, ADoorKeeperAsksForCoinsThenOpensTheDoorsAndLeaves) {
                 << "doors and keeper are gone: " << x << "," << y;
         }
     EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set doorOK"), 1);
-    EXPECT_EQ(calls.quests, (std::vector<std::array<int, 3>>{{LumoQuestKind::DoorKeeper, 1, 900}}));
+    EXPECT_EQ(calls.quests, (Reports{{Q::DoorKeeper, 1, 900}}));
     EXPECT_EQ(stage->moves(), 19);
 }
 
