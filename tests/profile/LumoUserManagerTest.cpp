@@ -82,6 +82,8 @@ struct RefillCase {
     bool clockRestarts;
 };
 
+void PrintTo(const RefillCase& c, std::ostream* os) { *os << c.hearts << " hearts, " << c.elapsed << " s"; }
+
 class HeartRefill : public UserTest, public ::testing::WithParamInterface<RefillCase> {};
 
 // One frame after `elapsed` seconds on the clock: whole 480-second steps add
@@ -182,6 +184,8 @@ struct DailyCase {
     int offsetHours;
     bool resets;
 };
+
+void PrintTo(const DailyCase& c, std::ostream* os) { *os << c.what; }
 
 class DailyReset : public UserTest, public ::testing::WithParamInterface<DailyCase> {};
 

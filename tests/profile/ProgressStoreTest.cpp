@@ -149,6 +149,8 @@ struct DamageCase {
     const char* logged;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedStore : public ProgressStoreTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     // A player's progress: gold 77 and a long score list (a store of
