@@ -147,12 +147,19 @@ std::filesystem::path SqliteStoredSettings::AsideName(const std::string& tag) co
 
 int SqliteStoredSettings::Open() {
     std::error_code ec;
-    int flags = SQLITE_OPEN_READONLY;
+    // Reading opens the file for writing too (never creating it), so that
+    // SQLite can roll back a save a crash cut short; this access itself
+    // writes nothing. A file it may not write is opened read-only.
+    int flags = SQLITE_OPEN_READWRITE;
     if (m_access == Access::ReadWrite) {
         if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
-        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        flags |= SQLITE_OPEN_CREATE;
     }
     int rc = sqlite3_open_v2(m_file.string().c_str(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK && m_access == Access::ReadOnly && std::filesystem::exists(m_file, ec)) {
+        Close();
+        rc = sqlite3_open_v2(m_file.string().c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    }
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, static_cast<int>(m_busyWait.count()));

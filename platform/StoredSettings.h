@@ -64,8 +64,10 @@ public:
         // cannot be opened for another reason, is left alone and the progress
         // is kept in memory only. Each case is logged.
         ReadWrite,
-        // Reads the file as it is: never creates, moves or changes it, and
-        // Save() fails. Not open when the file cannot be read (see problem()).
+        // Reads the file as it is: never creates, moves or writes it (only
+        // SQLite's own recovery of a save cut short by a crash may touch it),
+        // and Save() fails. Not open when the file cannot be read (see
+        // problem()).
         ReadOnly,
     };
 

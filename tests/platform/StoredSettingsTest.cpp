@@ -177,6 +177,33 @@ TEST_F(SqliteStoredSettingsTest, ReadOnlyAccessNeverChangesTheFile) {
     EXPECT_EQ(FileBytes(StoreFile()), std::string(3000, '\x55'));
 }
 
+// A save cut short by a crash leaves a journal that SQLite rolls back on the
+// next open; looking at the store (lumo-tool) must see the last saved state
+// then too, not fail until the game has run.
+TEST_F(SqliteStoredSettingsTest, ReadOnlyAccessSeesTheLastSaveAfterACrash) {
+    WriteEntries(50);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(StoreFile().string().c_str(), &db);
+        // A tiny cache makes SQLite write changed pages into the file before
+        // the commit, so the journal is needed to undo them.
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE settings SET value = hex(randomblob(600));", nullptr,
+                     nullptr, nullptr);
+        _exit(0);  // no commit, no rollback: as a crash leaves it
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::filesystem::path journal = StoreFile();
+    journal += "-journal";
+    ASSERT_TRUE(std::filesystem::exists(journal)) << "the crash left its journal";
+    SqliteStoredSettings store(StoreFile(), SqliteStoredSettings::Access::ReadOnly);
+    ASSERT_TRUE(store.isOpen()) << store.problem();
+    EXPECT_EQ(store.Keys().size(), 50u);
+    EXPECT_EQ(store.GetText("key1"), std::string(200, 'b'));
+}
+
 TEST_F(SqliteStoredSettingsTest, AnEmptyDatabaseReadsAsAnEmptyStore) {
     std::filesystem::create_directories(StoreFile().parent_path());
     std::ofstream(StoreFile(), std::ios::binary).flush();  // a file of 0 bytes is an empty database
