@@ -17,6 +17,7 @@
 #include "platform/Renderer.h"
 #include "platform/Web.h"
 #include "platform/Window.h"
+#include "profile/LumoProfileStore.h"
 #include "screens/ScreenComponents.h"
 #include "stage/LumoStageManager.h"
 #include "stage/LumoMapData.h"
@@ -29,6 +30,7 @@ const char* kUsage =
     "  --stage N [--reward]  play stage N (with --reward: its reward stage)\n"
     "  --language CODE       show texts in EN, KO, JA or TH (default: the system's language)\n"
     "  --resources DIR       lay DIR over the game's resources\n"
+    "  --data-dir DIR        keep the progress and the log in DIR (default: the player's data folder)\n"
     "  --screenshot FILE     render offscreen (no display needed) and write a PNG, then exit\n"
     "  --frames N            with --screenshot: frames to run before the picture (default 60)\n"
     "  --size WxH            with --screenshot: picture size in pixels (default 720x1280)\n"
@@ -44,6 +46,7 @@ struct Options {
     std::optional<int> stage;
     bool reward = false;
     std::optional<std::string> language;
+    std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> screenshot;
     int frames = 60;
     int width = 720, height = 1280;
@@ -75,6 +78,9 @@ int Screenshot(const Options& o, const std::string& scene) {
     if (!renderer) return Fail("cannot render offscreen: " + error);
     renderer->UpdateScreen();
     HeadlessRunner runner(o.seed);
+    // A fresh first-run profile that saves nothing: the same options give
+    // the same picture whatever the player's progress.
+    OpenMemoryProfile();
     runner.engine().LoadScene(scene);
     for (int i = 0; i < o.frames; ++i) {
         runner.Step();
@@ -107,6 +113,9 @@ int main(int argc, char** argv) {
         } else if (a == "--resources" && hasValue) {
             std::string error;
             if (!Platform::UseResourceOverlay(args[++i], error)) return Fail(error);
+        } else if (a == "--data-dir" && hasValue) {
+            o.dataDir = args[++i];
+            if (o.dataDir->empty()) return Fail("--data-dir needs a folder");
         } else if (a == "--stage" && hasValue) {
             o.stage = GValueParse::TryInteger<int>(args[++i]);
             if (!o.stage) return Fail("--stage needs a stage number");
@@ -147,6 +156,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (o.dataDir) Platform::SetDataDir(*o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(Platform::DataDir(), ec);
     if (!Log::SetFile((Platform::DataDir() / "lumo.log").string()))
@@ -180,6 +190,11 @@ int main(int argc, char** argv) {
     wo.software = o.software;
     std::string error;
     Engine engine;
+    // Until the game has its intro screen, its start does the intro's part:
+    // the profile is loaded from the data folder and the saver enabled.
+    const LumoProfileOpen profile = OpenProfile(Platform::DataDir());
+    Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
+                               : "progress kept in memory only: " + profile.problem);
     std::unique_ptr<PreparedFrame> prepared;
     // The scene's first frame and its art are made while the window opens.
     auto window = GameWindow::Open(wo, error, [&](int width, int height) {
@@ -196,6 +211,7 @@ int main(int argc, char** argv) {
     if (!Audio::OpenDevice()) Log::Info("no audio device; the game runs silent");
     const LoopStats stats = window->Run(engine, launch);
     Log::Info("frames " + std::to_string(stats.frames) + ", drawn " + std::to_string(stats.drawn));
+    CloseProfile();
     Web::Shutdown();
     Audio::CloseDevice();
     return 0;

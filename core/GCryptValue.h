@@ -2,18 +2,19 @@
 // Protected values: a number, flag or text that is never kept as plain bytes
 // between two accesses. The value's bytes sit at the odd positions of a buffer
 // of noise, and the whole buffer is XOR-masked with a key byte; every read and
-// every write draws fresh noise and a fresh key.
+// every write draws fresh noise and a fresh key. Noise and keys come from a
+// source of their own: reading a score must not change the game's seeded
+// random sequence (the boards that follow would differ).
 #include <algorithm>
 #include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "platform/Random.h"
 
 namespace lumo {
 
@@ -26,6 +27,13 @@ concept GCryptElement =
      !std::same_as<T, unsigned char> && !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
      !std::same_as<T, char32_t> && !std::same_as<T, wchar_t> && (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8));
 
+// A uniform byte from 1 to 254 for masks and noise, drawn from a per-thread
+// source seeded by the operating system, never from lumo::Random.
+inline std::uint8_t GCryptMaskByte() {
+    thread_local std::minstd_rand source{std::random_device{}()};
+    return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 254)(source));
+}
+
 template <class T>
 class GICryptValue {
 public:
@@ -37,7 +45,7 @@ public:
     std::uint8_t maskKey() const { return m_szKey; }
 
 protected:
-    static std::uint8_t RandomByte() { return static_cast<std::uint8_t>(Random::Range(1, 254)); }
+    static std::uint8_t RandomByte() { return GCryptMaskByte(); }
 
     // Noise at even positions, the value's bytes at odd positions.
     void _SetValue(const std::uint8_t* bytes, size_t n) {

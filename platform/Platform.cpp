@@ -30,6 +30,11 @@ std::unique_ptr<StoredSettings>& SettingsSlot() {
     return slot;
 }
 
+std::optional<std::filesystem::path>& ChosenDataDir() {
+    static std::optional<std::filesystem::path> dir;
+    return dir;
+}
+
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -79,7 +84,10 @@ bool UseResourceOverlay(const std::filesystem::path& dir, std::string& error) {
     return true;
 }
 
+void SetDataDir(std::optional<std::filesystem::path> dir) { ChosenDataDir() = std::move(dir); }
+
 std::filesystem::path DataDir() {
+    if (ChosenDataDir()) return *ChosenDataDir();
     if (const char* dir = NonEmptyEnv("LUMO_DATA_DIR")) return dir;
     if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "lumo";
     if (const char* home = NonEmptyEnv("HOME")) return std::filesystem::path(home) / ".local" / "share" / "lumo";

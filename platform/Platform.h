@@ -27,9 +27,12 @@ std::optional<std::filesystem::path> GameResourcesDir();
 // is no folder.
 bool UseResourceOverlay(const std::filesystem::path& dir, std::string& error);
 
-// The player's data folder: $LUMO_DATA_DIR, else $XDG_DATA_HOME/lumo, else
-// ~/.local/share/lumo.
+// The player's data folder: the one chosen with SetDataDir (lumo --data-dir),
+// else $LUMO_DATA_DIR, else $XDG_DATA_HOME/lumo, else ~/.local/share/lumo.
 std::filesystem::path DataDir();
+// Chooses the data folder for this process; nothing goes back to the
+// environment's choice.
+void SetDataDir(std::optional<std::filesystem::path> dir);
 // The durable store file inside a data folder.
 std::filesystem::path StoreFile(const std::filesystem::path& dataDir);
 

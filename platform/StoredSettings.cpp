@@ -71,61 +71,160 @@ std::string ColumnText(sqlite3_stmt* stmt, int col) {
 
 }  // namespace
 
-SqliteStoredSettings::SqliteStoredSettings(std::filesystem::path file) : m_file(std::move(file)) {
-    if (Open() && ReadAll()) return;
+std::optional<std::filesystem::path> StoredSettings::KeepCopy(const std::string&) { return std::nullopt; }
 
+namespace {
+
+bool IsDamaged(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsLocked(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+SqliteStoredSettings::SqliteStoredSettings(std::filesystem::path file, Access access,
+                                           std::chrono::milliseconds busyWait)
+    : m_file(std::move(file)), m_access(access), m_busyWait(busyWait) {
+    int rc = Open();
+    if (rc == SQLITE_OK) rc = ReadAll();
+    if (rc == SQLITE_OK) return;
+
+    const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     Close();
-    std::error_code ec;
-    if (!std::filesystem::exists(m_file, ec)) {
-        Log::Error("stored settings: cannot open " + m_file.string() + "; progress is kept in memory only");
+    const std::string name = m_file.string();
+    if (access == Access::ReadOnly) {
+        m_problem = name + " cannot be read (" + reason + ")";
         return;
     }
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
-    std::filesystem::path aside = m_file;
-    aside += ".broken-" + std::to_string(stamp);
+    if (IsLocked(rc)) {
+        m_problem = name + " is locked by another program";
+        Log::Error("stored settings: " + m_problem + "; it is left alone and progress is kept in memory only");
+        return;
+    }
+    std::error_code ec;
+    if (!IsDamaged(rc) || !std::filesystem::exists(m_file, ec)) {
+        m_problem = "cannot open " + name + " (" + reason + ")";
+        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
+        return;
+    }
+    const std::filesystem::path aside = AsideName("broken");
     std::filesystem::rename(m_file, aside, ec);
     if (ec) {
-        Log::Error("stored settings: " + m_file.string() + " is unreadable and could not be moved aside (" +
-                   ec.message() + "); progress is kept in memory only");
+        m_problem = name + " is damaged and could not be moved aside (" + ec.message() + ")";
+        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
         return;
     }
-    Log::Error("stored settings: " + m_file.string() + " was unreadable; kept it as " + aside.string() +
-               " and started a new store");
-    if (!Open() || !ReadAll()) {
+    m_problem = name + " was unreadable (" + reason + "); kept it as " + aside.string() + " and started a new store";
+    Log::Error("stored settings: " + m_problem);
+    rc = Open();
+    if (rc == SQLITE_OK) rc = ReadAll();
+    if (rc != SQLITE_OK) {
         Close();
-        Log::Error("stored settings: cannot create " + m_file.string() + "; progress is kept in memory only");
+        m_problem = "cannot create " + name;
+        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
     }
 }
 
 SqliteStoredSettings::~SqliteStoredSettings() { Close(); }
 
-bool SqliteStoredSettings::Open() {
+std::filesystem::path SqliteStoredSettings::AsideName(const std::string& tag) const {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    std::filesystem::path aside = m_file;
+    aside += "." + tag + "-" + std::to_string(stamp);
     std::error_code ec;
-    if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
-    if (sqlite3_open_v2(m_file.string().c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        return false;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = m_file;
+        aside += "." + tag + "-" + std::to_string(stamp) + "-" + std::to_string(n);
     }
-    sqlite3_busy_timeout(m_db, 2000);
+    return aside;
+}
+
+int SqliteStoredSettings::Open() {
+    std::error_code ec;
+    // Reading opens the file for writing too (never creating it), so that
+    // SQLite can roll back a save a crash cut short; this access itself
+    // writes nothing. A file it may not write is opened read-only.
+    int flags = SQLITE_OPEN_READWRITE;
+    if (m_access == Access::ReadWrite) {
+        if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
+        flags |= SQLITE_OPEN_CREATE;
+    }
+    int rc = sqlite3_open_v2(m_file.string().c_str(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK && m_access == Access::ReadOnly && std::filesystem::exists(m_file, ec)) {
+        Close();
+        rc = sqlite3_open_v2(m_file.string().c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, static_cast<int>(m_busyWait.count()));
+    if (m_access == Access::ReadOnly) return SQLITE_OK;
     const char* setup =
         "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
-    return sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr);
 }
 
-bool SqliteStoredSettings::ReadAll() {
-    Statement select(m_db, "SELECT key, value FROM settings");
-    if (!select.ok()) return false;
+int SqliteStoredSettings::ReadAll() {
     m_entries.clear();
+    if (m_access == Access::ReadOnly) {
+        // A database without the table (a store created but never saved) is
+        // an empty store; anything else that fails is reported.
+        Statement exists(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings'");
+        if (!exists.ok()) return sqlite3_errcode(m_db);
+        const int rc = exists.Step();
+        if (rc == SQLITE_DONE) return SQLITE_OK;
+        if (rc != SQLITE_ROW) return rc;
+    }
+    Statement select(m_db, "SELECT key, value FROM settings");
+    if (!select.ok()) return sqlite3_errcode(m_db);
     int rc;
     while ((rc = select.Step()) == SQLITE_ROW) m_entries[ColumnText(select.get(), 0)] = ColumnText(select.get(), 1);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void SqliteStoredSettings::Close() {
     if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+std::optional<std::filesystem::path> SqliteStoredSettings::KeepCopy(const std::string& tag) {
+    if (!m_db || m_access == Access::ReadOnly) return std::nullopt;
+    std::error_code ec;
+    {
+        // The table of copies is made only when the first copy is kept, so
+        // that the copy is the file exactly as it was found.
+        Statement earlier(m_db, "SELECT file FROM kept_copies ORDER BY rowid DESC LIMIT 1");
+        if (earlier.ok() && earlier.Step() == SQLITE_ROW) {
+            const std::filesystem::path copy = m_file.parent_path() / ColumnText(earlier.get(), 0);
+            if (std::filesystem::exists(copy, ec)) return copy;
+        }
+    }
+    const std::filesystem::path copy = AsideName(tag);
+    std::filesystem::copy_file(m_file, copy, ec);
+    if (ec) {
+        Log::Error("stored settings: could not keep a copy of " + m_file.string() + " (" + ec.message() + ")");
+        return std::nullopt;
+    }
+    bool noted = sqlite3_exec(m_db, "CREATE TABLE IF NOT EXISTS kept_copies(file TEXT NOT NULL)", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
+    if (noted) {
+        Statement record(m_db, "INSERT INTO kept_copies(file) VALUES(?1)");
+        noted = record.ok();
+        if (noted) {
+            record.Bind(1, copy.filename().string());
+            noted = record.Step() == SQLITE_DONE;
+        }
+    }
+    if (!noted)
+        Log::Error("stored settings: could not note the copy " + copy.string() + " in the store: " +
+                   sqlite3_errmsg(m_db));
+    return copy;
 }
 
 void SqliteStoredSettings::SetText(const std::string& key, const std::string& value) {
@@ -146,7 +245,7 @@ void SqliteStoredSettings::DeleteAll() {
 
 bool SqliteStoredSettings::Save() {
     ++m_nSaveCount;
-    if (!m_db) return false;
+    if (!m_db || m_access == Access::ReadOnly) return false;
     if (!m_clearAll && m_pending.empty()) return true;
 
     auto fail = [this](const char* what) {
@@ -155,7 +254,9 @@ bool SqliteStoredSettings::Save() {
         return false;
     };
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
-    if (m_clearAll && sqlite3_exec(m_db, "DELETE FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // A full reset also forgets the copies kept of unreadable entries.
+    if (m_clearAll && sqlite3_exec(m_db, "DELETE FROM settings; DROP TABLE IF EXISTS kept_copies", nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
         return fail("delete all");
 
     Statement upsert(m_db, "INSERT INTO settings(key, value) VALUES(?1, ?2) "

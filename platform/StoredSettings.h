@@ -2,6 +2,7 @@
 // The persistent stored-settings store: text values by text key. Changes are
 // made in memory and become durable only on Save(). Two back ends: an
 // in-memory store for tests and a SQLite file for the player's progress.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +28,12 @@ public:
     virtual bool Save() = 0;
     // Every key, sorted; for support tools.
     virtual std::vector<std::string> Keys() const = 0;
+    // Keeps a copy of the durable file beside it ("<file>.<tag>-<time>") so
+    // that entries the game cannot read are not lost when they are later
+    // overwritten. The store remembers its copy: while that copy exists, a
+    // further call returns it instead of copying again. Nothing for a store
+    // without a file, a read-only one, or when the copy fails (logged).
+    virtual std::optional<std::filesystem::path> KeepCopy(const std::string& tag);
 };
 
 class MemoryStoredSettings : public StoredSettings {
@@ -50,10 +57,22 @@ protected:
 // transaction, so an interrupted save leaves the old or the new state.
 class SqliteStoredSettings : public MemoryStoredSettings {
 public:
-    // Opens (or creates) the store file. A file that is not a readable store
-    // is moved aside as "<file>.broken-<time>" and a fresh store is started;
-    // both are logged.
-    explicit SqliteStoredSettings(std::filesystem::path file);
+    enum class Access {
+        // Opens or creates the file. A damaged file (not a database, or a
+        // malformed one) is moved aside as "<file>.broken-<time>" and a fresh
+        // store is started. A file that another program keeps locked, or that
+        // cannot be opened for another reason, is left alone and the progress
+        // is kept in memory only. Each case is logged.
+        ReadWrite,
+        // Reads the file as it is: never creates, moves or writes it (only
+        // SQLite's own recovery of a save cut short by a crash may touch it),
+        // and Save() fails. Not open when the file cannot be read (see
+        // problem()).
+        ReadOnly,
+    };
+
+    explicit SqliteStoredSettings(std::filesystem::path file, Access access = Access::ReadWrite,
+                                  std::chrono::milliseconds busyWait = std::chrono::milliseconds(2000));
     ~SqliteStoredSettings() override;
     SqliteStoredSettings(const SqliteStoredSettings&) = delete;
     SqliteStoredSettings& operator=(const SqliteStoredSettings&) = delete;
@@ -62,16 +81,25 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     bool Save() override;
+    std::optional<std::filesystem::path> KeepCopy(const std::string& tag) override;
 
     bool isOpen() const { return m_db != nullptr; }
     const std::filesystem::path& file() const { return m_file; }
+    // Why the store is not open, or what was done to open it (the damaged
+    // file moved aside); empty when it opened as it was.
+    const std::string& problem() const { return m_problem; }
 
 private:
-    bool Open();
-    bool ReadAll();
+    // An SQLite result code; SQLITE_OK when it worked.
+    int Open();
+    int ReadAll();
     void Close();
+    std::filesystem::path AsideName(const std::string& tag) const;
 
     std::filesystem::path m_file;
+    Access m_access;
+    std::chrono::milliseconds m_busyWait;
+    std::string m_problem;
     sqlite3* m_db = nullptr;
     bool m_clearAll = false;
     // key -> new value, or nullopt for a deleted key

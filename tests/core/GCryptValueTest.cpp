@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/Random.h"
+
 namespace lumo {
 namespace {
 
@@ -150,6 +152,32 @@ TEST(GCryptValue, KeyAndNoiseStayWithinOneTo254) {
     }
     EXPECT_EQ(minSeen, 1);
     EXPECT_EQ(maxSeen, 254);
+}
+
+// Protected values are read and written all through a stage (moves, score,
+// the profile). If their masks drew from the game's seeded source, the same
+// seed would deal different boards depending on how often a value was read.
+TEST(GCryptValue, MasksLeaveTheGameRandomSequenceAlone) {
+    auto draws = [](bool touchProtectedValues) {
+        Random::Seed(2024);
+        GCryptValue<int> score(0);
+        GCryptValue<std::string> guide("Guide-1");
+        GCryptValue<double> rate(1.5);
+        std::vector<int> seen;
+        for (int i = 0; i < 32; ++i) {
+            if (touchProtectedValues) {
+                score.setValue(score.value() + i);
+                (void)guide.value();
+                guide.setValue("Guide-" + std::to_string(i));
+                (void)rate.value();
+                GCryptValue<bool> fresh(i % 2 == 0);
+                (void)fresh.value();
+            }
+            seen.push_back(Random::Range(0, 1000000));
+        }
+        return seen;
+    };
+    EXPECT_EQ(draws(true), draws(false));
 }
 
 TEST(GCryptValue, OnlyTheTenElementTypesAreAccepted) {

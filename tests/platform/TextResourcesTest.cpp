@@ -81,6 +81,10 @@ TEST(PlatformPaths, DataDirFollowsTheEnvironment) {
     setenv("LUMO_DATA_DIR", "/tmp/lumo-profile", 1);
     EXPECT_EQ(Platform::DataDir(), "/tmp/lumo-profile");
     EXPECT_EQ(Platform::StoreFile("/d"), "/d/prefs.sqlite");
+    Platform::SetDataDir("/chosen");
+    EXPECT_EQ(Platform::DataDir(), "/chosen") << "a chosen folder wins over the environment";
+    Platform::SetDataDir(std::nullopt);
+    EXPECT_EQ(Platform::DataDir(), "/tmp/lumo-profile");
 
     const char* names[] = {"LUMO_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     for (int i = 0; i < 3; ++i) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/TestHttpServer.h"
+#include "core/GValueParse.h"
 #include "tests/TestSupport.h"
 #include "tests/stage/MapTexts.h"
 
@@ -508,6 +509,94 @@ TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("no data host"), std::string::npos) << r.err;
+}
+
+// profile show: the profile as the game loads it, with exactly these keys.
+TEST_F(LumoToolTest, ProfileShowPrintsTheLoadedProfile) {
+    const std::filesystem::path dir = m_dir.path() / "player";
+    const std::string store = (dir / "prefs.sqlite").string();
+    Result none = Run({"profile", "show", "--data-dir", dir.string()});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("no store at"), std::string::npos) << none.err;
+
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"gold", "120"}, {"heart", "1"}, {"score", "5&100,10012&40"}, {"item_2", "7"},
+             {"isLockStage_0", "0"}, {"init", "0"}, {"mylang", "KO"}, {"RewardFirst3", "10004"},
+             {"ClearWorld_1", "2"}, {"Manyscore", "900"}, {"charge", "2027-03-15T10:00:00"},
+             {"login", "2027-03-14T08:30:00"}, {"BossMap", "1"}, {"stageIdNow", "17"}})
+        ASSERT_EQ(Run({"prefs", "set", key, value, "--store", store}).code, 0) << key;
+
+    Result r = Run({"profile", "show", "--data-dir", dir.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> keys;
+    for (const auto& item : j.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"gold", "heart", "star", "stageIdNow", "stageIdNext", "footstepCount",
+                                              "items", "locks", "isInit", "isFirstUpgrade", "lastPrincess",
+                                              "lastMerchant", "bossMap", "language", "scores", "manyScore",
+                                              "dayClearLevel", "newQuestCount", "worldClear", "rewardFirst", "charge",
+                                              "login", "gameLogin", "initTime"}));
+    EXPECT_EQ(j["gold"], 120);
+    EXPECT_EQ(j["heart"], 1);
+    EXPECT_EQ(j["star"], 0);
+    EXPECT_EQ(j["stageIdNow"], 17);
+    EXPECT_EQ(j["stageIdNext"], -1);
+    EXPECT_EQ(j["footstepCount"], 3);
+    EXPECT_EQ(j["items"], nlohmann::json::parse("[0, 0, 7, 0, 0]"));
+    ASSERT_EQ(j["locks"].size(), 14u);
+    EXPECT_EQ(j["locks"][0], false);
+    EXPECT_EQ(j["locks"][13], true) << "a lock without a key is still locked";
+    EXPECT_EQ(j["isInit"], false);
+    EXPECT_EQ(j["bossMap"], true);
+    EXPECT_EQ(j["language"], "KO");
+    EXPECT_EQ(j["scores"], nlohmann::ordered_json::parse(R"({"5": 100, "10012": 40})")) << "in the order they were added";
+    EXPECT_EQ(j["manyScore"], 900);
+    EXPECT_EQ(j["worldClear"], nlohmann::json::parse("[0, 2, 0, 0, 0, 0, 0]"));
+    EXPECT_EQ(j["rewardFirst"][3], 10004);
+    EXPECT_EQ(j["rewardFirst"].size(), 12u);
+    EXPECT_EQ(j["charge"], "2027-03-15T10:00:00");
+    EXPECT_EQ(j["login"], "2027-03-14T08:30:00");
+    EXPECT_EQ(j["gameLogin"], "0001-01-01T00:00:00");
+    EXPECT_TRUE(GValueParse::TryDate(j["initTime"].get<std::string>())) << "missing: the time of loading";
+
+    // --store names the file itself; both at once is an error.
+    auto byFile = nlohmann::ordered_json::parse(Run({"profile", "show", "--store", store}).out);
+    auto byDir = j;
+    byFile.erase("initTime");  // "now" when missing: may be a second later
+    byDir.erase("initTime");
+    EXPECT_EQ(byFile, byDir);
+    Result both = Run({"profile", "show", "--store", store, "--data-dir", dir.string()});
+    EXPECT_EQ(both.code, 1);
+    EXPECT_EQ(both.out, "");
+    EXPECT_EQ(Run({"profile", "list"}).code, 1);
+}
+
+TEST_F(LumoToolTest, ProfileShowLooksWithoutTouchingTheStore) {
+    const std::filesystem::path dir = m_dir.path() / "player";
+    const std::string store = (dir / "prefs.sqlite").string();
+    const std::string other = "abcdefghijklmnopqrstuvwxyz012345";
+    ASSERT_EQ(Run({"prefs", "set", "gold", "120", "--store", store, "--key", other}).code, 0);
+    ASSERT_EQ(Run({"prefs", "set", "Star", "9", "--store", store}).code, 0);
+    std::ifstream before(store, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+    Result r = Run({"profile", "show", "--store", store});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["gold"], 30) << "what the game would play with";
+    EXPECT_EQ(j["star"], 9);
+    EXPECT_NE(r.err.find("1 stored entry cannot be read"), std::string::npos) << r.err;
+    std::ifstream after(store, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+        << "no copy kept";
+
+    WriteFile(store, std::string(4000, 'x'));
+    Result damaged = Run({"profile", "show", "--store", store});
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_NE(damaged.err.find("cannot read the store"), std::string::npos) << damaged.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+        << "nothing moved aside";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ int CryptCommand(const ToolArgs& args);
 int CsvCommand(const ToolArgs& args);
 int MapCommand(const ToolArgs& args);
 int PrefsCommand(const ToolArgs& args);
+int ProfileCommand(const ToolArgs& args);
 int RenderCommand(const ToolArgs& args);
 int AStarCommand(const ToolArgs& args);
 int PlayCommand(const ToolArgs& args);

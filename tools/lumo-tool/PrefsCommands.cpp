@@ -26,8 +26,12 @@ int PrefsCommand(const ToolArgs& args) {
     std::error_code ec;
     if (verb != "set" && !std::filesystem::exists(file, ec)) return Fail("no store at " + file.string());
 
-    auto store = std::make_unique<SqliteStoredSettings>(file);
-    if (!store->isOpen()) return Fail("cannot open the store " + file.string());
+    // Reading never changes the file (a damaged store stays where it is).
+    const bool reading = verb == "list" || verb == "get";
+    auto store = std::make_unique<SqliteStoredSettings>(
+        file, reading ? SqliteStoredSettings::Access::ReadOnly : SqliteStoredSettings::Access::ReadWrite);
+    if (!store->isOpen())
+        return Fail("cannot open the store " + file.string() + (store->problem().empty() ? "" : ": " + store->problem()));
     StoredSettings& settings = *store;
     Platform::SetSettings(std::move(store));
 

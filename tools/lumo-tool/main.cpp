@@ -22,6 +22,8 @@ const char* kUsage =
     "  prefs get KEY [--store FILE]      print one entry\n"
     "  prefs set KEY VALUE [--store FILE]\n"
     "  prefs delete KEY [--store FILE]\n"
+    "  profile show [--data-dir DIR | --store FILE]\n"
+    "                                    the player's profile as the game loads it, as JSON\n"
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url"}, {"--reward", "--help", "--version", "--bot", "--stats"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url"}, {"--reward", "--help", "--version", "--bot", "--stats"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     if (group == "csv") return tool::CsvCommand(args);
     if (group == "map") return tool::MapCommand(args);
     if (group == "prefs") return tool::PrefsCommand(args);
+    if (group == "profile") return tool::ProfileCommand(args);
     if (group == "render") return tool::RenderCommand(args);
     if (group == "astar") return tool::AStarCommand(args);
     if (group == "play") return tool::PlayCommand(args);

@@ -1,0 +1,54 @@
+#include "profile/LumoStageProgress.h"
+
+#include "profile/LumoPlayerPrefs.h"
+#include "profile/LumoUserManager.h"
+#include "stage/LumoConfig.h"
+
+namespace lumo {
+
+bool LumoStageProgress::TakeHeart() {
+    LumoUserManager& user = LumoUserManager::Inst();
+    if (user.IsCheatMode()) return false;
+    const int before = user.heart();
+    user.heart(before - 1);
+    LumoPlayerPrefs::Inst().SaveHeart();
+    return user.heart() < before;
+}
+
+int LumoStageProgress::FootCount() { return LumoUserManager::Inst().PlayerFootCount(); }
+
+bool LumoStageProgress::Success(int nMapID, bool bossBeaten) {
+    LumoUserManager& user = LumoUserManager::Inst();
+    LumoPlayerPrefs& prefs = LumoPlayerPrefs::Inst();
+    if (user.isInit()) {
+        user.isInit(false);
+        prefs.SaveInit();
+    }
+    const bool lastPrincess = nMapID == LAST_PRINCESS_MAP && !user.LastPrincess();
+    if (nMapID == LumoConfig::LAST_MERCHANT_LEVEL && !user.LastMerchant()) {
+        user.LastMerchant(true);
+        prefs.LastMapMerchant();
+    } else if (bossBeaten && !user.BossMap()) {
+        user.BossMap(true);
+        prefs.BossMapClear();
+    }
+    return lastPrincess;
+}
+
+bool LumoStageProgress::Won(int nStageID, bool IsReward, int nScore, bool heartTaken) {
+    LumoUserManager& user = LumoUserManager::Inst();
+    LumoPlayerPrefs& prefs = LumoPlayerPrefs::Inst();
+    if (heartTaken) {
+        user.heart(user.heart() + 1);
+        prefs.SaveHeart();
+    }
+    user.dayClearLvCount(user.dayClearLvCount() + 1);
+    prefs.SaveDailyLvCleartCount();
+    const bool record = user.SetManyScore(nScore);
+    prefs.SaveManyScore();
+    user.SetScore(nStageID, IsReward, nScore);
+    prefs.SaveScore();
+    return record;
+}
+
+}  // namespace lumo
