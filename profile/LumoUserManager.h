@@ -18,6 +18,7 @@
 #include "core/GOrderedMap.h"
 #include "core/GSingletonMono.h"
 #include "core/GValueParse.h"
+#include "data/LumoMapID.h"
 #include "stage/LumoConfig.h"
 
 namespace lumo {
@@ -135,7 +136,7 @@ public:
 
     // ---- scores
     // The stage number, or the stage number + 10000 for a reward stage.
-    static int GetMapID(int nStageID, bool IsReward) { return IsReward ? nStageID + 10000 : nStageID; }
+    static int GetMapID(int nStageID, bool IsReward) { return lumo::GetMapID(nStageID, IsReward); }
     // The best score; reading a map without an entry adds one holding 0.
     int GetScore(int nMapID);
     int GetScore(int nStageID, bool IsReward) { return GetScore(GetMapID(nStageID, IsReward)); }

@@ -7,6 +7,7 @@
 
 #include "core/GPoolManager.h"
 #include "data/LumoMapID.h"
+#include "profile/LumoStageProgress.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Log.h"
@@ -163,6 +164,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
             SendHud(bar, "SetPos", k, static_cast<float>(t ? t->value() : 0));
         }
     }
+    playerFootCount = LumoStageProgress::FootCount();
     SendHud(m_goNavi.get(), "Foot", playerFootCount);
     MapSetup();
     m_currentBlock->gameObject()->SetActive(true);
@@ -180,6 +182,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     m_fScoreRate = 1;
     m_currentBlock->host.scoreRate = m_fScoreRate;
     inGameStartTime = std::chrono::steady_clock::now();
+    m_IsHeartTaken = LumoStageProgress::TakeHeart();
     m_eState = E_STATE::CheckBlock;
     _NextState("Load");
 }
@@ -228,7 +231,7 @@ void LumoStageManager::Reset(bool IsDestroy) {
     m_eState = E_STATE::Idle;
     m_IsWait = m_IsSuccess = m_IsFinished = TouchLightOn = MovePopupCheck = FootGuideView = NewScore = false;
     m_BossStage = m_BossState = m_BossAttack = m_MBossClear = m_BossClear = LastPrincess = false;
-    m_IsEnableSummonAttack = m_IsEnableWizardAttack = false;
+    m_IsEnableSummonAttack = m_IsEnableWizardAttack = m_IsHeartTaken = false;
     nStarCount = 0;
     LumoBlockManager::RescuerWizardMap = LumoBlockManager::WizardMap = LumoBlockManager::PrincessMap = false;
     m_listSelBlock.clear();
@@ -506,6 +509,8 @@ void LumoStageManager::FinishWonStage() {
     if (GameObject* block = engine.Find("Block"))
         for (GameObject* child : std::vector<GameObject*>(block->children()))
             if (child->name() == "Fx-Helper (SleepPill) Stun(Clone)") engine.Destroy(child);
+    NewScore = LumoStageProgress::Won(m_nStageID, m_IsReward, score(), m_IsHeartTaken);
+    m_IsHeartTaken = false;
     m_IsFinished = true;
     LumoLevelClearResult result;
     result.IsPrincess = map.m_IsPrincess;
@@ -798,8 +803,7 @@ Routine LumoStageManager::OnSuccessState() {
         LumoBlockManager::WizardMap = false;
     else
         LumoBlockManager::PrincessMap = false;
-    // The profile's first-win flag and story marks (final princess, merchant,
-    // boss) are written by the profile once it exists.
+    LastPrincess = LumoStageProgress::Success(m_nMapID, m_BossClear);
     AddScore(LumoConfig::SCORE_NEXT_STAGE);
     notify(E_NOTIFY::Success);
     co_await WaitForSeconds(LumoConfig::NOTIFICATION_DELAY);

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "profile/LumoUserManager.h"
 #include "screens/ScreenComponents.h"
 #include "stage/LumoMapEditor.h"
 
@@ -290,6 +291,7 @@ TEST_F(StageTest, AWonStageWaitsForItsEffectsThenPicksItsBonusBlocksFasterAndFas
     want.nStarCount = stage->stars();
     want.nScore = stage->score();
     want.nStageID = 900;
+    want.NewScore = true;  // the first score of a fresh profile is its record
     EXPECT_EQ(calls.levelClear[0], want);
     EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set bonusMark"), 5);
     EXPECT_EQ(calls.quests, (Reports{{Q::Princess, 1, 900}}));
@@ -305,6 +307,34 @@ TEST_F(StageTest, AWonStageWithMoreMovesThanBlocksStopsPickingAndAnEffectGoneEar
     ASSERT_TRUE(runner.RunUntil([&] { return stage->isFinished(); }, 3000));
     EXPECT_EQ(stage->moves(), 60 - 34) << "one pick for each of the 34 normal blocks";
     EXPECT_EQ(calls.levelClear.size(), 1u);
+}
+
+TEST_F(StageTest, AStageTakesAHeartAndAWinGivesItBackWithTheScoreKept) {
+    LumoUserManager& user = LumoUserManager::Inst();
+    user.PlayerFootCount(4);
+    m_IsRunToPlayer = false;
+    Play(kGoalRows, 5);
+    EXPECT_EQ(user.heart(), 2) << "starting costs a heart";
+    EXPECT_EQ(stage->playerFootCount, 4) << "the profile's footstep count";
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->isFinished(); }, 3000));
+    EXPECT_EQ(user.heart(), 3) << "the win gives it back";
+    EXPECT_EQ(user.GetScore(900, false), stage->score());
+    EXPECT_EQ(user.dayClearLvCount(), 1);
+    EXPECT_FALSE(user.isInit()) << "the first win is behind the player";
+}
+
+TEST_F(StageTest, ALostStageKeepsItsHeartAndATestBuildTakesNone) {
+    LumoUserManager& user = LumoUserManager::Inst();
+    Play(kRows, 1);
+    Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
+    Tap(0, 0);
+    ASSERT_EQ(stage->state(), S::Failure);
+    EXPECT_EQ(user.heart(), 2);
+    EXPECT_EQ(user.GetScore(900, false), 0);
+    stage->Reset(false);
+    user.IsCheatMode(true);
+    Play(kRows, 1);
+    EXPECT_EQ(user.heart(), 2);
 }
 
 TEST_F(StageTest, ALostStageShowsTheFailScreenAndItsContinuePlaysOn) {

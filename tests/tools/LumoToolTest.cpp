@@ -384,6 +384,32 @@ TEST_F(LumoToolTest, PlayOfAWonStageReportsTheBoardItWasWonOn) {
     EXPECT_GE(j["stars"].get<int>(), 1);
 }
 
+TEST_F(LumoToolTest, PlayWithADataFolderUsesAndSavesThatProfile) {
+    WriteFile(Overlay() / "Maps" / "41.txt",
+              test::SmallMap(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n"));
+    const std::string dir = (m_dir.path() / "player").string();
+    auto profile = [&] {
+        Result r = Run({"profile", "show", "--data-dir", dir});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return nlohmann::json::parse(r.out.empty() ? "{}" : r.out);
+    };
+    // Without a folder nothing is kept anywhere.
+    ASSERT_EQ(Run({"play", "41", "--resources", Overlay().string()}).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    // A won stage: the heart taken at the start comes back, the score stays.
+    Result won = Run({"play", "41", "--resources", Overlay().string(), "--data-dir", dir});
+    ASSERT_EQ(won.code, 0) << won.err;
+    const int score = nlohmann::json::parse(won.out)["score"];
+    auto after = profile();
+    EXPECT_EQ(after["heart"], 3);
+    EXPECT_EQ(after["scores"]["41"], score);
+    EXPECT_EQ(after["dayClearLevel"], 1);
+    EXPECT_EQ(after["isInit"], false);
+    // A stage left unfinished keeps the heart it took.
+    ASSERT_EQ(Run({"play", "1", "--data-dir", dir}).code, 0);
+    EXPECT_EQ(profile()["heart"], 2);
+}
+
 TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {
     struct Case {
         std::vector<std::string> args;

@@ -10,6 +10,8 @@
 #include "core/GValueParse.h"
 #include "platform/Headless.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
+#include "profile/LumoProfileStore.h"
 #include "stage/LumoStageManager.h"
 #include "screens/ScreenComponents.h"
 #include "tools/lumo-tool/Commands.h"
@@ -101,7 +103,9 @@ std::pair<int, int> BotTap(LumoStageManager& stage) {
 
 int PlayCommand(const ToolArgs& args) {
     const auto& p = args.positional();
-    if (p.size() < 2) return Fail("usage: lumo-tool play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]");
+    if (p.size() < 2)
+        return Fail("usage: lumo-tool play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]] "
+                    "[--data-dir DIR]");
     auto stageID = GValueParse::TryInteger<int>(p[1]);
     if (!stageID) return Fail("play needs a stage number");
     std::uint64_t seed = 1;
@@ -110,12 +114,15 @@ int PlayCommand(const ToolArgs& args) {
         if (!n) return Fail("--seed needs a number");
         seed = *n;
     }
-    int foot = 3, maxTurns = 500;
+    std::optional<int> foot;
+    int maxTurns = 500;
     if (auto f = args.value("--foot")) {
         auto n = GValueParse::TryInteger<int>(*f);
         if (!n || *n < 1) return Fail("--foot needs a footstep count of 1 or more");
         foot = *n;
     }
+    const auto dataDir = args.value("--data-dir");
+    if (dataDir && dataDir->empty()) return Fail("--data-dir needs a folder");
     if (auto m = args.value("--max-turns")) {
         auto n = GValueParse::TryInteger<int>(*m);
         if (!n || *n < 0) return Fail("--max-turns needs a number");
@@ -135,10 +142,22 @@ int PlayCommand(const ToolArgs& args) {
 
     RegisterScreenComponents();  // the stage's and the HUD's components
     HeadlessRunner runner(seed);
+    if (dataDir) {
+        // A real profile lives in real time: its heart clock must not jump to
+        // the runner's fixed date.
+        const SystemClock now;
+        runner.clock().Set(now.UtcNow());
+        runner.clock().SetLocalOffset(now.LocalOffset());
+        const LumoProfileOpen profile = OpenProfile(*dataDir);
+        if (!profile.problem.empty()) std::cerr << "lumo-tool: " << profile.problem << "\n";
+    } else {
+        OpenMemoryProfile();  // a fresh first-run profile; nothing is saved
+    }
     const auto started = std::chrono::steady_clock::now();
     LumoStageManager& stage = LumoStageManager::Inst();
-    stage.playerFootCount = foot;
     stage.Load(*stageID, reward, std::move(maps));
+    // The profile's footstep count unless the command names one.
+    stage.playerFootCount = foot ? *foot : dataDir ? stage.playerFootCount : 3;
     RunToWait(runner, stage);
     int turns = 0;
     auto apply = [&](std::pair<int, int> cell) {
@@ -183,6 +202,7 @@ int PlayCommand(const ToolArgs& args) {
               << ", \"logs\": " << stage.GetItemCount(LumoBlock::E_ITEM::Log)
               << ", \"coins\": " << stage.GetItemCount(LumoBlock::E_ITEM::Coin) << ", \"footsteps\": [" << footsteps
               << "], \"turns\": " << turns << "}\n";
+    CloseProfile();  // the last frame's saves
     return 0;
 }
 
