@@ -1,18 +1,20 @@
 #include "profile/LumoStageProgress.h"
 
+#include <algorithm>
+
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoUserManager.h"
 #include "stage/LumoConfig.h"
 
 namespace lumo {
 
-bool LumoStageProgress::TakeHeart() {
+int LumoStageProgress::TakeHeart() {
     LumoUserManager& user = LumoUserManager::Inst();
-    if (user.IsCheatMode()) return false;
+    if (user.IsCheatMode()) return 0;
     const int before = user.heart();
     user.heart(before - 1);
     LumoPlayerPrefs::Inst().SaveHeart();
-    return user.heart() < before;
+    return user.heart() < before ? before : 0;
 }
 
 int LumoStageProgress::FootCount() { return LumoUserManager::Inst().PlayerFootCount(); }
@@ -35,10 +37,11 @@ bool LumoStageProgress::Success(int nMapID, bool bossBeaten) {
     return lastPrincess;
 }
 
-bool LumoStageProgress::Won(int nStageID, bool IsReward, int nScore, bool heartTaken) {
+bool LumoStageProgress::Won(int nStageID, bool IsReward, int nScore, int heartsAtStart) {
     LumoUserManager& user = LumoUserManager::Inst();
     LumoPlayerPrefs& prefs = LumoPlayerPrefs::Inst();
-    if (heartTaken) {
+    const int ceiling = std::max(LumoConfig::MAX_HEART, heartsAtStart);
+    if (heartsAtStart > 0 && user.heart() < ceiling) {
         user.heart(user.heart() + 1);
         prefs.SaveHeart();
     }

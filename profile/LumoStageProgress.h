@@ -3,10 +3,10 @@
 // saved at once. The stage controller calls these; the profile never reaches
 // into the stage.
 //
-//   Load:       m_IsHeartTaken = LumoStageProgress::TakeHeart();
+//   Load:       m_nHeartsAtStart = LumoStageProgress::TakeHeart();
 //               playerFootCount = LumoStageProgress::FootCount();
 //   Success:    LastPrincess = LumoStageProgress::Success(mapID, bossBeaten);
-//   won stage:  NewScore = LumoStageProgress::Won(stage, reward, score, m_IsHeartTaken);
+//   won stage:  NewScore = LumoStageProgress::Won(stage, reward, score, m_nHeartsAtStart);
 namespace lumo {
 
 class LumoStageProgress {
@@ -14,10 +14,10 @@ public:
     static constexpr int LAST_PRINCESS_MAP = 174;
 
     // At the start of a stage: takes one heart, unless the profile's
-    // test-build flag is set, and saves the hearts. True when a heart was
-    // actually taken (none in a test build, none when the player had none);
-    // only such a heart is given back on a win.
-    static bool TakeHeart();
+    // test-build flag is set, and saves the hearts. Returns the hearts the
+    // player had before when a heart was actually taken, else 0 (a test
+    // build, or no heart left); only such a heart is given back on a win.
+    static int TakeHeart();
 
     // The knight's footstep count for the stage.
     static int FootCount();
@@ -33,10 +33,13 @@ public:
     static bool Success(int nMapID, bool bossBeaten);
 
     // The end of a won stage: gives back the heart taken at the start (when
-    // heartTaken), counts the stage among today's wins, keeps the best
+    // heartsAtStart, TakeHeart's answer, is above 0) without rising above
+    // the greater of the maximum and what the player had at the start: a
+    // heart the refill clock already gave back during play is not given
+    // twice. Counts the stage among today's wins, keeps the best
     // single-stage score and the stage's best score; everything saved.
     // Returns true on a new single-stage record (the stage's NewScore).
-    static bool Won(int nStageID, bool IsReward, int nScore, bool heartTaken);
+    static bool Won(int nStageID, bool IsReward, int nScore, int heartsAtStart);
 };
 
 }  // namespace lumo

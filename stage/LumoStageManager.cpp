@@ -182,7 +182,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     m_fScoreRate = 1;
     m_currentBlock->host.scoreRate = m_fScoreRate;
     inGameStartTime = std::chrono::steady_clock::now();
-    m_IsHeartTaken = LumoStageProgress::TakeHeart();
+    m_nHeartsAtStart = LumoStageProgress::TakeHeart();
     m_eState = E_STATE::CheckBlock;
     _NextState("Load");
 }
@@ -231,7 +231,8 @@ void LumoStageManager::Reset(bool IsDestroy) {
     m_eState = E_STATE::Idle;
     m_IsWait = m_IsSuccess = m_IsFinished = TouchLightOn = MovePopupCheck = FootGuideView = NewScore = false;
     m_BossStage = m_BossState = m_BossAttack = m_MBossClear = m_BossClear = LastPrincess = false;
-    m_IsEnableSummonAttack = m_IsEnableWizardAttack = m_IsHeartTaken = false;
+    m_IsEnableSummonAttack = m_IsEnableWizardAttack = false;
+    m_nHeartsAtStart = 0;
     nStarCount = 0;
     LumoBlockManager::RescuerWizardMap = LumoBlockManager::WizardMap = LumoBlockManager::PrincessMap = false;
     m_listSelBlock.clear();
@@ -509,8 +510,8 @@ void LumoStageManager::FinishWonStage() {
     if (GameObject* block = engine.Find("Block"))
         for (GameObject* child : std::vector<GameObject*>(block->children()))
             if (child->name() == "Fx-Helper (SleepPill) Stun(Clone)") engine.Destroy(child);
-    NewScore = LumoStageProgress::Won(m_nStageID, m_IsReward, score(), m_IsHeartTaken);
-    m_IsHeartTaken = false;
+    NewScore = LumoStageProgress::Won(m_nStageID, m_IsReward, score(), m_nHeartsAtStart);
+    m_nHeartsAtStart = 0;
     m_IsFinished = true;
     LumoLevelClearResult result;
     result.IsPrincess = map.m_IsPrincess;

@@ -167,8 +167,9 @@ private:
     bool m_BossStage = false, m_BossState = false, m_BossAttack = false, m_MBossClear = false, m_BossClear = false;
     bool LastPrincess = false;
     bool NewScore = false;
-    // A heart was taken at the start (a won stage gives it back).
-    bool m_IsHeartTaken = false;
+    // The hearts before the one taken at the start, 0 when none was taken
+    // (a won stage gives it back).
+    int m_nHeartsAtStart = 0;
     std::chrono::steady_clock::time_point inGameStartTime{};
     std::vector<LumoBlock*> m_listSelBlock;
     Vec2 m_ptSelClick{}, m_ptSelMove{};

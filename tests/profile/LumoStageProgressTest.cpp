@@ -16,13 +16,13 @@ protected:
 };
 
 TEST_F(StageProgressTest, AStageTakesAHeartAndAWinGivesItBack) {
-    ASSERT_TRUE(LumoStageProgress::TakeHeart());
+    ASSERT_EQ(LumoStageProgress::TakeHeart(), 3);
     EXPECT_EQ(user().heart(), 2);
     EXPECT_EQ(Stored("heart"), "2");
     EXPECT_EQ(Stored("charge"), GValueParse::DateToText(clock().UtcNow())) << "the refill clock starts";
 
     user().dayClearLvCount(1);
-    EXPECT_TRUE(LumoStageProgress::Won(4, false, 1200, true));
+    EXPECT_TRUE(LumoStageProgress::Won(4, false, 1200, 3));
     EXPECT_EQ(user().heart(), 3);
     EXPECT_EQ(Stored("heart"), "3");
     EXPECT_EQ(user().dayClearLvCount(), 2);
@@ -32,8 +32,8 @@ TEST_F(StageProgressTest, AStageTakesAHeartAndAWinGivesItBack) {
 
     // A lower score on another stage: no new record, the best of that stage
     // still kept.
-    LumoStageProgress::TakeHeart();
-    EXPECT_FALSE(LumoStageProgress::Won(3, true, 800, true));
+    const int before = LumoStageProgress::TakeHeart();
+    EXPECT_FALSE(LumoStageProgress::Won(3, true, 800, before));
     EXPECT_EQ(Stored("score"), "4&1200,10003&800");
     EXPECT_EQ(Stored("Manyscore"), "1200");
     Frame();
@@ -46,18 +46,23 @@ TEST_F(StageProgressTest, OnlyAHeartActuallyTakenIsGivenBack) {
         bool testBuild;
         int hearts;
         bool taken;
+        int duringPlay;  // hearts after the refill clock ran during play; -1: none ran
         int afterWin;
     };
-    for (const Case c : {Case{"normal", false, 3, true, 3}, Case{"test build", true, 3, false, 3},
-                         Case{"no heart left", false, 0, false, 0}, Case{"bought hearts", false, 6, true, 6}}) {
+    for (const Case c : {Case{"normal", false, 3, true, -1, 3}, Case{"test build", true, 3, false, -1, 3},
+                         Case{"no heart left", false, 0, false, -1, 0}, Case{"bought hearts", false, 6, true, -1, 6},
+                         Case{"refilled while playing", false, 3, true, 3, 3},
+                         Case{"one refill on a low count", false, 1, true, 1, 2},
+                         Case{"refilled to full from low", false, 1, true, 3, 3}}) {
         SCOPED_TRACE(c.what);
         user().IsCheatMode(c.testBuild);
         user().heartLoad(c.hearts);
-        const bool taken = LumoStageProgress::TakeHeart();
-        EXPECT_EQ(taken, c.taken);
+        const int before = LumoStageProgress::TakeHeart();
+        EXPECT_EQ(before, c.taken ? c.hearts : 0);
         EXPECT_EQ(user().heart(), c.taken ? c.hearts - 1 : c.hearts);
-        LumoStageProgress::Won(1, false, 10, taken);
-        EXPECT_EQ(user().heart(), c.afterWin);
+        if (c.duringPlay >= 0) user().heartLoad(c.duringPlay);
+        LumoStageProgress::Won(1, false, 10, before);
+        EXPECT_EQ(user().heart(), c.afterWin) << "never a heart more than the player had or the refill allows";
     }
 }
 
