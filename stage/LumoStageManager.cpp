@@ -252,6 +252,10 @@ void LumoStageManager::Retry() {
 }
 
 void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
+    // Only a lost stage continues; its routine may still be on its way to
+    // the fail screen, and two state routines must never run at once.
+    if (m_eState != E_STATE::Failure) return;
+    StopAllRoutines();
     if (nHP) m_PrincessHp = static_cast<float>(HP);
     moves(moves() + nMove);
     m_IsFinished = false;

@@ -15,10 +15,7 @@
 namespace lumo {
 namespace {
 
-std::string FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::FileBytes;
 
 class SqliteStoredSettingsTest : public ::testing::Test {
 protected:

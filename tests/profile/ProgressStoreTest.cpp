@@ -22,10 +22,7 @@
 namespace lumo {
 namespace {
 
-std::string FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::FileBytes;
 
 class ProgressStoreTest : public ::testing::Test {
 protected:
@@ -260,6 +257,8 @@ TEST_F(ProgressStoreTest, ReadingAProfileNeverMovesOrCopiesTheFile) {
 }
 
 TEST_F(ProgressStoreTest, AMemoryProfileSavesNothingToDisk) {
+    // Were anything written to the player's folder, it would land here.
+    Platform::SetDataDir(m_dir.path());
     m_engine = std::make_unique<Engine>();
     const LumoProfileOpen opened = OpenMemoryProfile();
     EXPECT_FALSE(opened.fromFile);
@@ -269,6 +268,7 @@ TEST_F(ProgressStoreTest, AMemoryProfileSavesNothingToDisk) {
     Frame();
     EXPECT_FALSE(LumoPlayerPrefs::Inst().isSave());
     EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+    Platform::SetDataDir(std::nullopt);
 }
 
 }  // namespace

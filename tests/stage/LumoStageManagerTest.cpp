@@ -340,6 +340,8 @@ TEST_F(StageTest, ALostStageKeepsItsHeartAndATestBuildTakesNone) {
 TEST_F(StageTest, ALostStageShowsTheFailScreenAndItsContinuePlaysOn) {
     Listen();
     Play(kRows, 1);
+    stage->ContinueGame(0, 5, false);
+    EXPECT_EQ(stage->moves(), 1) << "a stage still playing does not continue";
     Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
     Tap(0, 0);
     ASSERT_EQ(stage->state(), S::Failure);

@@ -195,8 +195,7 @@ TEST_F(LumoToolTest, PrefsReadAndWriteTheEncryptedStore) {
     EXPECT_EQ(nlohmann::json::parse(list.out), nlohmann::json::parse("{\"gold\":\"120\",\"mylang\":\"\xED\x95\x9C\"}"));
 
     // The file holds neither the names nor the values in plain.
-    std::ifstream in(store, std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string raw = test::FileBytes(store);
     EXPECT_EQ(raw.find("gold"), std::string::npos);
     EXPECT_EQ(raw.find("120"), std::string::npos);
 
@@ -207,6 +206,21 @@ TEST_F(LumoToolTest, PrefsReadAndWriteTheEncryptedStore) {
     EXPECT_EQ(Run({"prefs", "delete", "gold", "--store", store}).code, 1);
     EXPECT_EQ(Run({"prefs", "get", "mylang", "--store", store, "--key", "abcdefghijklmnopqrstuvwxyz012345"}).code, 1);
     EXPECT_EQ(Run({"prefs", "frobnicate", "--store", store}).code, 1);
+
+    // A change asked of a file that is no store leaves it alone.
+    const std::filesystem::path notes = m_dir.path() / "notes.txt";
+    WriteFile(notes, "shopping list");
+    for (const std::vector<std::string>& change : {std::vector<std::string>{"prefs", "set", "gold", "5"},
+                                                   std::vector<std::string>{"prefs", "delete", "gold"}}) {
+        std::vector<std::string> args = change;
+        args.insert(args.end(), {"--store", notes.string()});
+        Result refused = Run(args);
+        EXPECT_EQ(refused.code, 1) << change[1];
+        EXPECT_NE(refused.err.find("left as it is"), std::string::npos) << refused.err;
+        EXPECT_EQ(test::FileBytes(notes), "shopping list");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("notes.txt."), std::string::npos) << "nothing moved aside";
 }
 
 }  // namespace
@@ -603,8 +617,7 @@ TEST_F(LumoToolTest, ProfileShowLooksWithoutTouchingTheStore) {
     const std::string other = "abcdefghijklmnopqrstuvwxyz012345";
     ASSERT_EQ(Run({"prefs", "set", "gold", "120", "--store", store, "--key", other}).code, 0);
     ASSERT_EQ(Run({"prefs", "set", "Star", "9", "--store", store}).code, 0);
-    std::ifstream before(store, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    const std::string bytes = test::FileBytes(store);
 
     Result r = Run({"profile", "show", "--store", store});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -612,8 +625,7 @@ TEST_F(LumoToolTest, ProfileShowLooksWithoutTouchingTheStore) {
     EXPECT_EQ(j["gold"], 30) << "what the game would play with";
     EXPECT_EQ(j["star"], 9);
     EXPECT_NE(r.err.find("1 stored entry cannot be read"), std::string::npos) << r.err;
-    std::ifstream after(store, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+    EXPECT_EQ(test::FileBytes(store), bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
         << "no copy kept";
 

@@ -157,7 +157,7 @@ int PlayCommand(const ToolArgs& args) {
     LumoStageManager& stage = LumoStageManager::Inst();
     stage.Load(*stageID, reward, std::move(maps));
     // The profile's footstep count unless the command names one.
-    stage.playerFootCount = foot ? *foot : dataDir ? stage.playerFootCount : 3;
+    if (foot) stage.playerFootCount = *foot;
     RunToWait(runner, stage);
     int turns = 0;
     auto apply = [&](std::pair<int, int> cell) {

@@ -26,8 +26,16 @@ int PrefsCommand(const ToolArgs& args) {
     std::error_code ec;
     if (verb != "set" && !std::filesystem::exists(file, ec)) return Fail("no store at " + file.string());
 
-    // Reading never changes the file (a damaged store stays where it is).
+    // Reading never changes the file (a damaged store stays where it is), and
+    // neither does a change asked of a file that is no store: only the game
+    // repairs its own store, a mistyped --store must not replace a file.
     const bool reading = verb == "list" || verb == "get";
+    if (!reading && std::filesystem::exists(file, ec)) {
+        SqliteStoredSettings probe(file, SqliteStoredSettings::Access::ReadOnly);
+        if (!probe.isOpen())
+            return Fail("cannot open the store " + file.string() + (probe.problem().empty() ? "" : ": " + probe.problem()) +
+                        "; the file was left as it is");
+    }
     auto store = std::make_unique<SqliteStoredSettings>(
         file, reading ? SqliteStoredSettings::Access::ReadOnly : SqliteStoredSettings::Access::ReadWrite);
     if (!store->isOpen())

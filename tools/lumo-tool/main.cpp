@@ -27,7 +27,7 @@ const char* kUsage =
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
-    "                                    play a stage headless; prints its state as JSON\n"
+    "       [--data-dir DIR]             play a stage headless (on DIR's profile); prints its state as JSON\n"
     "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
     "                                    a contact sheet of the art with names and a sample field\n"
     "  render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
