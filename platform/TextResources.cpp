@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace lumo {
 namespace {
@@ -30,15 +28,6 @@ std::string StripExtension(const std::string& name) {
 }
 
 }  // namespace
-
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
 
 FolderTextResources::FolderTextResources(std::vector<std::filesystem::path> roots) : m_roots(std::move(roots)) {}
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace lumo {
 
 class TextResources {
@@ -58,8 +60,5 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> m_items;
 };
-
-// Reads a whole file; nothing when it cannot be read.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
 
 }  // namespace lumo
