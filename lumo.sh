@@ -3,6 +3,7 @@
 #   ./lumo.sh run [game arguments]   install what is missing, build, start the game
 #   ./lumo.sh test                   install what is missing, build, run every test
 #   ./lumo.sh build                  install what is missing and build only
+#   ./lumo.sh fuzz [SECONDS]         build the fuzz targets with clang and run each for SECONDS (default 60)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,9 +19,16 @@ PACKAGES=(
   fonts-noto-core fonts-noto-cjk
 )
 
+# Only the fuzz targets need these.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+FUZZ_TARGETS=(MapText Csv Template StoreFile)
+
+# install_packages [PACKAGE...]: the given packages (default: PACKAGES).
 install_packages() {
-  local missing=() pkg
-  for pkg in "${PACKAGES[@]}"; do
+  local wanted=("$@") missing=() pkg
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
+  for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
@@ -63,8 +71,29 @@ case "$command" in
     install_packages
     build
     ;;
+  fuzz)
+    install_packages
+    install_packages "${FUZZ_PACKAGES[@]}"
+    seconds="${1:-60}"
+    FUZZ_BUILD="${LUMO_FUZZ_BUILD_DIR:-$ROOT/build/fuzz}"
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON
+    cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
+    mkdir -p "$FUZZ_BUILD/artifacts"
+    for target in "${FUZZ_TARGETS[@]}"; do
+      # New inputs go to the build folder; the committed corpus is only read.
+      work="$FUZZ_BUILD/corpus/$target"
+      mkdir -p "$work"
+      echo "lumo.sh: fuzzing $target for $seconds s"
+      if ! "$FUZZ_BUILD/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+             -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/artifacts/$target-" \
+             "$work" "$ROOT/tests/fuzz/corpus/$target"; then
+        echo "lumo.sh: fuzz_$target failed; the input is in $FUZZ_BUILD/artifacts/ (add it to tests/fuzz/corpus/$target/ once fixed)" >&2
+        exit 1
+      fi
+    done
+    ;;
   *)
-    echo "usage: ./lumo.sh run|test|build" >&2
+    echo "usage: ./lumo.sh run|test|build|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -304,7 +304,7 @@ const AnimatorController* AnimatorLibrary::Get(const std::string& path, std::str
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number too large to hold
         error = path + ": not valid JSON (" + e.what() + ")";
         return nullptr;
     }

@@ -61,7 +61,7 @@ void Load(LocalizationState& s) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number too large to hold
         std::string what = e.what();
         if (auto at = what.find("] "); what.rfind("[json.exception", 0) == 0 && at != std::string::npos)
             what = what.substr(at + 2);

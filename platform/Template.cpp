@@ -35,7 +35,7 @@ const TemplateNode* FindNode(const TemplateNode& root, const std::vector<std::st
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number too large to hold
         error = file + ": not valid JSON (" + e.what() + ")";
         return std::nullopt;
     }

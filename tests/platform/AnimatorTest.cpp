@@ -306,6 +306,7 @@ TEST(AnimatorParse, ReadsDefaultsAndSortsEvents) {
 
 TEST_F(AnimatorTest, LibraryReportsMissingAndInvalidControllersByPath) {
     m_resources->Set("Animators/Garbled", "{ \"states\": [");
+    m_resources->Set("Animators/Huge", R"({ "states": [ { "name": "A", "speed": 1e99999 } ] })");
     m_resources->Set("Animators/Broken", R"({ "states": [ { "name": "A" } ], "entry": "Z" })");
     struct Case {
         const char* path;
@@ -313,6 +314,7 @@ TEST_F(AnimatorTest, LibraryReportsMissingAndInvalidControllersByPath) {
     };
     for (const Case& c : {Case{"Animators/Nope", "Animators/Nope: no such animator controller"},
                           Case{"Animators/Garbled", "Animators/Garbled: not valid JSON"},
+                          Case{"Animators/Huge", "Animators/Huge: not valid JSON"},
                           Case{"Animators/Broken", "Animators/Broken: entry: not a state"}}) {
         std::string error;
         EXPECT_EQ(engine.animators().Get(c.path, error), nullptr) << c.path;

@@ -93,6 +93,7 @@ TEST_F(LocalizationTest, ABrokenTableIsLoggedWithItsFileAndLeavesKeysShowing) {
     };
     const std::vector<Case> cases = {
         {"syntax", "{\n  \"Title\": {\"EN\": \"Lumo\",}\n}", "error: Localization/Text: parse error at line 2"},
+        {"number too large", R"({"Title": {"EN": 1e99999}})", "error: Localization/Text: number overflow"},
         {"not an object", R"(["Title", "Lumo"])", "error: Localization/Text: expected an object of texts by key"},
         {"missing", std::nullopt, "error: Localization/Text: not found"},
     };

@@ -121,6 +121,7 @@ TEST_F(TemplateTest, MistakesNameTheFileAndTheField) {
     };
     const Case cases[] = {
         {"{", "not valid JSON"},
+        {R"({"rotation": 11111111e111111111})", "not valid JSON"},  // a number no double holds
         {R"([1, 2])", "T: expected an object"},
         {R"({"nmae": "x"})", "T: nmae: unknown field"},
         {R"({"position": [1]})", "T: position: expected [x, y] or [x, y, z]"},
