@@ -354,6 +354,34 @@ TEST_F(LumoToolRenderTest, BoardOfAStageIsDrawnByTheBoardCode) {
     }
 }
 
+// A picture that cannot be written whole is a failure naming the file, never
+// "wrote", and leaves no part of itself behind.
+TEST_F(LumoToolRenderTest, PicturesThatCannotBeWrittenFailAndLeaveNothing) {
+    std::filesystem::create_directory(m_dir.path() / "folder");
+    const std::string missing = (m_dir.path() / "missing" / "board.png").string();
+    const std::string folder = (m_dir.path() / "folder").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"render", "board", "1", "/dev/full"}, "/dev/full"},
+        {{"render", "sheet", "/dev/full", "--group", "UI"}, "/dev/full"},
+        {{"render", "board", "1", missing}, missing},
+        {{"render", "board", "1", folder}, folder},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.args[1] << " " << c.file;
+        EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("lumo-tool: cannot write " + c.file + ": "), std::string::npos) << r.err;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.path()))
+        if (entry.path().filename() != "stderr.txt") left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"folder"});
+}
+
 }  // namespace
 }  // namespace lumo
 
