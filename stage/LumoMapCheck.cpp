@@ -1,10 +1,12 @@
 #include "stage/LumoMapCheck.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "core/GValueParse.h"
 #include "platform/TextResources.h"
+#include "stage/LumoConfig.h"
 
 namespace lumo {
 namespace {
@@ -70,6 +72,31 @@ void CheckPointSets(LumoMapData& map, const std::string& prefix, const std::stri
     }
     if (!usable)
         problems.push_back({line, "no " + prefix + " set has a point on a block or " + kind + " cell"});
+}
+
+// A star is earned when the score, in whole percent of MaxScore, is above its
+// threshold: thresholds must rise (else stars come two at a time or the
+// lower ones are skipped) and each must lie below the most the stage scores.
+void CheckStars(LumoMapData& map, long long most, std::vector<LumoMapProblem>& problems) {
+    std::array<int, 3> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = map.score()[i] ? map.score()[i]->value() : 0;
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i] <= t[i - 1]) {
+            problems.push_back({1, "star thresholds must rise: " + std::to_string(t[i]) + " follows " +
+                                       std::to_string(t[i - 1])});
+            break;
+        }
+    }
+    const int maxScore = std::max(1, map.maxScore());
+    const long long best = most * 100 / maxScore;
+    for (int threshold : t) {
+        if (threshold >= best) {
+            problems.push_back({1, "no score passes star threshold " + std::to_string(threshold) +
+                                       ": with its own moves the stage scores at most " + std::to_string(most) +
+                                       ", " + std::to_string(best) + "% of MaxScore " + std::to_string(maxScore)});
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -149,31 +176,82 @@ bool LumoMapCheck::ParseName(const std::string& resource, S_Name& name) {
     return true;
 }
 
+long long LumoMapCheck::MostScore(std::vector<LumoMapData>& maps) {
+    using C = LumoConfig;
+    // The most one cleared piece scores during play.
+    const long long piece = std::max({*std::max_element(C::SCORE_BLOCK.begin(), C::SCORE_BLOCK.end()),
+                                      C::SCORE_COIN, C::SCORE_LOG});
+    long long most = 0;
+    for (LumoMapData& map : maps) {
+        // A move clears one group, at most every cell of the board.
+        most += static_cast<long long>(std::max(0, map.limitMove())) * map.width() * map.height() * piece;
+        // Keys, monsters and breakable obstacles are never refilled: each scores once.
+        for (int y = 0; y < map.height(); ++y) {
+            for (int x = 0; x < map.width(); ++x) {
+                const E code = map.cell(x, y);
+                if (code == E::Key || code == E::TorchLight) most += C::SCORE_KEY;
+                if (code >= E::Monster1 && code <= E::Monster10) most += C::SCORE_MONSTER_KILL;
+                if (code >= E::Obstacle_Break_1 && code <= E::Obstacle_Break_10)
+                    most += C::SCORE_OBSTACLE[static_cast<size_t>(static_cast<int>(code) -
+                                                                  static_cast<int>(E::Obstacle_Break_1))];
+            }
+        }
+        most += C::SCORE_NEXT_STAGE;  // its goal
+    }
+    // A won stage turns each move left on its last map into one bonus piece.
+    if (!maps.empty())
+        most += static_cast<long long>(std::max(0, maps.back().limitMove())) *
+                static_cast<long long>(static_cast<float>(piece) * C::SCORE_RATE_SUCCESS);
+    return most;
+}
+
+std::vector<std::vector<LumoMapProblem>> LumoMapCheck::CheckStage(std::vector<LumoMapData>& maps) {
+    std::vector<std::vector<LumoMapProblem>> out;
+    const long long most = MostScore(maps);
+    for (LumoMapData& map : maps) {
+        out.push_back(CheckPlayable(map));
+        if (map.width() > 0) CheckStars(map, most, out.back());
+    }
+    return out;
+}
+
 std::vector<std::string> LumoMapCheck::CheckAll(const TextResources& resources) {
-    std::vector<std::string> out;
     const std::vector<std::string> names = resources.List("Maps");
     const std::set<std::string> present(names.begin(), names.end());
-    auto report = [&](const std::string& resource, int line, const std::string& message) {
-        out.push_back(resource + ":" + std::to_string(line) + ": " + message);
+    // Problems by text, printed in the order of the names.
+    std::vector<std::vector<std::string>> found(names.size());
+    auto report = [&](size_t at, int line, const std::string& message) {
+        found[at].push_back(names[at] + ":" + std::to_string(line) + ": " + message);
     };
+    // The played texts of each stage (reward flag, number) by their place in
+    // the chain; a stage with a text that does not load is checked text by
+    // text, since the whole stage's score is not known.
+    struct Text {
+        size_t at;
+        LumoMapData map;
+    };
+    std::map<std::pair<bool, int>, std::map<int, Text>> stages;
+    std::set<std::pair<bool, int>> broken;
 
-    for (const std::string& resource : names) {
+    for (size_t at = 0; at < names.size(); ++at) {
+        const std::string& resource = names[at];
         S_Name name;
         if (!ParseName(resource, name)) {
-            report(resource, 1, "not a map name (expected N, N-K or RN, RN-K)");
+            report(at, 1, "not a map name (expected N, N-K or RN, RN-K)");
             continue;
         }
+        const std::pair<bool, int> stage{name.IsReward, name.nStageID};
         if (name.IsLinked) {
             const std::string single = LumoMapData::ResourceName(name.nStageID, 0, false, name.IsReward);
             if (present.count(single)) {
-                report(resource, 1, "never played: " + single + " exists and takes precedence");
+                report(at, 1, "never played: " + single + " exists and takes precedence");
                 continue;
             }
             bool gap = false;
             for (int k = 1; k < name.nIndex && !gap; ++k) {
                 const std::string before = LumoMapData::ResourceName(name.nStageID, k - 1, true, name.IsReward);
                 if (!present.count(before)) {
-                    report(resource, 1, "never played: " + before + " is missing");
+                    report(at, 1, "never played: " + before + " is missing");
                     gap = true;
                 }
             }
@@ -181,21 +259,44 @@ std::vector<std::string> LumoMapCheck::CheckAll(const TextResources& resources) 
         }
         auto text = resources.Read(resource);
         if (!text) {
-            report(resource, 1, "cannot be read");
+            report(at, 1, "cannot be read");
+            broken.insert(stage);
             continue;
         }
         LumoMapData map;
         LumoMapError error;
         if (!map.Load(*text, true, &error, resource)) {
-            out.push_back(error.ToString());
+            found[at].push_back(error.ToString());
+            broken.insert(stage);
             continue;
         }
         if (map.width() == 0) {
-            report(resource, 1, "no Size line");
+            report(at, 1, "no Size line");
+            broken.insert(stage);
             continue;
         }
-        for (const auto& problem : CheckPlayable(map)) report(resource, problem.line, problem.message);
+        stages[stage].emplace(name.nIndex, Text{at, std::move(map)});
     }
+
+    for (auto& [stage, texts] : stages) {
+        if (broken.count(stage)) {
+            for (auto& [index, text] : texts)
+                for (const auto& problem : CheckPlayable(text.map)) report(text.at, problem.line, problem.message);
+            continue;
+        }
+        std::vector<LumoMapData> maps;
+        std::vector<size_t> at;
+        for (auto& [index, text] : texts) {
+            maps.push_back(std::move(text.map));
+            at.push_back(text.at);
+        }
+        const auto problems = CheckStage(maps);
+        for (size_t i = 0; i < problems.size(); ++i)
+            for (const auto& problem : problems[i]) report(at[i], problem.line, problem.message);
+    }
+
+    std::vector<std::string> out;
+    for (auto& lines : found) out.insert(out.end(), lines.begin(), lines.end());
     return out;
 }
 

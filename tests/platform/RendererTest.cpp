@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -296,6 +298,37 @@ TEST_F(RendererTest, SavesAPngOfTheOutputSize) {
     SDL_FreeSurface(s);
     EXPECT_FALSE(renderer->SavePng(dir.path() / "no-such-folder" / "x.png", error));
     EXPECT_NE(error.find("no-such-folder"), std::string::npos);
+}
+
+// A picture that cannot be stored whole is an error naming the file, and no
+// piece of it stays behind: not on a full device, not beside a missing folder.
+TEST_F(RendererTest, APngThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    Square("A", "Red", {0, 0}, 0);
+    Draw();
+    struct Case {
+        std::filesystem::path file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/dev/full", "is a character device"},
+        {dir.path() / "missing" / "x.png", "No such file or directory"},
+        {dir.path() / "folder", "is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        EXPECT_FALSE(renderer->SavePng(c.file, error));
+        EXPECT_EQ(error.rfind("cannot write " + c.file.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"folder"});
+    for (const auto& entry : std::filesystem::directory_iterator("/dev"))
+        EXPECT_EQ(entry.path().filename().string().rfind("full.tmp", 0), std::string::npos) << entry.path();
 }
 
 }  // namespace

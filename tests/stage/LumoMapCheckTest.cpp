@@ -62,6 +62,86 @@ TEST(LumoMapCheck, ReportsWhatThePlayNeeds) {
     for (const auto& c : cases) EXPECT_EQ(Problems(c.text), c.problems) << c.text;
 }
 
+// The problems of a stage made of these texts, "MAP:LINE: message" with MAP
+// the text's place in the stage.
+std::vector<std::string> StageProblems(const std::vector<std::string>& texts) {
+    std::vector<LumoMapData> maps;
+    for (const std::string& text : texts) {
+        LumoMapError error;
+        maps.emplace_back();
+        if (!maps.back().Load(text, true, &error, "Maps/T")) return {"load: " + error.ToString()};
+    }
+    std::vector<std::string> out;
+    const auto problems = LumoMapCheck::CheckStage(maps);
+    for (size_t i = 0; i < problems.size(); ++i)
+        for (const auto& p : problems[i]) out.push_back(std::to_string(i) + ":" + std::to_string(p.line) + ": " + p.message);
+    return out;
+}
+
+// A 6 x 6 map (knight, princess, blocks, `cells` in its second row) of one
+// move, MaxScore 100: its play clears at most 36 pieces of 50 once, its goal
+// scores 300 and its last move may become a bonus piece of 50 x 20, so with
+// nothing else on it no score passes 3100 percent.
+std::string OneMove(const std::string& thresholds, const std::string& cells = "1 1 1 1 1 1", int moves = 1) {
+    return "Size 6\nCheckBlock 1 1 1\nLMT " + std::to_string(moves) + "\nMaxScore 100\nScore " + thresholds +
+           "\n2 1 1 1 1 3\n" + cells + "\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n";
+}
+
+TEST(LumoMapCheck, StarThresholdsRiseAndSomeScorePassesThem) {
+    const std::string most = "with its own moves the stage scores at most ";
+    struct Case {
+        std::vector<std::string> texts;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {{OneMove("30 60 90")}, {}},
+        {{OneMove("30 60 3099")}, {}},
+        {{OneMove("30 60 3100")}, {"0:1: no score passes star threshold 3100: " + most + "3100, 3100% of MaxScore 100"}},
+        {{OneMove("3100 3200 3300")}, {"0:1: no score passes star threshold 3100: " + most + "3100, 3100% of MaxScore 100"}},
+        // Each key, monster and breakable obstacle on the map scores once.
+        {{OneMove("30 60 3599", "6 1 1 1 1 1")}, {}},
+        {{OneMove("30 60 3600", "6 1 1 1 1 1")}, {"0:1: no score passes star threshold 3600: " + most + "3600, 3600% of MaxScore 100"}},
+        {{OneMove("30 60 3899", "9 1 1 1 1 1")}, {}},
+        {{OneMove("30 60 3399", "25 1 1 1 1 1")}, {}},
+        {{OneMove("30 60 3249", "24 1 1 1 1 1")}, {}},
+        {{OneMove("30 60 3099", "33 19 4 1 1 1")}, {}},
+        {{OneMove("30 60 3100", "33 19 4 1 1 1")}, {"0:1: no score passes star threshold 3100: " + most + "3100, 3100% of MaxScore 100"}},
+        // Thresholds that do not rise give two stars at once or skip some.
+        {{OneMove("30 30 90")}, {"0:1: star thresholds must rise: 30 follows 30"}},
+        {{OneMove("60 30 90")}, {"0:1: star thresholds must rise: 30 follows 60"}},
+        {{OneMove("30 90 60")}, {"0:1: star thresholds must rise: 60 follows 90"}},
+        {{OneMove("9000 30 60")},
+         {"0:1: star thresholds must rise: 30 follows 9000",
+          "0:1: no score passes star threshold 9000: " + most + "3100, 3100% of MaxScore 100"}},
+        // The score of a chain is the whole stage's: what the last map cannot
+        // reach alone, the maps before it may have scored.
+        {{OneMove("30 60 4000")}, {"0:1: no score passes star threshold 4000: " + most + "3100, 3100% of MaxScore 100"}},
+        {{OneMove("30 60 90", "1 1 1 1 1 1", 10), OneMove("30 60 4000")}, {}},
+        // Only the moves left on the last map become bonus pieces.
+        {{OneMove("30 60 90", "1 1 1 1 1 1", 10), OneMove("30 60 21399")}, {}},
+        {{OneMove("30 60 90", "1 1 1 1 1 1", 10), OneMove("30 60 21400")},
+         {"1:1: no score passes star threshold 21400: " + most + "21400, 21400% of MaxScore 100"}},
+        // Each map's own problems come first.
+        {{OneMove("30 60 90"), OneMove("30 30 90", "1 1 1 1 2 1")},
+         {"1:7: second knight at (4, 1); a map has exactly one", "1:1: star thresholds must rise: 30 follows 30"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StageProblems(c.texts), c.problems) << c.texts.back();
+}
+
+// The bound stays true at the extremes: the largest board and move count do
+// not overflow, and a map without moves still gets its goal and nothing more.
+TEST(LumoMapCheck, MostScoreOfLargeAndEmptyStages) {
+    std::string rows;
+    for (int y = 0; y < 10; ++y) rows += y == 0 ? "2 3 1 1 1 1 1 1 1 1\n" : "1 1 1 1 1 1 1 1 1 1\n";
+    std::vector<LumoMapData> maps(1);
+    ASSERT_TRUE(maps[0].Load("Size 10\nCheckBlock 1\nLMT 2000000000\nMaxScore 1\nScore 1 2 3\n" + rows, true));
+    EXPECT_EQ(LumoMapCheck::MostScore(maps), 2000000000LL * 100 * 50 + 300 + 2000000000LL * 1000);
+    ASSERT_TRUE(maps[0].Load("Size 10\nCheckBlock 1\nLMT 0\nMaxScore 1\nScore 1 2 3\n" + rows, true));
+    EXPECT_EQ(LumoMapCheck::MostScore(maps), 300);
+    std::vector<LumoMapData> none;
+    EXPECT_EQ(LumoMapCheck::MostScore(none), 0);
+}
+
 class LumoMapCheckAllTest : public test::PlatformFixture {};
 
 TEST_F(LumoMapCheckAllTest, ChecksNamesChainsAndEveryText) {
@@ -83,6 +163,29 @@ TEST_F(LumoMapCheckAllTest, ChecksNamesChainsAndEveryText) {
                                                         "Maps/R5:6: no knight (code 2)",
                                                         "Maps/notes:1: not a map name (expected N, N-K or RN, RN-K)",
                                                     }));
+}
+
+// Stars are checked against the whole stage, chain members in their order;
+// a stage with a text that does not load is checked text by text only.
+TEST_F(LumoMapCheckAllTest, ChecksStarsOverTheWholeStage) {
+    const std::string lone = OneMove("30 60 4000");
+    const std::string many = OneMove("30 60 90", "1 1 1 1 1 1", 10);
+    m_resources->Set("Maps/7-1", many);
+    m_resources->Set("Maps/7-2", lone);
+    m_resources->Set("Maps/8", lone);
+    m_resources->Set("Maps/9-1", "Size 6\nLMT x\n");
+    m_resources->Set("Maps/9-2", lone);
+    m_resources->Set("Maps/R9-1", OneMove("30 60 5200"));
+    m_resources->Set("Maps/R9-2", OneMove("30 30 90"));
+    EXPECT_EQ(LumoMapCheck::CheckAll(*m_resources),
+              (std::vector<std::string>{
+                  "Maps/8:1: no score passes star threshold 4000: with its own moves the stage scores at most 3100, "
+                  "3100% of MaxScore 100",
+                  "Maps/9-1:2: LMT: \"x\" is not a number",
+                  "Maps/R9-1:1: no score passes star threshold 5200: with its own moves the stage scores at most 5200, "
+                  "5200% of MaxScore 100",
+                  "Maps/R9-2:1: star thresholds must rise: 30 follows 30",
+              }));
 }
 
 TEST(LumoMapCheckNames, ParsesStageNames) {

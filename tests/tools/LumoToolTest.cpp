@@ -4,11 +4,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tests/TestHttpServer.h"
 #include "core/GValueParse.h"
 #include "tests/TestSupport.h"
+#include "stage/LumoMapCheck.h"
+#include "stage/LumoMapData.h"
 #include "tests/stage/MapTexts.h"
 
 namespace lumo {
@@ -354,6 +358,34 @@ TEST_F(LumoToolRenderTest, BoardOfAStageIsDrawnByTheBoardCode) {
     }
 }
 
+// A picture that cannot be written whole is a failure naming the file, never
+// "wrote", and leaves no part of itself behind.
+TEST_F(LumoToolRenderTest, PicturesThatCannotBeWrittenFailAndLeaveNothing) {
+    std::filesystem::create_directory(m_dir.path() / "folder");
+    const std::string missing = (m_dir.path() / "missing" / "board.png").string();
+    const std::string folder = (m_dir.path() / "folder").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"render", "board", "1", "/dev/full"}, "/dev/full"},
+        {{"render", "sheet", "/dev/full", "--group", "UI"}, "/dev/full"},
+        {{"render", "board", "1", missing}, missing},
+        {{"render", "board", "1", folder}, folder},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.args[1] << " " << c.file;
+        EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("lumo-tool: cannot write " + c.file + ": "), std::string::npos) << r.err;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.path()))
+        if (entry.path().filename() != "stderr.txt") left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"folder"});
+}
+
 }  // namespace
 }  // namespace lumo
 
@@ -439,6 +471,71 @@ TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {
         Result r = Run(c.args);
         EXPECT_EQ(r.code, 1) << c.error;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+// What `map check` rejects is not played: play says why with the check's own
+// lines and plays nothing.
+TEST_F(LumoToolTest, PlayRefusesStagesThatTheMapCheckRejects) {
+    const std::string rest = "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n";
+    auto map = [&](const std::string& thresholds, const std::string& firstRow) {
+        return "Size 6\nCheckBlock 1 1 1\nLMT 20\nMaxScore 1000\nScore " + thresholds + "\n" + firstRow + "\n" + rest;
+    };
+    const std::string good = map("30 60 90", "2 1 1 1 1 3");
+    struct Case {
+        std::map<std::string, std::string> texts;  // under Maps/
+        const char* stage;
+        std::vector<std::string> problems;
+    };
+    const std::string noGoal = "no goal (princess, checkpoint, rescuer, king, merchant, campfire or boss)";
+    const Case cases[] = {
+        {{{"41.txt", map("30 60 90", "1 1 1 1 1 3")}}, "41", {"Maps/41:6: no knight (code 2)"}},
+        {{{"41.txt", map("30 60 90", "2 1 1 1 1 1")}}, "41", {"Maps/41:6: " + noGoal}},
+        {{{"41.txt", "Size 1\nCheckBlock 1\nLMT 5\nMaxScore 100\nScore 1 2 3\n2\n"}},
+         "41",
+         {"Maps/41:1: board size 1 is outside 6..10", "Maps/41:6: " + noGoal}},
+        {{{"41.txt", map("60 30 90", "2 1 1 1 1 3")}}, "41", {"Maps/41:1: star thresholds must rise: 30 follows 60"}},
+        {{{"41.txt", map("30 60 100000", "2 1 1 1 1 3")}},
+         "41",
+         {"Maps/41:1: no score passes star threshold 100000: with its own moves the stage scores at most 56300, "
+          "5630% of MaxScore 1000"}},
+        {{{"R41.txt", map("30 60 90", "1 1 1 1 1 3")}}, "41 --reward", {"Maps/R41:6: no knight (code 2)"}},
+        {{{"42-1.txt", good}, {"42-2.txt", map("30 60 90", "1 1 1 1 1 3")}}, "42", {"Maps/42-2:6: no knight (code 2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problems.front());
+        std::filesystem::remove_all(Overlay());
+        for (const auto& [name, text] : c.texts) WriteFile(Overlay() / "Maps" / name, text);
+        std::vector<std::string> args = {"play"};
+        std::istringstream words(c.stage);
+        for (std::string w; words >> w;) args.push_back(w);
+        args.insert(args.end(), {"--bot", "--resources", Overlay().string()});
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "") << "nothing is played";
+        std::string lines;
+        for (const auto& line : c.problems) lines += line + "\n";
+        EXPECT_EQ(r.err, "lumo-tool: stage " + args[1] + " cannot be played:\n" + lines);
+        Result check = Run({"map", "check", "--resources", Overlay().string()});
+        EXPECT_EQ(check.code, 1);
+        EXPECT_EQ(check.out, lines) << "the same lines as the check";
+    }
+}
+
+// The check's bound on a stage's score holds in real play: the built-in
+// player never scores more on the shipped stages.
+TEST_F(LumoToolTest, PlayedScoresStayWithinTheCheckedBound) {
+    for (int stage = 1; stage <= 5; ++stage) {
+        std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, false);
+        ASSERT_FALSE(maps.empty()) << stage;
+        const long long most = LumoMapCheck::MostScore(maps);
+        for (const char* seed : {"1", "2", "3"}) {
+            Result r = Run({"play", std::to_string(stage), "--bot", "--seed", seed});
+            ASSERT_EQ(r.code, 0) << r.err;
+            const auto j = nlohmann::json::parse(r.out);
+            EXPECT_GT(j["score"].get<long long>(), 0) << stage << " seed " << seed;
+            EXPECT_LE(j["score"].get<long long>(), most) << stage << " seed " << seed;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "profile/LumoProfileStore.h"
+#include "stage/LumoMapCheck.h"
 #include "stage/LumoStageManager.h"
 #include "screens/ScreenComponents.h"
 #include "tools/lumo-tool/Commands.h"
@@ -139,6 +140,15 @@ int PlayCommand(const ToolArgs& args) {
     std::vector<LumoMapData> maps = LumoMapData::LoadMap(*stageID, reward, &error);
     if (maps.empty()) return Fail("cannot load stage " + std::to_string(*stageID) + ": " + error.ToString());
     if (maps[0].width() == 0) return Fail("stage " + std::to_string(*stageID) + (reward ? " (reward)" : "") + " has no map");
+    // A stage the map check rejects is not played: its problems are the answer.
+    const auto problems = LumoMapCheck::CheckStage(maps);
+    std::string refusal;
+    const bool linked = LumoMapData::_LoadMap(*stageID, 0, false, reward).empty();  // as LoadMap chose
+    for (size_t i = 0; i < problems.size(); ++i)
+        for (const auto& problem : problems[i])
+            refusal += (refusal.empty() ? "" : "\n") + LumoMapData::ResourceName(*stageID, static_cast<int>(i), linked, reward) +
+                       ":" + std::to_string(problem.line) + ": " + problem.message;
+    if (!refusal.empty()) return Fail("stage " + std::to_string(*stageID) + " cannot be played:\n" + refusal);
 
     RegisterScreenComponents();  // the stage's and the HUD's components
     HeadlessRunner runner(seed);
