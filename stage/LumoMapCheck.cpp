@@ -181,7 +181,8 @@ std::vector<std::string> LumoMapCheck::CheckAll(const TextResources& resources) 
         }
         auto text = resources.Read(resource);
         if (!text) {
-            report(resource, 1, "cannot be read");
+            const std::string why = resources.Unreadable(resource);
+            report(resource, 1, why.empty() ? "cannot be read" : "cannot be read: " + why);
             continue;
         }
         LumoMapData map;

@@ -26,13 +26,23 @@ using test::HttpResponse;
 
 const char* kQuestHeader = "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n";
 
+// An item table with these prices for the four boosters.
+std::string ItemText(int hammer, int summon = 25, int pill = 15, int sword = 30) {
+    std::string text = "id,price,nameEn,descEn,got_msgEn,nameKo,descKo,got_msgKo,nameJa,descJa,got_msgJa,"
+                       "nameTh,descTh,got_msgTh\n";
+    const int prices[] = {hammer, summon, pill, sword};
+    for (int id = 1; id <= 4; ++id)
+        text += std::to_string(id) + "," + std::to_string(prices[id - 1]) + ",n,d,g,n,d,g,n,d,g,n,d,g\n";
+    return text;
+}
+
 // What the host serves: every table with rows that the shipped copies below
 // do not have.
 std::map<std::string, std::string> HostTexts() {
     return {
         {"Quest", std::string(kQuestHeader) + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,15,a,b,c,d\n2,0,3,7,0,2,15,a,b,c,d\n"},
         {"Mission", std::string(kQuestHeader) + "1,0,11,1,0,1,0,a,b,c,d\n1,0,12,8,0,1,0,a,b,c,d\n"},
-        {"Item", "id,price,nameEn\n1,20,Hammer\n2,25,Summon\n3,15,Sleeping Pill\n4,30,Sword\n"},
+        {"Item", ItemText(20)},
         {"StageItem", "level,level_reward,item1,item2\n1,0,1,4\n2,0,1,4\n1,1,2,3\n"},
         {"StageLock", "id,star\n1,45\n2,90\n"},
         {"WorldHistory", "Level,worldNum,histroyKey\n1,1,History.World1.1\n3,1,History.World1.2\n"},
@@ -230,7 +240,7 @@ TEST_F(DataDownloadTest, ARetryReplacesTheEarlierCopiesWithoutDuplicates) {
     runner.Step();
     ASSERT_FALSE(first);
     m_server.Set(Path("StageLock"), HttpResponse("200 OK", HostTexts()["StageLock"]));
-    m_server.Set(Path("Item"), HttpResponse("200 OK", "id,price,nameEn\n1,22,Hammer\n2,25,Summon\n3,15,Pill\n4,30,Sword\n"));
+    m_server.Set(Path("Item"), HttpResponse("200 OK", ItemText(22)));
     WeakRef<LumoDataDownloader> second = LumoDataDownloader::Create(m_server.Url());
     ASSERT_TRUE(Settle(runner, second));
     EXPECT_FALSE(second) << "all six loaded: " << m_log.text();

@@ -501,7 +501,7 @@ TEST_F(LumoToolTest, TablesShowErrors) {
         {{"tables", "show"}, "usage"},
         {{"tables", "show", "Item", "--id", "two"}, "--id"},
         {{"tables", "list"}, "usage"},
-        {{"tables", "show", "StageLock", "--resources", Overlay().string()}, "Data/StageLock:3: id 1 appears twice"},
+        {{"tables", "show", "StageLock", "--resources", Overlay().string()}, "Data/StageLock.csv:3: id 1 appears twice"},
     };
     for (const auto& [args, error] : cases) {
         Result r = Run(args);
@@ -512,15 +512,24 @@ TEST_F(LumoToolTest, TablesShowErrors) {
     }
 }
 
-TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
-    const std::map<std::string, std::string> texts = {
-        {"Quest", "level,level_reward,id\n1,0,1\n1,0,2\n"},
-        {"Mission", "level,level_reward,id\n1,0,11\n"},
-        {"Item", "id,price\n1,20\n2,25\n3,15\n4,30\n"},
+// Whole tables as a host serves them.
+std::map<std::string, std::string> HostTables() {
+    const std::string quest = "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n";
+    std::string item = "id,price,nameEn,descEn,got_msgEn,nameKo,descKo,got_msgKo,nameJa,descJa,got_msgJa,"
+                       "nameTh,descTh,got_msgTh\n";
+    for (int id = 1; id <= 4; ++id) item += std::to_string(id) + ",20,n,d,g,n,d,g,n,d,g,n,d,g\n";
+    return {
+        {"Quest", quest + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,15,a,b,c,d\n"},
+        {"Mission", quest + "1,0,11,1,0,1,0,a,b,c,d\n"},
+        {"Item", item},
         {"StageItem", "level,level_reward,item1,item2\n1,0,1,4\n"},
         {"StageLock", "id,star\n1,45\n2,90\n3,135\n"},
         {"WorldHistory", "Level,worldNum,histroyKey\n1,1,History.World1.1\n"},
     };
+}
+
+TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
+    const std::map<std::string, std::string> texts = HostTables();
     test::TestHttpServer server;
     for (const auto& [name, text] : texts) server.Set("/game-data/" + name + ".csv", test::HttpResponse("200 OK", text));
     const std::vector<std::string> order = {"Quest", "Mission", "Item", "StageItem", "StageLock", "WorldHistory"};
