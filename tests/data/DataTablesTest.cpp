@@ -12,6 +12,7 @@
 #include "core/GText.h"
 #include "core/GValueParse.h"
 #include "data/LumoCSVManager.h"
+#include "data/LumoDataDownloader.h"
 #include "data/LumoMapID.h"
 #include "platform/Headless.h"
 #include "platform/Log.h"
@@ -463,6 +464,24 @@ TEST_F(ShippedTables, EveryTableLoadsWithEveryCellInItsColumnAndRowsSortedByKey)
         EXPECT_EQ(table->recordCount(), sortKeys.size()) << path;
     }
     EXPECT_EQ(m_log.text(), "");
+}
+
+// A host that serves the shipped files must be taken: each table's own
+// columns are those its shipped file names, and nothing more is asked. A
+// shipped file below the download's size limit leaves room to grow.
+TEST_F(ShippedTables, EachShippedTableLoadsAsADownloadWithAllItsColumns) {
+    for (LumoCSVTable* table : LumoCSVManager::Inst().tables()) {
+        const std::string path = "Data/" + table->name();
+        auto text = Platform::Resources().Read(path);
+        ASSERT_TRUE(text) << path;
+        EXPECT_LT(text->size() * 100, LumoDataDownloader::MAX_TABLE_BYTES) << path;
+        std::string error;
+        EXPECT_TRUE(table->LoadDownloaded(*text, "/game-data/" + table->name() + ".csv", error)) << error;
+        std::vector<std::string> header;
+        for (const auto& name : GText::Split(GText::Trim(text->substr(0, text->find('\n'))), ",\t"))
+            header.emplace_back(GText::Trim(name));
+        EXPECT_EQ(table->columns(), header) << path;
+    }
 }
 
 TEST_F(ShippedTables, TheFourBoostersHavePricesAndTextsInEveryLanguage) {
