@@ -24,7 +24,7 @@ LumoCSVItem::LumoCSVItem() : LumoCSVTable("Item") {
 }
 
 std::vector<std::string> LumoCSVItem::columns() const {
-    return {ID,      PRICE,      NAME_EN, DESC_EN, GOT_MSG_EN, NAME_KO, DESC_KO,
+    return {ID, PRICE, NAME_EN, DESC_EN, GOT_MSG_EN, NAME_KO, DESC_KO,
             GOT_MSG_KO, NAME_JA, DESC_JA, GOT_MSG_JA, NAME_TH, DESC_TH, GOT_MSG_TH};
 }
 

@@ -89,14 +89,16 @@ TEST(GCSVParser, ATextWithoutAGoodHeaderIsRefusedAtLineOne) {
         {"empty", "", "Data/Item.csv:1: no header line: the text is empty"},
         {"only a byte order mark", "\xEF\xBB\xBF", "Data/Item.csv:1: no header line: the text is empty"},
         {"only blank lines", " \r\n\n\t\n", "Data/Item.csv:1: no header line: the text is empty"},
-        {"a blank first line", "\nid,price\n1,30\n", "Data/Item.csv:1: the first line is blank; it must name the columns"},
+        {"a blank first line", "\nid,price\n1,30\n",
+         "Data/Item.csv:1: the first line is blank; it must name the columns"},
         {"bare carriage returns", "id,price\r1,30\r2,45\r",
          "Data/Item.csv:1: the lines end in a bare carriage return; save the text with line feeds"},
         {"a column twice", "id,name, id\n1,a,2\n", "Data/Item.csv:1: column \"id\" appears twice in the header"},
         {"a column twice, no rows", "id,id\n", "Data/Item.csv:1: column \"id\" appears twice in the header"},
         {"a column twice beyond the cells", "id,price,id\n1\n",
          "Data/Item.csv:1: column \"id\" appears twice in the header"},
-        {"two nameless columns", "id,,price,\n1,2,3,4\n", "Data/Item.csv:1: columns 2 and 4 of the header have no name"},
+        {"two nameless columns", "id,,price,\n1,2,3,4\n",
+         "Data/Item.csv:1: columns 2 and 4 of the header have no name"},
     };
     for (const Case& c : cases) {
         GCSVParser csv;
@@ -282,7 +284,8 @@ TEST(GCSVManagerFiles, AFileThatIsNoTableIsRefusedWithItsName) {
         public:
             IdTable() {
                 SetCallback([this](Record& r) {
-                    if (!ids.insert(GetItem_Int(r, "id")).second) RefuseRecord("id " + GetItem_Str(r, "id") + " appears twice");
+                    if (!ids.insert(GetItem_Int(r, "id")).second)
+                        RefuseRecord("id " + GetItem_Str(r, "id") + " appears twice");
                 });
             }
             std::set<int> ids;

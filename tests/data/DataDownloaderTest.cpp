@@ -185,7 +185,8 @@ TEST_F(DataDownloadTest, AFailedDownloadSetsTheErrorAndLeavesItsTableAlone) {
          "the header has no \"Level\" column"},
         // Without a declared length a closed connection looks like the end.
         {"cut short, no length", "Quest",
-         test::HttpResponseWithoutLength("200 OK", std::string(kQuestHeader) + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,10,"),
+         test::HttpResponseWithoutLength("200 OK",
+                                         std::string(kQuestHeader) + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,10,"),
          "/game-data/Quest.csv:3: the last row is cut short"},
         {"cut short, with a length", "Quest",
          "HTTP/1.1 200 OK\r\nContent-Length: 400\r\nConnection: close\r\n\r\n" + std::string(kQuestHeader) + "1,0,",
@@ -197,7 +198,8 @@ TEST_F(DataDownloadTest, AFailedDownloadSetsTheErrorAndLeavesItsTableAlone) {
         {"bare carriage returns", "WorldHistory",
          HttpResponse("200 OK", "Level,worldNum,histroyKey\r1,1,History.World1.1\r3,1,History.World1.2\r"),
          "/game-data/WorldHistory.csv:1: the lines end in a bare carriage return"},
-        {"a header alone", "Mission", HttpResponse("200 OK", kQuestHeader), "/game-data/Mission.csv:1: a header without rows"},
+        {"a header alone", "Mission", HttpResponse("200 OK", kQuestHeader),
+         "/game-data/Mission.csv:1: a header without rows"},
         {"too large, declared", "StageLock",
          HttpResponse("200 OK", BigStageLock(LumoDataDownloader::MAX_TABLE_BYTES + 1)), "larger than 4 MiB"},
         {"too large, undeclared", "StageLock",
@@ -216,7 +218,11 @@ TEST_F(DataDownloadTest, AFailedDownloadSetsTheErrorAndLeavesItsTableAlone) {
         csv.quest(), csv.mission(), csv.item(), csv.stageItem(), csv.stageLock(), csv.histroy();  // the shipped copies
         WeakRef<LumoDataDownloader> downloader = LumoDataDownloader::Create(m_server.Url());
         ASSERT_TRUE(Settle(runner, downloader));
-        ASSERT_TRUE(downloader) << "a failed downloader stays for the retry";
+        if (!downloader) {  // all six loaded: the next case still runs
+            ADD_FAILURE() << "a failed downloader stays for the retry";
+            m_server.Set(Path(c.table), HttpResponse("200 OK", HostTexts()[c.table]));
+            continue;
+        }
         EXPECT_TRUE(downloader->error());
         EXPECT_EQ(downloader->completeCount(), 5);
         runner.Step(3);
@@ -270,7 +276,8 @@ TEST_F(DataDownloadTest, TheDeadlineCoversTheDownloadAndTheLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Only the lock table answers; the others stay under way.
-        test::TestHttpServer server(std::map<std::string, std::string>{{Path("StageLock"), HttpResponse("200 OK", c.text)}});
+        const std::map<std::string, std::string> answers = {{Path("StageLock"), HttpResponse("200 OK", c.text)}};
+        test::TestHttpServer server(answers);
         LogCapture log;
         HeadlessRunner runner;
         LumoCSVManager::Inst().stageLock();  // the shipped copy

@@ -542,7 +542,8 @@ TEST_F(LumoToolTest, TablesShowErrors) {
         {{"tables", "show"}, "usage"},
         {{"tables", "show", "Item", "--id", "two"}, "--id"},
         {{"tables", "list"}, "usage"},
-        {{"tables", "show", "StageLock", "--resources", Overlay().string()}, "Data/StageLock.csv:3: id 1 appears twice"},
+        {{"tables", "show", "StageLock", "--resources", Overlay().string()},
+         "Data/StageLock.csv:3: id 1 appears twice"},
     };
     for (const auto& [args, error] : cases) {
         Result r = Run(args);
@@ -622,7 +623,8 @@ TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
     const std::vector<std::pair<std::string, std::string>> broken = {
         {test::HttpResponseWithoutLength("200 OK", texts.at("Quest") + "2,0,3,7,0,2,10,"),
          "Quest not downloaded: /game-data/Quest.csv:4: the last row is cut short"},
-        {test::HttpResponse("200 OK", texts.at("Item")), "Quest not downloaded: /game-data/Quest.csv:1: the header has no"},
+        {test::HttpResponse("200 OK", texts.at("Item")),
+         "Quest not downloaded: /game-data/Quest.csv:1: the header has no"},
         {test::HttpResponse("200 OK", "level,level_reward,id,type\r1,0,1,16\r"), "bare carriage return"},
         {test::HttpResponse("200 OK", texts.at("Quest").substr(0, texts.at("Quest").find('\n') + 1)),
          "a header without rows"},
