@@ -7,14 +7,19 @@
 
 namespace lumo {
 
-bool GCSVParser::LoadString(const std::string& strCSV) {
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Between two questions whether to stop.
+constexpr size_t kLinesPerStopCheck = 256;
+}  // namespace
+
+bool GCSVParser::LoadString(std::string_view strCSV, const std::function<bool()>& IsStopped) {
     Release();
     m_listData.clear();
     m_strLoadError.clear();
     m_strRefusal.clear();
-
-    const std::vector<std::string> lines = GText::Split(strCSV, "\n");
-    m_strFields = GText::Split(lines[0], ",\t");
+    m_nLastRowLine = 0;
+    m_IsLastRowComplete = false;
 
     auto fail = [this](size_t lineIndex, const std::string& what) {
         m_strLoadError = (m_strFile.empty() ? std::string("table") : m_strFile) + ":" + std::to_string(lineIndex + 1) +
@@ -24,29 +29,58 @@ bool GCSVParser::LoadString(const std::string& strCSV) {
         return false;
     };
 
+    // A text saved with a byte order mark still starts with its first column.
+    if (GText::StartsWith(strCSV, kByteOrderMark)) strCSV.remove_prefix(kByteOrderMark.size());
+    const std::vector<std::string> lines = GText::Split(strCSV, "\n");
+    m_strFields = GText::Split(lines[0], ",\t");
+
+    const std::string_view header = GText::Trim(lines[0]);
+    if (GText::Trim(strCSV).empty()) return fail(0, "no header line: the text is empty");
+    if (header.empty()) return fail(0, "the first line is blank; it must name the columns");
+    if (header.find('\r') != std::string_view::npos)
+        return fail(0, "the lines end in a bare carriage return; save the text with line feeds");
+    std::vector<std::string> names;
+    names.reserve(m_strFields.size());
+    std::map<std::string, size_t> seen;
+    for (size_t k = 0; k < m_strFields.size(); ++k) {
+        names.emplace_back(GText::Trim(m_strFields[k]));
+        auto [it, added] = seen.emplace(names.back(), k);
+        if (added) continue;
+        if (names.back().empty())
+            return fail(0, "columns " + std::to_string(it->second + 1) + " and " + std::to_string(k + 1) +
+                               " of the header have no name");
+        return fail(0, "column \"" + names.back() + "\" appears twice in the header");
+    }
+
     for (size_t li = 1; li < lines.size(); ++li) {
+        if (IsStopped && li % kLinesPerStopCheck == 0 && IsStopped()) return fail(li, "the load ran out of time here");
         std::string_view line = GText::Trim(lines[li]);
         if (line.empty()) continue;
         const std::vector<std::string> pieces = GText::Split(line, ",\t");
         Record record;
+        bool IsQuoteOpen = false;
         size_t j = 0;
-        for (size_t k = 0; k < m_strFields.size() && j < pieces.size(); ++k) {
-            std::string name(GText::Trim(m_strFields[k]));
+        for (size_t k = 0; k < names.size() && j < pieces.size(); ++k) {
             std::string cell(GText::Trim(pieces[j]));
             if (cell.empty() || cell.front() != '"') {
                 ++j;
             } else {
                 cell.clear();
+                IsQuoteOpen = true;
                 do {
                     cell += GText::Trim(pieces[j]);
                     ++j;
-                    if (!cell.empty() && cell.back() == '"') break;
+                    if (!cell.empty() && cell.back() == '"') {
+                        IsQuoteOpen = false;
+                        break;
+                    }
                     cell += ',';
                 } while (j < pieces.size());
             }
-            if (!record.emplace(std::move(name), std::move(cell)).second)
-                return fail(li, "column \"" + std::string(GText::Trim(m_strFields[k])) + "\" appears twice in the header");
+            record.emplace(names[k], std::move(cell));
         }
+        m_nLastRowLine = li + 1;
+        m_IsLastRowComplete = record.size() == names.size() && !IsQuoteOpen;
         if (m_OnCallback) {
             m_OnCallback(record);
             if (!m_strRefusal.empty()) return fail(li, m_strRefusal);
@@ -56,6 +90,23 @@ bool GCSVParser::LoadString(const std::string& strCSV) {
     }
     m_IsLoaded = true;
     return true;
+}
+
+void GCSVParser::Refuse(const std::string& error) {
+    Release();
+    m_listData.clear();
+    m_strLoadError = error;
+}
+
+void GCSVParser::AdoptLoad(GCSVParser& from) {
+    m_strFields = std::move(from.m_strFields);
+    m_listData = std::move(from.m_listData);
+    m_nLastRowLine = from.m_nLastRowLine;
+    m_IsLastRowComplete = from.m_IsLastRowComplete;
+    m_strLoadError.clear();
+    m_strRefusal.clear();
+    m_IsLoaded = from.m_IsLoaded;
+    from.Release();
 }
 
 namespace {
@@ -118,13 +169,19 @@ bool GCSVManager::Load(GCSVParser* csv) {
 }
 
 void GCSVManager::_Load(const S_Load& entry) {
-    entry.csv->file(entry.strFile);
-    auto text = Platform::Resources().Read(entry.strFile);
+    const TextResources& resources = Platform::Resources();
+    // Messages name the file as the designer sees it, with its extension.
+    entry.csv->file(resources.FileName(entry.strFile));
+    auto text = resources.Read(entry.strFile);
     if (!text) {
-        entry.csv->Release();
+        // A file that is there but is no text (a folder, a FIFO, a dangling
+        // link) is reported by the resources; the table keeps the reason.
+        const std::string why = resources.Unreadable(entry.strFile);
+        if (why.empty()) entry.csv->Release();
+        else entry.csv->Refuse(why);
         return;
     }
-    if (!entry.csv->LoadString(*text)) Log::Error("table " + entry.strFile + ": " + entry.csv->loadError());
+    if (!entry.csv->LoadString(*text)) Log::Error("table " + entry.csv->loadError());
 }
 
 }  // namespace lumo

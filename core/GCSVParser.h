@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumo {
@@ -17,11 +18,17 @@ public:
     virtual ~GCSVParser() = default;
 
     void SetCallback(FuncNode func) { m_OnCallback = std::move(func); }
-    // Parses a whole text. False when the load failed (a column named twice,
-    // or a record the table refused); the table is then left not loaded and
-    // loadError() says why, with the line number.
-    bool LoadString(const std::string& strCSV);
+    // Parses a whole text; a leading UTF-8 byte order mark is dropped. False
+    // when the load failed: no header line (an empty text), lines that end in
+    // a bare carriage return, a column named twice (all reported at line 1),
+    // a record the table refused, or `IsStopped` (asked every few hundred
+    // lines) saying to stop. The table is then left not loaded and
+    // loadError() says why, with the file and line.
+    bool LoadString(std::string_view strCSV, const std::function<bool()>& IsStopped = {});
     virtual void Release() { m_IsLoaded = false; }
+    // Leaves the table not loaded, with this as its load error (a resource
+    // that is there but cannot be read).
+    void Refuse(const std::string& error);
 
     const std::string& file() const { return m_strFile; }
     void file(const std::string& path) { m_strFile = path; }
@@ -30,6 +37,11 @@ public:
 
     const std::vector<std::string>& fields() const { return m_strFields; }
     const std::vector<Record>& records() const { return m_listData; }
+    // Of the last load: the line of the last record (0 when there was none)
+    // and whether that record has a cell for every column and no quoted cell
+    // left open; a text cut off in transit ends in a short row.
+    size_t lastRowLine() const { return m_nLastRowLine; }
+    bool isLastRowComplete() const { return m_IsLastRowComplete; }
 
     static int GetItem_Int(const Record& record, const std::string& column);
     static int GetItem_Int32(const Record& record, const std::string& column);
@@ -43,6 +55,9 @@ protected:
     // Called by a table's callback to refuse the record it was given (for
     // example a key that is already in the table); the load stops there.
     void RefuseRecord(const std::string& reason) { m_strRefusal = reason; }
+    // Takes over the header and load state of `from`, a table of the same kind
+    // that loaded (its records are moved by the table class).
+    void AdoptLoad(GCSVParser& from);
 
     std::vector<std::string> m_strFields;
     std::vector<Record> m_listData;
@@ -53,6 +68,8 @@ protected:
 private:
     std::string m_strLoadError;
     std::string m_strRefusal;
+    size_t m_nLastRowLine = 0;
+    bool m_IsLastRowComplete = false;
 };
 
 // The registered tables, loaded from their text resources on demand.

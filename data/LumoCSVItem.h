@@ -27,12 +27,13 @@ public:
     S_Data& GetData(E_ITEM eID) { return m_records.Get(eID); }
     std::map<E_ITEM, S_Data>& hashData() { return m_records.hash(); }
 
-    std::vector<std::string> keyColumns() const override { return {"id"}; }
+    std::vector<std::string> columns() const override;
     size_t recordCount() const override { return m_records.hash().size(); }
     void Release() override;
 
 protected:
     std::unique_ptr<LumoCSVTable> NewTable() const override { return std::make_unique<LumoCSVItem>(); }
+    void TakeRecords(LumoCSVTable& from) override;
 
 private:
     void OnCallback(Record& record);

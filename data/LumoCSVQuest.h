@@ -65,12 +65,13 @@ public:
     // before any); a reload never raises it.
     int enableMapID() const { return m_nEnableMapID; }
 
-    std::vector<std::string> keyColumns() const override { return {"id"}; }
+    std::vector<std::string> columns() const override;
     size_t recordCount() const override { return m_records.hash().size(); }
     void Release() override;
 
 protected:
     std::unique_ptr<LumoCSVTable> NewTable() const override { return std::make_unique<LumoCSVQuest>(name()); }
+    void TakeRecords(LumoCSVTable& from) override;
 
 private:
     void OnCallback(Record& record);

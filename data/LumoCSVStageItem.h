@@ -20,12 +20,13 @@ public:
     S_Data& GetData(int nStageID) { return m_records.Get(nStageID); }
     std::map<int, S_Data>& hashData() { return m_records.hash(); }
 
-    std::vector<std::string> keyColumns() const override { return {"level"}; }
+    std::vector<std::string> columns() const override;
     size_t recordCount() const override { return m_records.hash().size(); }
     void Release() override;
 
 protected:
     std::unique_ptr<LumoCSVTable> NewTable() const override { return std::make_unique<LumoCSVStageItem>(); }
+    void TakeRecords(LumoCSVTable& from) override;
 
 private:
     void OnCallback(Record& record);

@@ -2,6 +2,7 @@
 // What every data table shares: its name, its key columns and a load of a
 // downloaded text that leaves the table alone when the text is not a good
 // table; and the map of records by key with its empty record.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,22 +44,27 @@ public:
     // The table's name: "Quest", "Mission", "Item", "StageItem", "StageLock"
     // or "WorldHistory" (its resource is "Data/" + name).
     const std::string& name() const { return m_strName; }
-    // Columns a text must have in its header to be this table.
-    virtual std::vector<std::string> keyColumns() const = 0;
+    // The columns the table reads, as its header names them.
+    virtual std::vector<std::string> columns() const = 0;
     virtual size_t recordCount() const = 0;
 
     // Loads a downloaded text in place of the table's contents. The text is
-    // first loaded into a fresh table of the same kind; when that fails (no
-    // key column in the header, a column named twice, a key twice) the table
-    // keeps what it held, false is returned and strError says why.
-    // `source` names the text in the error ("/game-data/Quest.csv"). A
-    // leading UTF-8 byte order mark is dropped.
-    bool LoadDownloaded(std::string_view text, const std::string& source, std::string& strError);
+    // first loaded into a fresh table of the same kind, which then hands its
+    // records over; the table keeps what it held, false is returned and
+    // strError says why, when that load fails (a column or a key twice,
+    // `IsStopped` saying to stop), when the header lacks one of the table's
+    // own columns (another table's text, a web page), when there is no row,
+    // or when the last row is cut short (a download that ended early).
+    // `source` names the text in the error ("/game-data/Quest.csv").
+    bool LoadDownloaded(std::string_view text, const std::string& source, std::string& strError,
+                        const std::function<bool()>& IsStopped = {});
 
 protected:
     explicit LumoCSVTable(std::string strName) : m_strName(std::move(strName)) {}
     // A new, empty table of the same kind.
     virtual std::unique_ptr<LumoCSVTable> NewTable() const = 0;
+    // Moves the records of `from`, a table of the same kind, into this one.
+    virtual void TakeRecords(LumoCSVTable& from) = 0;
 
     // Adds a record under its key; a key that has a record already refuses
     // the line ("id 3 appears twice"), the load stops there and false is

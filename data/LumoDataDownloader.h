@@ -6,14 +6,18 @@
 // and removes itself in the first frame after all six have loaded.
 //
 // A download fails when the request fails, when the answer's HTTP status is
-// not 2xx, or when the text does not load as the table (no key column, a
-// column or a key twice); the error is logged and the table keeps what it
-// held. A downloader with its error flag set stays until its owner (the
-// loading screen, which retries with a new one) destroys it.
+// not 2xx, when its text is larger than MAX_TABLE_BYTES (also after
+// decompression), when the download and load together take longer than
+// REQUEST_TIMEOUT from the downloader's start, or when the text is not the
+// whole table (LumoCSVTable::LoadDownloaded); the error is logged and the
+// table keeps what it held. A downloader with its error flag set stays until
+// its owner (the loading screen, which retries with a new one) destroys it.
 //
 // Without a base URL (LumoDataHost) nothing is requested: the object
 // removes itself and the shipped tables serve.
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +28,11 @@ namespace lumo {
 class LumoDataDownloader : public Component {
 public:
     static constexpr int TABLE_COUNT = 6;
-    // A request that has not finished by then fails.
+    // Seconds from the start for every table to be downloaded and loaded; a
+    // table that has not by then fails.
     static constexpr double REQUEST_TIMEOUT = 30;
+    // The largest table text taken in; the shipped tables are a few kB.
+    static constexpr size_t MAX_TABLE_BYTES = 4 * 1024 * 1024;
     // The tables in the order their downloads start.
     static constexpr std::array<const char*, TABLE_COUNT> DOWNLOAD_ORDER = {"Quest",     "Item",      "Mission",
                                                                            "StageItem", "StageLock", "WorldHistory"};
@@ -52,12 +59,18 @@ public:
     const std::vector<S_Download>& downloads() const { return m_listDownload; }
     const std::string& baseURL() const { return m_strBaseURL; }
 
+    // Seconds on a steady clock (by default the system's); tests give their own.
+    void clock(std::function<double()> funcNow) { m_funcNow = std::move(funcNow); }
+
     void Start() override;
     void Update() override;
 
 private:
     Routine _Download(size_t index);
+    bool _IsLate() const { return m_funcNow() > m_fDeadline; }
 
+    std::function<double()> m_funcNow;
+    double m_fDeadline = 0;
     std::string m_strBaseURL;
     int m_nCompleteCount = 0;
     bool m_IsError = false;

@@ -4,6 +4,8 @@
 #include <array>
 #include <set>
 
+#include "platform/Log.h"
+
 namespace lumo {
 namespace {
 
@@ -16,6 +18,25 @@ bool IsSafeResourcePath(const std::string& path) {
         if (part == "..") return false;
     }
     return true;
+}
+
+bool HasTextExtension(const std::string& name) {
+    for (const char* ext : kExtensions) {
+        const std::string_view e(ext);
+        if (!e.empty() && name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) return true;
+    }
+    return false;
+}
+
+// Whether an entry under a resource folder stands for a resource: anything
+// that is there (a link counts even when it leads nowhere), except a folder
+// without a text extension, which holds resources instead.
+bool IsResourceEntry(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto link = std::filesystem::symlink_status(file, ec);
+    if (ec || !std::filesystem::exists(link)) return false;
+    if (!std::filesystem::is_directory(std::filesystem::status(file, ec))) return true;
+    return HasTextExtension(file.filename().string());
 }
 
 std::string StripExtension(const std::string& name) {
@@ -31,16 +52,21 @@ std::string StripExtension(const std::string& name) {
 
 FolderTextResources::FolderTextResources(std::vector<std::filesystem::path> roots) : m_roots(std::move(roots)) {}
 
-std::optional<std::filesystem::path> FolderTextResources::Locate(const std::string& path) const {
+std::optional<FolderTextResources::S_Entry> FolderTextResources::Find(const std::string& path) const {
     if (!IsSafeResourcePath(path)) return std::nullopt;
     for (const auto& root : m_roots) {
         for (const char* ext : kExtensions) {
-            std::filesystem::path file = root / (path + ext);
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec)) return file;
+            std::string name = path + ext;
+            if (IsResourceEntry(root / name)) return S_Entry{root, std::move(name)};
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> FolderTextResources::Locate(const std::string& path) const {
+    auto entry = Find(path);
+    if (!entry) return std::nullopt;
+    return entry->root / entry->name;
 }
 
 std::optional<std::filesystem::path> FolderTextResources::LocateFile(const std::string& path,
@@ -62,10 +88,28 @@ std::optional<std::filesystem::path> FolderTextResources::LocateFile(const std::
     return std::nullopt;
 }
 
-std::optional<std::string> FolderTextResources::Read(const std::string& path) const {
+std::optional<std::string> FolderTextResources::ReadEntry(const std::string& path, std::string& why) const {
     auto file = Locate(path);
     if (!file) return std::nullopt;
-    return ReadTextFile(*file);
+    return ReadTextFile(*file, &why);
+}
+
+std::optional<std::string> FolderTextResources::Read(const std::string& path) const {
+    std::string why;
+    auto text = ReadEntry(path, why);
+    if (!text && !why.empty()) Log::Error("resource " + path + " cannot be read: " + why);
+    return text;
+}
+
+std::string FolderTextResources::Unreadable(const std::string& path) const {
+    std::string why;
+    ReadEntry(path, why);
+    return why;
+}
+
+std::string FolderTextResources::FileName(const std::string& path) const {
+    auto entry = Find(path);
+    return entry ? entry->name : path;
 }
 
 std::vector<std::string> FolderTextResources::List(const std::string& folder) const {
@@ -74,7 +118,7 @@ std::vector<std::string> FolderTextResources::List(const std::string& folder) co
     for (const auto& root : m_roots) {
         std::error_code ec;
         for (std::filesystem::directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec)) continue;
+            if (!IsResourceEntry(it->path())) continue;
             names.insert(folder + "/" + StripExtension(it->path().filename().string()));
         }
     }

@@ -25,18 +25,35 @@ struct Request {
     std::string url;
     double timeoutSeconds = 0;
     Callback callback;
+    size_t maxBodyBytes = 0;
 };
 
 struct Transfer {
     Request request;
     CURL* easy = nullptr;
     std::string body;
+    bool IsTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
+// With automatic decompression the callback sees decompressed bytes, so this
+// bounds what a compressed answer expands to.
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const size_t limit = t->request.maxBodyBytes;
+    if (limit > 0 && n > limit - std::min(limit, t->body.size())) {
+        t->IsTooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::string Bytes(size_t n) {
+    constexpr size_t kMiB = 1024 * 1024;
+    if (n >= kMiB && n % kMiB == 0) return std::to_string(n / kMiB) + " MiB";
+    return std::to_string(n) + " bytes";
 }
 
 std::string Seconds(double s) {
@@ -191,6 +208,8 @@ private:
             const long ms = std::max(1L, static_cast<long>(t->request.timeoutSeconds * 1000));
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
         }
+        if (t->request.maxBodyBytes > 0)  // a declared length: refused before the body comes
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lumo/" LUMO_VERSION);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
@@ -208,7 +227,11 @@ private:
         curl_off_t micros = 0;
         curl_easy_getinfo(t.easy, CURLINFO_TOTAL_TIME_T, &micros);
         r.elapsedSeconds = static_cast<double>(micros) / 1e6;
-        if (code == CURLE_OPERATION_TIMEDOUT) {
+        if (t.IsTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            r.body.clear();
+            r.body.shrink_to_fit();
+            r.error = "the answer is larger than " + Bytes(t.request.maxBodyBytes);
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
             r.error = "timed out after " + Seconds(t.request.timeoutSeconds) + " s";
         } else if (code != CURLE_OK) {
             r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
@@ -234,8 +257,8 @@ Worker& TheWorker() {
 
 }  // namespace
 
-void Get(std::string url, double timeoutSeconds, Callback callback) {
-    TheWorker().Get(Request{std::move(url), timeoutSeconds, std::move(callback)});
+void Get(std::string url, double timeoutSeconds, Callback callback, size_t maxBodyBytes) {
+    TheWorker().Get(Request{std::move(url), timeoutSeconds, std::move(callback), maxBodyBytes});
 }
 
 size_t Poll() { return TheWorker().Poll(); }

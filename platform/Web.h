@@ -34,8 +34,11 @@ inline constexpr int kMaxRedirects = 5;
 // Queues a GET. The request fails with "timed out after N s" when it takes
 // longer than timeoutSeconds (<= 0: no limit); an HTTP status of 400 or more
 // is an error too ("HTTP 404"); a URL that is not http or https fails at once
-// (its callback still runs inside Poll).
-void Get(std::string url, double timeoutSeconds, Callback callback);
+// (its callback still runs inside Poll). With maxBodyBytes (0: no limit) an
+// answer whose body is larger, as declared or as received after decompression,
+// fails with "larger than N bytes" as soon as that is known, and its body is
+// dropped, so a small compressed answer cannot fill the memory.
+void Get(std::string url, double timeoutSeconds, Callback callback, size_t maxBodyBytes = 0);
 
 // Runs the callbacks of finished requests on the calling thread, in the order
 // they finished. Returns how many ran.

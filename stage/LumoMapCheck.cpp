@@ -259,7 +259,8 @@ std::vector<std::string> LumoMapCheck::CheckAll(const TextResources& resources) 
         }
         auto text = resources.Read(resource);
         if (!text) {
-            report(at, 1, "cannot be read");
+            const std::string why = resources.Unreadable(resource);
+            report(at, 1, why.empty() ? "cannot be read" : "cannot be read: " + why);
             broken.insert(stage);
             continue;
         }

@@ -109,7 +109,10 @@ bool LumoMapData::Load(const std::string& strText, bool IsLoadBlockData, LumoMap
         return false;
     };
 
-    const std::vector<std::string> lines = GText::Split(strText, "\n");
+    // A text saved with a byte order mark still starts with its first keyword.
+    std::string_view text = strText;
+    if (GText::StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::vector<std::string> lines = GText::Split(text, "\n");
     int row = 0;
     bool sawText = false;
     bool sawScore = false;

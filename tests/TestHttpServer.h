@@ -7,7 +7,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,6 +22,49 @@ inline std::string HttpResponse(const std::string& statusLine, const std::string
                                 const std::string& headers = {}) {
     return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
+// An answer that declares no length: its body ends where the server closes
+// the connection.
+inline std::string HttpResponseWithoutLength(const std::string& statusLine, const std::string& body,
+                                             const std::string& headers = {}) {
+    return "HTTP/1.1 " + statusLine + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
+// The gzip form of `head` followed by `piece` repeated until `size` bytes in
+// all (cut inside the last piece); a small text that expands to a big one.
+inline std::string Gzip(const std::string& head, const std::string& piece = {}, size_t size = 0) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        ADD_FAILURE() << "zlib does not start";
+        return {};
+    }
+    std::string out;
+    char buffer[64 * 1024];
+    auto feed = [&](const std::string& bytes, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        z.avail_in = static_cast<uInt>(bytes.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    size_t written = head.size();
+    std::string chunk;
+    if (!piece.empty()) {
+        while (chunk.size() < 1024 * 1024) chunk += piece;
+        while (written < size) {
+            const size_t n = std::min(chunk.size(), size - written);
+            feed(chunk.substr(0, n), Z_NO_FLUSH);
+            written += n;
+        }
+    }
+    feed({}, Z_FINISH);
+    deflateEnd(&z);
+    return out;
 }
 
 // A socket bound to a free port of 127.0.0.1; listening or not (a bound

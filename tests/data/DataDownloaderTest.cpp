@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -26,13 +27,23 @@ using test::HttpResponse;
 
 const char* kQuestHeader = "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n";
 
+// An item table with these prices for the four boosters.
+std::string ItemText(int hammer, int summon = 25, int pill = 15, int sword = 30) {
+    std::string text = "id,price,nameEn,descEn,got_msgEn,nameKo,descKo,got_msgKo,nameJa,descJa,got_msgJa,"
+                       "nameTh,descTh,got_msgTh\n";
+    const int prices[] = {hammer, summon, pill, sword};
+    for (int id = 1; id <= 4; ++id)
+        text += std::to_string(id) + "," + std::to_string(prices[id - 1]) + ",n,d,g,n,d,g,n,d,g,n,d,g\n";
+    return text;
+}
+
 // What the host serves: every table with rows that the shipped copies below
 // do not have.
 std::map<std::string, std::string> HostTexts() {
     return {
         {"Quest", std::string(kQuestHeader) + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,15,a,b,c,d\n2,0,3,7,0,2,15,a,b,c,d\n"},
         {"Mission", std::string(kQuestHeader) + "1,0,11,1,0,1,0,a,b,c,d\n1,0,12,8,0,1,0,a,b,c,d\n"},
-        {"Item", "id,price,nameEn\n1,20,Hammer\n2,25,Summon\n3,15,Sleeping Pill\n4,30,Sword\n"},
+        {"Item", ItemText(20)},
         {"StageItem", "level,level_reward,item1,item2\n1,0,1,4\n2,0,1,4\n1,1,2,3\n"},
         {"StageLock", "id,star\n1,45\n2,90\n"},
         {"WorldHistory", "Level,worldNum,histroyKey\n1,1,History.World1.1\n3,1,History.World1.2\n"},
@@ -52,6 +63,14 @@ std::map<std::string, std::string> ShippedTexts() {
 }
 
 std::string Path(const std::string& table) { return "/game-data/" + table + ".csv"; }
+
+// A whole lock table of at least `bytes` bytes, every id once.
+std::string BigStageLock(size_t bytes) {
+    std::string text = "id,star\n";
+    text.reserve(bytes + 32);
+    for (int id = 1; text.size() < bytes; ++id) text += std::to_string(id) + ",45\n";
+    return text;
+}
 
 class DataDownloadTest : public ::testing::Test {
 protected:
@@ -164,6 +183,31 @@ TEST_F(DataDownloadTest, AFailedDownloadSetsTheErrorAndLeavesItsTableAlone) {
         {"a sign-in page", "WorldHistory",
          HttpResponse("200 OK", "<html><head><title>Sign in</title></head><body>Wi-Fi</body></html>"),
          "the header has no \"Level\" column"},
+        // Without a declared length a closed connection looks like the end.
+        {"cut short, no length", "Quest",
+         test::HttpResponseWithoutLength("200 OK",
+                                         std::string(kQuestHeader) + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,10,"),
+         "/game-data/Quest.csv:3: the last row is cut short"},
+        {"cut short, with a length", "Quest",
+         "HTTP/1.1 200 OK\r\nContent-Length: 400\r\nConnection: close\r\n\r\n" + std::string(kQuestHeader) + "1,0,",
+         "transfer closed"},
+        {"the item table served as the lock table", "StageLock", HttpResponse("200 OK", ItemText(20)),
+         "the header has no \"star\" column, so this is not the StageLock table"},
+        {"the quest table served as the item table", "Item", HttpResponse("200 OK", HostTexts()["Quest"]),
+         "the header has no \"price\" column"},
+        {"bare carriage returns", "WorldHistory",
+         HttpResponse("200 OK", "Level,worldNum,histroyKey\r1,1,History.World1.1\r3,1,History.World1.2\r"),
+         "/game-data/WorldHistory.csv:1: the lines end in a bare carriage return"},
+        {"a header alone", "Mission", HttpResponse("200 OK", kQuestHeader),
+         "/game-data/Mission.csv:1: a header without rows"},
+        {"too large, declared", "StageLock",
+         HttpResponse("200 OK", BigStageLock(LumoDataDownloader::MAX_TABLE_BYTES + 1)), "larger than 4 MiB"},
+        {"too large, undeclared", "StageLock",
+         test::HttpResponseWithoutLength("200 OK", BigStageLock(2 * LumoDataDownloader::MAX_TABLE_BYTES)),
+         "larger than 4 MiB"},
+        {"compressed, expanding far beyond", "StageLock",
+         HttpResponse("200 OK", test::Gzip("id,star\n", "1,45\n", 64 * 1024 * 1024), "Content-Encoding: gzip\r\n"),
+         "larger than 4 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +218,11 @@ TEST_F(DataDownloadTest, AFailedDownloadSetsTheErrorAndLeavesItsTableAlone) {
         csv.quest(), csv.mission(), csv.item(), csv.stageItem(), csv.stageLock(), csv.histroy();  // the shipped copies
         WeakRef<LumoDataDownloader> downloader = LumoDataDownloader::Create(m_server.Url());
         ASSERT_TRUE(Settle(runner, downloader));
-        ASSERT_TRUE(downloader) << "a failed downloader stays for the retry";
+        if (!downloader) {  // all six loaded: the next case still runs
+            ADD_FAILURE() << "a failed downloader stays for the retry";
+            m_server.Set(Path(c.table), HttpResponse("200 OK", HostTexts()[c.table]));
+            continue;
+        }
         EXPECT_TRUE(downloader->error());
         EXPECT_EQ(downloader->completeCount(), 5);
         runner.Step(3);
@@ -194,6 +242,71 @@ TEST_F(DataDownloadTest, AFailedDownloadSetsTheErrorAndLeavesItsTableAlone) {
         EXPECT_TRUE(log.Contains(c.logged)) << log.text();
         EXPECT_FALSE(log.Contains("127.0.0.1")) << "the host's address is not logged: " << log.text();
         m_server.Set(Path(c.table), HttpResponse("200 OK", HostTexts()[c.table]));
+    }
+}
+
+TEST_F(DataDownloadTest, ACompressedTableUpToTheLimitLoads) {
+    const std::string text = BigStageLock(LumoDataDownloader::MAX_TABLE_BYTES - 64);
+    ASSERT_LE(text.size(), LumoDataDownloader::MAX_TABLE_BYTES);
+    const size_t rows = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) - 1;
+    m_server.Set(Path("StageLock"), HttpResponse("200 OK", test::Gzip(text), "Content-Encoding: gzip\r\n"));
+    HeadlessRunner runner;
+    WeakRef<LumoDataDownloader> downloader = LumoDataDownloader::Create(m_server.Url());
+    ASSERT_TRUE(Settle(runner, downloader));
+    EXPECT_FALSE(downloader) << m_log.text();
+    EXPECT_EQ(LumoCSVManager::Inst().stageLock().recordCount(), rows);
+}
+
+// The deadline covers the download and the load: a clock of our own moves on
+// at every reading, so a long load runs out of time at a known point.
+TEST_F(DataDownloadTest, TheDeadlineCoversTheDownloadAndTheLoad) {
+    const std::string big = BigStageLock(1024 * 1024);  // about 100 000 rows
+    struct Case {
+        const char* name;
+        std::string text;
+        double step;         // seconds per reading of the clock; 0: the system's clock
+        const char* logged;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"a long table, in time", big, 0, ""},
+        {"a short table, in time", HostTexts()["StageLock"], 0.5, ""},
+        {"the answer comes after the deadline", HostTexts()["StageLock"], 31, "not downloaded: timed out after 30 s"},
+        {"the load runs past the deadline", big, 0.1, "not downloaded: timed out after 30 s while the table loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only the lock table answers; the others stay under way.
+        const std::map<std::string, std::string> answers = {{Path("StageLock"), HttpResponse("200 OK", c.text)}};
+        test::TestHttpServer server(answers);
+        LogCapture log;
+        HeadlessRunner runner;
+        LumoCSVManager::Inst().stageLock();  // the shipped copy
+        WeakRef<LumoDataDownloader> downloader = LumoDataDownloader::Create(server.Url());
+        double now = 0;
+        if (c.step > 0) downloader->clock([&now, step = c.step] { return now += step; });
+        auto lock = [&]() -> const LumoDataDownloader::S_Download* {
+            for (const auto& d : downloader->downloads())
+                if (d.strName == "StageLock") return &d;
+            return nullptr;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            runner.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        } while (!lock() || !lock()->IsEnded);
+
+        const size_t records = LumoCSVManager::Inst().stageLock().recordCount();
+        if (*c.logged == '\0') {
+            EXPECT_TRUE(lock()->IsLoaded) << log.text();
+            EXPECT_EQ(records, static_cast<size_t>(std::count(c.text.begin(), c.text.end(), '\n')) - 1);
+        } else {
+            EXPECT_FALSE(lock()->IsLoaded);
+            EXPECT_TRUE(downloader->error());
+            EXPECT_TRUE(log.Contains(std::string("data table StageLock ") + c.logged)) << log.text();
+            EXPECT_EQ(records, 1u) << "the shipped copy stays";
+        }
+        Web::Shutdown();
     }
 }
 
@@ -230,7 +343,7 @@ TEST_F(DataDownloadTest, ARetryReplacesTheEarlierCopiesWithoutDuplicates) {
     runner.Step();
     ASSERT_FALSE(first);
     m_server.Set(Path("StageLock"), HttpResponse("200 OK", HostTexts()["StageLock"]));
-    m_server.Set(Path("Item"), HttpResponse("200 OK", "id,price,nameEn\n1,22,Hammer\n2,25,Summon\n3,15,Pill\n4,30,Sword\n"));
+    m_server.Set(Path("Item"), HttpResponse("200 OK", ItemText(22)));
     WeakRef<LumoDataDownloader> second = LumoDataDownloader::Create(m_server.Url());
     ASSERT_TRUE(Settle(runner, second));
     EXPECT_FALSE(second) << "all six loaded: " << m_log.text();

@@ -12,6 +12,7 @@
 #include "core/GText.h"
 #include "core/GValueParse.h"
 #include "data/LumoCSVManager.h"
+#include "data/LumoDataDownloader.h"
 #include "data/LumoMapID.h"
 #include "platform/Headless.h"
 #include "platform/Log.h"
@@ -191,7 +192,7 @@ TEST(DataTables, AKeyTwiceRefusesTheLoadAtItsLine) {
         {[] { return std::make_unique<LumoCSVHistory>(); }, "Level,worldNum,histroyKey\n1,1,a\n1,2,b\n",
          "Data/T:3: Level 1 appears twice"},
         {[] { return std::make_unique<LumoCSVItem>(); }, "id,price,price\n1,20,30\n",
-         "Data/T:2: column \"price\" appears twice in the header"},
+         "Data/T:1: column \"price\" appears twice in the header"},
     };
     for (const Case& c : cases) {
         auto table = c.make();
@@ -236,13 +237,24 @@ TEST(DataTables, ADownloadedTextThatIsNotTheTableLeavesItAsItWas) {
     };
     const Case cases[] = {
         {"a key twice", "id,star\n1,45\n1,90\n", "/game-data/StageLock.csv:3: id 1 appears twice"},
-        {"a column twice", "id,star,star\n1,45,50\n", "/game-data/StageLock.csv:2: column \"star\" appears twice"},
+        {"a column twice", "id,star,star\n1,45,50\n", "/game-data/StageLock.csv:1: column \"star\" appears twice"},
         {"a web page", "<!DOCTYPE html>\n<html><body>Sign in to the network</body></html>\n",
-         "/game-data/StageLock.csv: the header has no \"id\" column"},
-        {"an empty text", "", "the header has no \"id\" column"},
+         "/game-data/StageLock.csv:1: the header has no \"id\" column, so this is not the StageLock table"},
+        {"an empty text", "", "/game-data/StageLock.csv:1: no header line"},
         {"another table", "level,level_reward,item1,item2\n1,0,1,4\n", "the header has no \"id\" column"},
+        // The item table has an id too, but no stars.
+        {"the item table", "id,price,nameEn\n1,20,Hammer\n", "the header has no \"star\" column"},
+        {"only the key column", "id\n1\n", "the header has no \"star\" column"},
+        {"a header alone", "id,star\n", "/game-data/StageLock.csv:1: a header without rows"},
+        {"a header and blank lines", "id,star\r\n\r\n", "a header without rows"},
+        {"bare carriage returns", "id,star\r1,50\r2,95\r",
+         "/game-data/StageLock.csv:1: the lines end in a bare carriage return"},
+        {"cut in the last row", "id,star\n1,50\n2", "/game-data/StageLock.csv:3: the last row is cut short"},
+        {"cut in a quoted cell", "id,star\n1,50\n2,\"9", "/game-data/StageLock.csv:3: the last row is cut short"},
         {"a byte order mark", "\xEF\xBB\xBFid,star\n1,50\n", ""},
         {"carriage returns", "id,star\r\n1,50\r\n", ""},
+        {"no line end after the last row", "id,star\n1,50", ""},
+        {"a column more, in another order", "star,note,id\n50,new,1\n", ""},
     };
     for (const Case& c : cases) {
         LumoCSVStageLock lock;
@@ -453,6 +465,24 @@ TEST_F(ShippedTables, EveryTableLoadsWithEveryCellInItsColumnAndRowsSortedByKey)
         EXPECT_EQ(table->recordCount(), sortKeys.size()) << path;
     }
     EXPECT_EQ(m_log.text(), "");
+}
+
+// A host that serves the shipped files must be taken: each table's own
+// columns are those its shipped file names, and nothing more is asked. A
+// shipped file below the download's size limit leaves room to grow.
+TEST_F(ShippedTables, EachShippedTableLoadsAsADownloadWithAllItsColumns) {
+    for (LumoCSVTable* table : LumoCSVManager::Inst().tables()) {
+        const std::string path = "Data/" + table->name();
+        auto text = Platform::Resources().Read(path);
+        ASSERT_TRUE(text) << path;
+        EXPECT_LT(text->size() * 100, LumoDataDownloader::MAX_TABLE_BYTES) << path;
+        std::string error;
+        EXPECT_TRUE(table->LoadDownloaded(*text, "/game-data/" + table->name() + ".csv", error)) << error;
+        std::vector<std::string> header;
+        for (const auto& name : GText::Split(GText::Trim(text->substr(0, text->find('\n'))), ",\t"))
+            header.emplace_back(GText::Trim(name));
+        EXPECT_EQ(table->columns(), header) << path;
+    }
 }
 
 TEST_F(ShippedTables, TheFourBoostersHavePricesAndTextsInEveryLanguage) {

@@ -1,9 +1,11 @@
 #include "platform/TextResources.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "tests/TestSupport.h"
 
@@ -43,6 +45,54 @@ TEST_F(FolderTextResourcesTest, PathsStayInsideTheirFolders) {
     for (const char* path : {"../outside", "Maps/../../outside", "/etc/passwd", "", "Maps\\1"})
         EXPECT_EQ(resources.Read(path), std::nullopt) << path;
     std::filesystem::remove(m_game.path().parent_path() / "outside.txt");
+}
+
+// An overlay entry that is no text file hides the game's copy and says why,
+// instead of being skipped as if it were not there.
+TEST_F(FolderTextResourcesTest, AnOverlayEntryThatIsNoFileIsReportedNotSkipped) {
+    const auto maps = m_overlay.path() / "Maps";
+    std::filesystem::create_directories(maps / "1.txt");  // a folder named like a map
+    ASSERT_EQ(::mkfifo((maps / "3.txt").c_str(), 0600), 0);
+    Write(m_game.path() / "Maps" / "3.txt", "game 3");
+    std::filesystem::create_symlink(maps / "nowhere.txt", maps / "4.txt");
+    Write(m_game.path() / "Maps" / "4.txt", "game 4");
+    std::filesystem::create_symlink("/dev/null", maps / "5");
+    std::filesystem::create_directories(maps / "old");  // a folder of resources, not one
+    Write(maps / "old" / "2.txt", "old 2");
+    FolderTextResources resources({m_overlay.path(), m_game.path()});
+
+    struct Case {
+        const char* path;
+        const char* why;  // the end of the reason
+    };
+    const Case cases[] = {
+        {"Maps/1", "/Maps/1.txt: is a directory"},
+        {"Maps/3", "/Maps/3.txt: is a FIFO"},
+        {"Maps/4", "/Maps/4.txt: is a dangling link"},
+        {"Maps/5", "/Maps/5: is a character device"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(resources.Read(c.path), std::nullopt) << c.path << ": the game's copy does not slip through";
+        const std::string why = resources.Unreadable(c.path);
+        EXPECT_EQ(why.rfind(m_overlay.path().string(), 0), 0u) << c.path << ": " << why;
+        EXPECT_TRUE(why.ends_with(c.why)) << c.path << ": " << why;
+        EXPECT_TRUE(log.Contains(std::string("resource ") + c.path + " cannot be read: " + why)) << log.text();
+    }
+    EXPECT_EQ(resources.Read("Maps/2"), "overlay 2");
+    EXPECT_EQ(resources.Unreadable("Maps/2"), "");
+    EXPECT_EQ(resources.Unreadable("Maps/7"), "") << "nothing there";
+    EXPECT_EQ(resources.List("Maps"),
+              (std::vector<std::string>{"Maps/1", "Maps/2", "Maps/3", "Maps/4", "Maps/5", "Maps/9"}));
+}
+
+TEST_F(FolderTextResourcesTest, FileNamesKeepTheirExtension) {
+    FolderTextResources resources({m_overlay.path(), m_game.path()});
+    EXPECT_EQ(resources.FileName("Data/Item"), "Data/Item.csv");
+    EXPECT_EQ(resources.FileName("Maps/2"), "Maps/2.txt");
+    EXPECT_EQ(resources.FileName("Maps/9"), "Maps/9");
+    EXPECT_EQ(resources.FileName("Maps/3"), "Maps/3") << "nothing serves it";
+    EXPECT_EQ(MemoryTextResources().FileName("Data/Item"), "Data/Item");
 }
 
 TEST_F(FolderTextResourcesTest, PlatformOverlayNeedsAFolder) {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -94,6 +95,66 @@ TEST_F(WebTest, GetReportsStatusBodyAndErrors) {
     EXPECT_GE(results[5]->elapsedSeconds, 0.29) << "the timed-out request waited for its time";
     EXPECT_EQ(Web::pendingCount(), 0u);
     close(closed);
+}
+
+TEST_F(WebTest, ABodyLargerThanTheLimitFailsAndIsDropped) {
+    using test::Gzip;
+    using test::HttpResponseWithoutLength;
+    const std::string gzip = "Content-Encoding: gzip\r\n";
+    const std::string at(1000, 'a'), over(1001, 'a');
+    struct Case {
+        std::string name;
+        std::string response;
+        size_t limit;
+        std::string body;  // on success
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"declared, at the limit", HttpResponse("200 OK", at), 1000, at, true},
+        {"declared, over the limit", HttpResponse("200 OK", over), 1000, "", false},
+        {"undeclared, at the limit", HttpResponseWithoutLength("200 OK", at), 1000, at, true},
+        {"undeclared, over the limit", HttpResponseWithoutLength("200 OK", over), 1000, "", false},
+        {"compressed to less, at the limit", HttpResponse("200 OK", Gzip(at), gzip), 1000, at, true},
+        // The declared length is the compressed one: only the expanded bytes show it.
+        {"compressed, expands over the limit", HttpResponse("200 OK", Gzip(over), gzip), 1000, "", false},
+        {"compressed and undeclared, expands over", HttpResponseWithoutLength("200 OK", Gzip(over), gzip), 1000, "",
+         false},
+        {"an error status over the limit", HttpResponse("500 Internal Server Error", over), 1000, "", false},
+        {"no limit", HttpResponseWithoutLength("200 OK", over), 0, over, true},
+    };
+    std::vector<std::optional<Web::Result>> results(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = "/limit/" + std::to_string(i);
+        m_server.Set(path, cases[i].response);
+        Web::Get(m_server.Url(path), 5, [&results, i](const Web::Result& r) { results[i] = r; }, cases[i].limit);
+    }
+    ASSERT_TRUE(PollUntil([&] {
+        return std::all_of(results.begin(), results.end(), [](const auto& r) { return r.has_value(); });
+    }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Web::Result& r = *results[i];
+        if (c.ok) {
+            EXPECT_TRUE(r.ok()) << c.name << ": " << r.error;
+            EXPECT_EQ(r.body, c.body) << c.name;
+        } else {
+            EXPECT_EQ(r.error, "the answer is larger than 1000 bytes") << c.name;
+            EXPECT_EQ(r.body, "") << c.name;
+        }
+    }
+}
+
+TEST_F(WebTest, ACompressedAnswerThatExpandsHugelyStopsAtTheLimit) {
+    // Well under 1 MiB on the wire, 64 MiB once expanded.
+    constexpr size_t kMiB = 1024 * 1024;
+    const std::string bomb = test::Gzip("id,star\n", "1,45\n", 64 * kMiB);
+    ASSERT_LT(bomb.size(), kMiB);
+    m_server.Set("/bomb", HttpResponse("200 OK", bomb, "Content-Encoding: gzip\r\n"));
+    std::optional<Web::Result> result;
+    Web::Get(m_server.Url("/bomb"), 10, [&](const Web::Result& r) { result = r; }, 4 * kMiB);
+    ASSERT_TRUE(PollUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->error, "the answer is larger than 4 MiB");
+    EXPECT_EQ(result->body, "");
 }
 
 TEST_F(WebTest, CallbacksRunOnlyInsidePollOnTheCallingThread) {

@@ -49,6 +49,17 @@ TEST(LumoMapData, LineEndsDoNotMatter) {
     EXPECT_EQ(a.limitMove(), b.limitMove());
 }
 
+TEST(LumoMapData, AByteOrderMarkDoesNotHideTheFirstKeyword) {
+    LumoMapData plain, marked;
+    ASSERT_TRUE(plain.Load(test::kEditorSixBySix, true));
+    LumoMapError error;
+    ASSERT_TRUE(marked.Load("\xEF\xBB\xBF" + std::string(test::kEditorSixBySix), true, &error, "Maps/1"))
+        << error.ToString();
+    EXPECT_EQ(marked.width(), plain.width());
+    EXPECT_EQ(marked.m_blocks, plain.m_blocks);
+    EXPECT_EQ(marked.rowLines(), plain.rowLines()) << "line numbers stay";
+}
+
 TEST(LumoMapData, KeywordValues) {
     LumoMapData map;
     ASSERT_TRUE(map.Load("Size 7\nCheckBlock 0 1 0 1\nCreateBlock 1 0 1 1 1 1 1 1 1 1\nLMT 31\nMaxScore 5000\n"

@@ -1,5 +1,6 @@
 // lumo-tool's command-line contracts: output shapes, exit codes, errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -117,6 +118,34 @@ TEST_F(LumoToolTest, CsvDumpOfAFailedLoad) {
     EXPECT_EQ(Run({"csv", "dump", (m_dir.path() / "missing.csv").string()}).code, 1);
 }
 
+TEST_F(LumoToolTest, CsvDumpRefusesWhatIsNoTable) {
+    const auto dir = m_dir.path() / "csv";
+    WriteFile(dir / "Empty.csv", "");
+    WriteFile(dir / "Marked.csv", "\xEF\xBB\xBFid,price\n1,30\n");
+    std::filesystem::create_directories(dir / "Folder.csv");
+    ASSERT_EQ(::mkfifo((dir / "Fifo.csv").c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    const Case cases[] = {
+        {(dir / "Fifo.csv").string(), (dir / "Fifo.csv").string() + ": is a FIFO"},
+        {(dir / "Folder.csv").string(), (dir / "Folder.csv").string() + ": is a directory"},
+        {"/dev/null", "/dev/null: is a character device"},
+        {(dir / "Missing.csv").string(), (dir / "Missing.csv").string() + ": does not exist"},
+        {(dir / "Empty.csv").string(), (dir / "Empty.csv").string() + ":1: no header line: the text is empty"},
+    };
+    for (const Case& c : cases) {
+        // A read that waited on the FIFO would never end: timeout(1) turns that into a failure.
+        Result r = Run({"csv", "dump", c.file}, {"timeout", "10"});
+        EXPECT_EQ(r.code, 1) << c.file;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.file << ": " << r.err;
+    }
+    Result marked = Run({"csv", "dump", (dir / "Marked.csv").string()});
+    ASSERT_EQ(marked.code, 0) << marked.err;
+    EXPECT_EQ(nlohmann::json::parse(marked.out)["fields"], nlohmann::json::parse(R"(["id","price"])"));
+}
+
 TEST_F(LumoToolTest, MapShowPrintsEveryMapOfAStage) {
     WriteFile(Overlay() / "Maps" / "40-1.txt", test::kEditorSixBySix);
     std::string second = test::SmallMap(6, "2 1 1 1 45 48\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n"
@@ -186,6 +215,18 @@ TEST_F(LumoToolTest, MapCheckCoversGameAndOverlay) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "Maps/1:6: grid row 0 has 3 codes, the board is 6 wide\n"
                      "Maps/R3:6: no knight (code 2)\n");
+}
+
+TEST_F(LumoToolTest, MapCheckReportsOverlayEntriesThatAreNoFiles) {
+    std::filesystem::create_directories(Overlay() / "Maps" / "1.txt");
+    ASSERT_EQ(::mkfifo((Overlay() / "Maps" / "2.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink(Overlay() / "Maps" / "gone.txt", Overlay() / "Maps" / "3.txt");
+    Result r = Run({"map", "check", "--resources", Overlay().string()}, {"timeout", "20"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    const std::string maps = (Overlay() / "Maps").string();
+    EXPECT_EQ(r.out, "Maps/1:1: cannot be read: " + maps + "/1.txt: is a directory\n"
+                     "Maps/2:1: cannot be read: " + maps + "/2.txt: is a FIFO\n"
+                     "Maps/3:1: cannot be read: " + maps + "/3.txt: is a dangling link\n");
 }
 
 TEST_F(LumoToolTest, PrefsReadAndWriteTheEncryptedStore) {
@@ -598,7 +639,8 @@ TEST_F(LumoToolTest, TablesShowErrors) {
         {{"tables", "show"}, "usage"},
         {{"tables", "show", "Item", "--id", "two"}, "--id"},
         {{"tables", "list"}, "usage"},
-        {{"tables", "show", "StageLock", "--resources", Overlay().string()}, "Data/StageLock:3: id 1 appears twice"},
+        {{"tables", "show", "StageLock", "--resources", Overlay().string()},
+         "Data/StageLock.csv:3: id 1 appears twice"},
     };
     for (const auto& [args, error] : cases) {
         Result r = Run(args);
@@ -609,15 +651,48 @@ TEST_F(LumoToolTest, TablesShowErrors) {
     }
 }
 
-TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
-    const std::map<std::string, std::string> texts = {
-        {"Quest", "level,level_reward,id\n1,0,1\n1,0,2\n"},
-        {"Mission", "level,level_reward,id\n1,0,11\n"},
-        {"Item", "id,price\n1,20\n2,25\n3,15\n4,30\n"},
+// An overlay table that is no table stops the show instead of letting the
+// game's own table through.
+TEST_F(LumoToolTest, TablesShowRefusesAnOverlayTableThatIsNoTable) {
+    const auto data = Overlay() / "Data";
+    WriteFile(data / "Item.csv", "");
+    WriteFile(data / "Quest.csv", "level,level_reward,id,id\n1,0,1,1\n");
+    std::filesystem::create_directories(data / "StageLock.csv");
+    ASSERT_EQ(::mkfifo((data / "StageItem.csv").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", data / "WorldHistory.csv");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Item", "Data/Item.csv:1: no header line: the text is empty"},
+        {"Quest", "Data/Quest.csv:1: column \"id\" appears twice in the header"},
+        {"StageLock", (data / "StageLock.csv").string() + ": is a directory"},
+        {"StageItem", (data / "StageItem.csv").string() + ": is a FIFO"},
+        {"WorldHistory", (data / "WorldHistory.csv").string() + ": is a character device"},
+    };
+    for (const auto& [table, error] : cases) {
+        Result r = Run({"tables", "show", table, "--resources", Overlay().string()}, {"timeout", "20"});
+        EXPECT_EQ(r.code, 1) << table;
+        EXPECT_EQ(r.out, "") << table;
+        EXPECT_NE(r.err.find(error), std::string::npos) << table << ": " << r.err;
+    }
+}
+
+// Whole tables as a host serves them.
+std::map<std::string, std::string> HostTables() {
+    const std::string quest = "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n";
+    std::string item = "id,price,nameEn,descEn,got_msgEn,nameKo,descKo,got_msgKo,nameJa,descJa,got_msgJa,"
+                       "nameTh,descTh,got_msgTh\n";
+    for (int id = 1; id <= 4; ++id) item += std::to_string(id) + ",20,n,d,g,n,d,g,n,d,g,n,d,g\n";
+    return {
+        {"Quest", quest + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,15,a,b,c,d\n"},
+        {"Mission", quest + "1,0,11,1,0,1,0,a,b,c,d\n"},
+        {"Item", item},
         {"StageItem", "level,level_reward,item1,item2\n1,0,1,4\n"},
         {"StageLock", "id,star\n1,45\n2,90\n3,135\n"},
         {"WorldHistory", "Level,worldNum,histroyKey\n1,1,History.World1.1\n"},
     };
+}
+
+TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
+    const std::map<std::string, std::string> texts = HostTables();
     test::TestHttpServer server;
     for (const auto& [name, text] : texts) server.Set("/game-data/" + name + ".csv", test::HttpResponse("200 OK", text));
     const std::vector<std::string> order = {"Quest", "Mission", "Item", "StageItem", "StageLock", "WorldHistory"};
@@ -640,6 +715,27 @@ TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
     EXPECT_EQ(json["Item"].dump(), R"({"downloaded":true,"loaded":true,"records":4})");
     EXPECT_NE(r.err.find("StageLock not downloaded: HTTP 404"), std::string::npos) << r.err;
     EXPECT_EQ(server.Requests("/game-data/Quest.csv"), 2);
+
+    // Texts that are not the whole table fail the fetch.
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {test::HttpResponseWithoutLength("200 OK", texts.at("Quest") + "2,0,3,7,0,2,10,"),
+         "Quest not downloaded: /game-data/Quest.csv:4: the last row is cut short"},
+        {test::HttpResponse("200 OK", texts.at("Item")),
+         "Quest not downloaded: /game-data/Quest.csv:1: the header has no"},
+        {test::HttpResponse("200 OK", "level,level_reward,id,type\r1,0,1,16\r"), "bare carriage return"},
+        {test::HttpResponse("200 OK", texts.at("Quest").substr(0, texts.at("Quest").find('\n') + 1)),
+         "a header without rows"},
+    };
+    server.Set("/game-data/StageLock.csv", test::HttpResponse("200 OK", texts.at("StageLock")));
+    for (const auto& [response, error] : broken) {
+        server.Set("/game-data/Quest.csv", response);
+        r = Run({"tables", "fetch", "--url", server.Url()});
+        EXPECT_EQ(r.code, 1) << error;
+        json = nlohmann::ordered_json::parse(r.out);
+        EXPECT_EQ(json["Quest"].dump(), R"({"downloaded":false,"loaded":false,"records":0})") << error;
+        EXPECT_EQ(json["StageLock"]["downloaded"], true) << error;
+        EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
+    }
 
     // No host anywhere.
     r = Run({"tables", "fetch"}, {"-u", "LUMO_DATA_URL", "LUMO_DATA_DIR=" + (m_dir.path() / "empty").string()});

@@ -11,8 +11,10 @@ namespace lumo::tool {
 int CsvCommand(const ToolArgs& args) {
     const auto& words = args.positional();
     if (words.size() != 3 || words[1] != "dump") return Fail("usage: csv dump FILE");
-    auto text = ReadTextFile(words[2]);
-    if (!text) return Fail("cannot read " + words[2]);
+    // Only a regular file is read: a FIFO would wait for a writer for ever.
+    std::string error;
+    auto text = ReadTextFile(words[2], &error);
+    if (!text) return Fail("cannot read " + error);
 
     GCSVParser table;
     table.file(words[2]);
