@@ -126,9 +126,9 @@ void SqliteStoredSettings::OpenOrStartAgain() {
     // A store the game cannot read and write would lose every game from
     // now on: it is kept aside and a new one is started.
     const std::filesystem::path aside = AsideName("broken");
-    std::string moveError;
-    if (!MoveAside(aside, moveError))
-        return giveUp(name + " cannot be used (" + reason + ") and could not be moved aside (" + moveError + ")",
+    std::filesystem::rename(m_file, aside, ec);
+    if (ec)
+        return giveUp(name + " cannot be used (" + reason + ") and could not be moved aside (" + ec.message() + ")",
                       kInMemory);
     m_problem = name + " was unreadable or unwritable (" + reason + "); kept it as " + aside.string() +
                 " and started a new store";
@@ -140,24 +140,6 @@ void SqliteStoredSettings::OpenOrStartAgain() {
         Close();
         giveUp("cannot create " + name + " (" + again + ")", kInMemory);
     }
-}
-
-bool SqliteStoredSettings::MoveAside(const std::filesystem::path& aside, std::string& error) const {
-    std::error_code ec;
-    std::filesystem::rename(m_file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    // A journal left beside the file belongs to it: the new store must not
-    // take it for its own and roll it back into itself.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path from = m_file, to = aside;
-        from += suffix;
-        to += suffix;
-        if (std::filesystem::exists(std::filesystem::symlink_status(from, ec))) std::filesystem::rename(from, to, ec);
-    }
-    return true;
 }
 
 SqliteStoredSettings::~SqliteStoredSettings() { Close(); }

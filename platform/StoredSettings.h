@@ -110,8 +110,6 @@ private:
     int ReadAll();
     void Close();
     std::filesystem::path AsideName(const std::string& tag) const;
-    // Moves the file (and a journal it left) aside; false when it could not.
-    bool MoveAside(const std::filesystem::path& aside, std::string& error) const;
     std::optional<std::filesystem::path> RecordedCopy(const std::string& recorded, const std::string& tag) const;
 
     std::filesystem::path m_file;
