@@ -1,12 +1,15 @@
-// The profile: loading every key, and one frame's saves written to a store
-// file (one transaction, synchronous to disk).
+// The profile: loading every key, loading and showing a profile with many
+// best scores (lumo-tool profile show), and one frame's saves written to a
+// store file (one transaction, synchronous to disk).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "profile/LumoPlayerPrefs.h"
+#include "profile/LumoProfileJson.h"
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
 
@@ -41,6 +44,28 @@ void BM_ProfileLoad(benchmark::State& state) {
     Platform::SetSettings(nullptr);
 }
 BENCHMARK(BM_ProfileLoad)->Unit(benchmark::kMicrosecond);
+
+// Load and the profile's JSON text with state.range(0) best scores: the time
+// per score stays flat as their number grows.
+void BM_ProfileShowManyScores(benchmark::State& state) {
+    Engine engine;
+    OpenMemoryProfile();
+    LumoUserManager& u = LumoUserManager::Inst();
+    const int scores = static_cast<int>(state.range(0));
+    for (int map = 1; map <= scores; ++map) u.SetScore(map, map * 3);
+    LumoPlayerPrefs::Inst().SaveScore();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        LumoPlayerPrefs::Inst().Load();
+        const std::string text = ProfileJson(u).dump(2);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["bytes"] = static_cast<double>(bytes);
+    Platform::SetSettings(nullptr);
+}
+BENCHMARK(BM_ProfileShowManyScores)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_FrameOfSavesToFile(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "lumo-bench-profile";

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/Engine.h"
+
 namespace lumo {
 namespace {
 
@@ -67,6 +69,42 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+
+namespace {
+
+SystemTime RepeatClockNow() {
+    return Engine::HasCurrent() ? Engine::Current().clock().UtcNow() : SystemClock().UtcNow();
+}
+
+}  // namespace
+
+void RepeatedError::Report(std::string_view line) {
+    const SystemTime now = RepeatClockNow();
+    if (!m_failing) {
+        m_failing = true;
+        m_total = 1;
+        m_unlogged = 0;
+        m_lastLine = now;
+        Log::Error(line);
+        return;
+    }
+    ++m_total;
+    ++m_unlogged;
+    // A clock set back also ends the wait, so a summary is never held back.
+    if (now - m_lastLine < m_every && now >= m_lastLine) return;
+    Log::Error(std::string(line) + " (" + std::to_string(m_unlogged) + " more time" + (m_unlogged == 1 ? "" : "s") +
+               " since it was last logged)");
+    m_unlogged = 0;
+    m_lastLine = now;
+}
+
+void RepeatedError::Clear(std::string_view line) {
+    if (!m_failing) return;
+    Log::Info(std::string(line) + " (after " + std::to_string(m_total) + " failed attempt" + (m_total == 1 ? "" : "s") +
+              ")");
+    m_failing = false;
+    m_total = m_unlogged = 0;
+}
 
 LogCapture::LogCapture() {
     m_previous = Log::SetSink([this](LogLevel level, std::string_view line) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace lumo {
@@ -75,11 +76,6 @@ std::optional<std::filesystem::path> StoredSettings::KeepCopy(const std::string&
 
 namespace {
 
-bool IsDamaged(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
 bool IsLocked(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -90,43 +86,59 @@ bool IsLocked(int rc) {
 SqliteStoredSettings::SqliteStoredSettings(std::filesystem::path file, Access access,
                                            std::chrono::milliseconds busyWait)
     : m_file(std::move(file)), m_access(access), m_busyWait(busyWait) {
+    OpenOrStartAgain();
+}
+
+void SqliteStoredSettings::OpenOrStartAgain() {
+    const std::string name = m_file.string();
+    // Only the game's own access logs; the tools report problem() themselves.
+    auto giveUp = [&](std::string problem, const char* then) {
+        m_problem = std::move(problem);
+        if (m_access == Access::ReadWrite) Log::Error("stored settings: " + m_problem + then);
+    };
+    constexpr const char* kInMemory = "; progress is kept in memory only";
+    constexpr const char* kLeftAlone = "; it is left alone and progress is kept in memory only";
+    if (m_file.empty()) return giveUp("no store file was named", kInMemory);
+
+    // SQLite would block for ever reading a FIFO; a missing file is created
+    // (except for reading).
+    std::error_code ec;
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(m_file, ec));
+    if (present || m_access == Access::ReadOnly) {
+        const std::string why = NotARegularFile(m_file);
+        if (!why.empty()) {
+            if (m_access == Access::ReadOnly) return giveUp(name + " cannot be read (" + why + ")", "");
+            return giveUp(name + " " + why + ", not a store", kLeftAlone);
+        }
+    }
+
     int rc = Open();
     if (rc == SQLITE_OK) rc = ReadAll();
     if (rc == SQLITE_OK) return;
 
     const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     Close();
-    const std::string name = m_file.string();
-    if (access == Access::ReadOnly) {
-        m_problem = name + " cannot be read (" + reason + ")";
-        return;
-    }
-    if (IsLocked(rc)) {
-        m_problem = name + " is locked by another program";
-        Log::Error("stored settings: " + m_problem + "; it is left alone and progress is kept in memory only");
-        return;
-    }
-    std::error_code ec;
-    if (!IsDamaged(rc) || !std::filesystem::exists(m_file, ec)) {
-        m_problem = "cannot open " + name + " (" + reason + ")";
-        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
-        return;
-    }
+    if (m_access == Access::ReadOnly) return giveUp(name + " cannot be read (" + reason + ")", "");
+    if (IsLocked(rc)) return giveUp(name + " is locked by another program", kLeftAlone);
+    if (!std::filesystem::exists(m_file, ec)) return giveUp("cannot create " + name + " (" + reason + ")", kInMemory);
+    if (m_access == Access::Edit) return giveUp(name + " cannot be used as a store (" + reason + ")", "");
+
+    // A store the game cannot read and write would lose every game from
+    // now on: it is kept aside and a new one is started.
     const std::filesystem::path aside = AsideName("broken");
     std::filesystem::rename(m_file, aside, ec);
-    if (ec) {
-        m_problem = name + " is damaged and could not be moved aside (" + ec.message() + ")";
-        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
-        return;
-    }
-    m_problem = name + " was unreadable (" + reason + "); kept it as " + aside.string() + " and started a new store";
+    if (ec)
+        return giveUp(name + " cannot be used (" + reason + ") and could not be moved aside (" + ec.message() + ")",
+                      kInMemory);
+    m_problem = name + " was unreadable or unwritable (" + reason + "); kept it as " + aside.string() +
+                " and started a new store";
     Log::Error("stored settings: " + m_problem);
     rc = Open();
     if (rc == SQLITE_OK) rc = ReadAll();
     if (rc != SQLITE_OK) {
+        const std::string again = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         Close();
-        m_problem = "cannot create " + name;
-        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
+        giveUp("cannot create " + name + " (" + again + ")", kInMemory);
     }
 }
 
@@ -151,14 +163,17 @@ int SqliteStoredSettings::Open() {
     // SQLite can roll back a save a crash cut short; this access itself
     // writes nothing. A file it may not write is opened read-only.
     int flags = SQLITE_OPEN_READWRITE;
-    if (m_access == Access::ReadWrite) {
+    if (m_access != Access::ReadOnly) {
         if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
         flags |= SQLITE_OPEN_CREATE;
     }
-    int rc = sqlite3_open_v2(m_file.string().c_str(), &m_db, flags, nullptr);
+    // An absolute name, so that a file called ":memory:" is a file.
+    const std::string name = std::filesystem::absolute(m_file, ec).string();
+    if (ec) return SQLITE_CANTOPEN;
+    int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK && m_access == Access::ReadOnly && std::filesystem::exists(m_file, ec)) {
         Close();
-        rc = sqlite3_open_v2(m_file.string().c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        rc = sqlite3_open_v2(name.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
     }
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(m_db, 1);
@@ -166,8 +181,30 @@ int SqliteStoredSettings::Open() {
     if (m_access == Access::ReadOnly) return SQLITE_OK;
     const char* setup =
         "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
-    return sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr);
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+        "COMMIT;";
+    // On failure the caller closes the connection, which ends a transaction
+    // left open (a ROLLBACK here would replace the error message).
+    rc = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? ProbeWrite() : rc;
+}
+
+// SQLite opens a file it may not write, or one of a newer format, for
+// reading only, and says so only at the first change. One change of the
+// header, rolled back, proves that saves will work (the folder takes the
+// journal too); the file itself is not written.
+int SqliteStoredSettings::ProbeWrite() {
+    int version = 0;
+    {
+        Statement read(m_db, "PRAGMA user_version");
+        if (!read.ok()) return sqlite3_errcode(m_db);
+        const int rc = read.Step();
+        if (rc != SQLITE_ROW) return rc;
+        version = sqlite3_column_int(read.get(), 0);
+    }
+    const std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + "; ROLLBACK;";
+    return sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr);
 }
 
 int SqliteStoredSettings::ReadAll() {
@@ -193,6 +230,41 @@ void SqliteStoredSettings::Close() {
     m_db = nullptr;
 }
 
+// The copy a note in the store names, when the note is a file name this
+// store gives its copies ("<file>.<tag>-<time>" or "...-<time>-<n>") and that
+// copy is still a regular file in the store's folder. A note is never
+// followed as a path: a damaged store could name any file.
+std::optional<std::filesystem::path> SqliteStoredSettings::RecordedCopy(const std::string& recorded,
+                                                                       const std::string& tag) const {
+    const std::string prefix = m_file.filename().string() + "." + tag + "-";
+    bool wellFormed = recorded.size() > prefix.size() && recorded.compare(0, prefix.size(), prefix) == 0;
+    if (wellFormed) {
+        const std::string stamp = recorded.substr(prefix.size());
+        bool dash = false, digit = false;
+        for (char c : stamp) {
+            if (c >= '0' && c <= '9') {
+                digit = true;
+            } else if (c == '-' && digit && !dash) {
+                dash = true;
+                digit = false;
+            } else {
+                wellFormed = false;
+                break;
+            }
+        }
+        wellFormed = wellFormed && digit;
+    }
+    if (!wellFormed) {
+        Log::Error("stored settings: the note of a kept copy in " + m_file.string() +
+                   " names no copy of this store; it is ignored");
+        return std::nullopt;
+    }
+    const std::filesystem::path copy = m_file.parent_path() / recorded;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(copy, ec))) return std::nullopt;
+    return copy;
+}
+
 std::optional<std::filesystem::path> SqliteStoredSettings::KeepCopy(const std::string& tag) {
     if (!m_db || m_access == Access::ReadOnly) return std::nullopt;
     std::error_code ec;
@@ -201,8 +273,7 @@ std::optional<std::filesystem::path> SqliteStoredSettings::KeepCopy(const std::s
         // that the copy is the file exactly as it was found.
         Statement earlier(m_db, "SELECT file FROM kept_copies ORDER BY rowid DESC LIMIT 1");
         if (earlier.ok() && earlier.Step() == SQLITE_ROW) {
-            const std::filesystem::path copy = m_file.parent_path() / ColumnText(earlier.get(), 0);
-            if (std::filesystem::exists(copy, ec)) return copy;
+            if (auto copy = RecordedCopy(ColumnText(earlier.get(), 0), tag)) return copy;
         }
     }
     const std::filesystem::path copy = AsideName(tag);
@@ -245,11 +316,16 @@ void SqliteStoredSettings::DeleteAll() {
 
 bool SqliteStoredSettings::Save() {
     ++m_nSaveCount;
-    if (!m_db || m_access == Access::ReadOnly) return false;
+    if (m_access == Access::ReadOnly) return false;
+    if (!m_db) {
+        m_saveFailure.Report("stored settings: nothing can be saved: " + m_problem);
+        return false;
+    }
     if (!m_clearAll && m_pending.empty()) return true;
 
     auto fail = [this](const char* what) {
-        Log::Error(std::string("stored settings: save failed (") + what + "): " + sqlite3_errmsg(m_db));
+        m_saveFailure.Report("stored settings: cannot save " + m_file.string() + " (" + what +
+                             "): " + sqlite3_errmsg(m_db));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
@@ -273,6 +349,7 @@ bool SqliteStoredSettings::Save() {
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
     m_pending.clear();
     m_clearAll = false;
+    m_saveFailure.Clear("stored settings: " + m_file.string() + " is written again");
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
+
 struct sqlite3;
 
 namespace lumo {
@@ -30,9 +32,11 @@ public:
     virtual std::vector<std::string> Keys() const = 0;
     // Keeps a copy of the durable file beside it ("<file>.<tag>-<time>") so
     // that entries the game cannot read are not lost when they are later
-    // overwritten. The store remembers its copy: while that copy exists, a
-    // further call returns it instead of copying again. Nothing for a store
-    // without a file, a read-only one, or when the copy fails (logged).
+    // overwritten. The store remembers its copy by file name: while that copy
+    // exists, a further call returns it instead of copying again. The path is
+    // always made from the store's own folder and a name of that form; a note
+    // naming anything else is ignored (logged). Nothing for a store without a
+    // file, a read-only one, or when the copy fails (logged).
     virtual std::optional<std::filesystem::path> KeepCopy(const std::string& tag);
 };
 
@@ -58,12 +62,19 @@ protected:
 class SqliteStoredSettings : public MemoryStoredSettings {
 public:
     enum class Access {
-        // Opens or creates the file. A damaged file (not a database, or a
-        // malformed one) is moved aside as "<file>.broken-<time>" and a fresh
-        // store is started. A file that another program keeps locked, or that
-        // cannot be opened for another reason, is left alone and the progress
-        // is kept in memory only. Each case is logged.
+        // The game's own access: opens or creates the file. A file it cannot
+        // use for reading and writing (not a database, a malformed one, one
+        // without the store's table, one it may not write) is moved aside as
+        // "<file>.broken-<time>" and a fresh store is started. A file that
+        // another program keeps locked, a path that is no regular file (a
+        // folder, a FIFO) and a file that cannot be created are left alone
+        // and the progress is kept in memory only. Each case is logged.
         ReadWrite,
+        // Changes asked by a support tool: opens the file for reading and
+        // writing, or creates it when it is missing, but a file it cannot
+        // use is left as it is (not open, see problem()): only the game
+        // repairs its own store.
+        Edit,
         // Reads the file as it is: never creates, moves or writes it (only
         // SQLite's own recovery of a save cut short by a crash may touch it),
         // and Save() fails. Not open when the file cannot be read (see
@@ -71,6 +82,7 @@ public:
         ReadOnly,
     };
 
+    // Only a regular file is opened (a FIFO would never answer).
     explicit SqliteStoredSettings(std::filesystem::path file, Access access = Access::ReadWrite,
                                   std::chrono::milliseconds busyWait = std::chrono::milliseconds(2000));
     ~SqliteStoredSettings() override;
@@ -90,11 +102,15 @@ public:
     const std::string& problem() const { return m_problem; }
 
 private:
+    // The constructor's work: opens the file, or says why not (problem()).
+    void OpenOrStartAgain();
     // An SQLite result code; SQLITE_OK when it worked.
     int Open();
+    int ProbeWrite();
     int ReadAll();
     void Close();
     std::filesystem::path AsideName(const std::string& tag) const;
+    std::optional<std::filesystem::path> RecordedCopy(const std::string& recorded, const std::string& tag) const;
 
     std::filesystem::path m_file;
     Access m_access;
@@ -102,6 +118,8 @@ private:
     std::string m_problem;
     sqlite3* m_db = nullptr;
     bool m_clearAll = false;
+    // Failed saves repeat every frame; they are logged once a minute.
+    RepeatedError m_saveFailure;
     // key -> new value, or nullopt for a deleted key
     std::map<std::string, std::optional<std::string>> m_pending;
 };

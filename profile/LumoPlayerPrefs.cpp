@@ -1,10 +1,13 @@
 #include "profile/LumoPlayerPrefs.h"
 
+#include <limits>
+
 #include "core/GCrypt.h"
 #include "core/GCryptPlayerPrefs.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Time.h"
+#include "data/LumoMapID.h"
 #include "profile/LumoUserManager.h"
 
 namespace lumo {
@@ -20,6 +23,28 @@ bool InFamily(const char* family, int index, int size) {
     Log::Error(std::string("saved progress: no key ") + family + std::to_string(index) + " (indexes 0.." +
                std::to_string(size - 1) + ")");
     return false;
+}
+
+using Span = LumoPlayerPrefs::Span;
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+// Counts and currencies.
+constexpr Span kCount{0, kMaxInt};
+// Each fairy's upgrade adds at most three footsteps, once.
+constexpr Span kFootsteps{1, LumoConfig::PLAYER_FOOT_COUNT + 3 * LumoConfig::FAIRY_COUNT};
+constexpr Span kRewardMapIDs{REWARD_MAP_ID_OFFSET + 1, REWARD_MAP_ID_OFFSET + LumoConfig::REWARD_MAP_COUNT};
+// -1 before the first visit, 0 once a world is finished, or a level's map id.
+constexpr std::initializer_list<Span> kStageIDs = {{-1, LumoConfig::WORLD_MAX_STAGE.back()}, kRewardMapIDs};
+
+std::string SpansText(std::initializer_list<Span> spans) {
+    std::string text;
+    for (const Span& s : spans) {
+        if (!text.empty()) text += " or ";
+        text += s.min == s.max         ? std::to_string(s.min)
+                : s.max == kMaxInt     ? std::to_string(s.min) + " or more"
+                                       : std::to_string(s.min) + ".." + std::to_string(s.max);
+    }
+    return text;
 }
 
 }  // namespace
@@ -81,6 +106,16 @@ int LumoPlayerPrefs::ReadInt(const std::string& K, int D) {
     return GValueParse::TryInteger<std::int32_t>(*text).value_or(D);
 }
 
+int LumoPlayerPrefs::ReadInt(const std::string& K, int D, std::initializer_list<Span> valid) {
+    const int value = ReadInt(K, D);
+    for (const Span& s : valid)
+        if (value >= s.min && value <= s.max) return value;
+    // The value itself is not logged, as with a value that does not decrypt.
+    Log::Error("saved progress: the stored \"" + K + "\" is outside " + SpansText(valid) + "; the default " +
+               std::to_string(D) + " is used");
+    return D;
+}
+
 bool LumoPlayerPrefs::ReadBool(const std::string& K, bool D) {
     auto text = ReadRaw(K);
     if (!text || text->empty()) return D;
@@ -105,25 +140,28 @@ GDateTime LumoPlayerPrefs::ReadDate(const std::string& K, GDateTime missing, boo
 void LumoPlayerPrefs::Load() {
     m_listUnreadable.clear();
     LumoUserManager& user = User();
-    user.gold(ReadInt("gold", LumoConfig::DEFAULT_GOLD));
-    user.heartLoad(ReadInt("heart", LumoConfig::DEFAULT_HEART));
-    user.Star(ReadInt("Star", LumoConfig::DEFAULT_STAR));
+    user.gold(ReadInt("gold", LumoConfig::DEFAULT_GOLD, {kCount}));
+    user.heartLoad(ReadInt("heart", LumoConfig::DEFAULT_HEART, {kCount}));
+    user.Star(ReadInt("Star", LumoConfig::DEFAULT_STAR, {kCount}));
     user.SetScoreData(ReadString("score", ""));
-    user.nStageIDNow(ReadInt("stageIdNow", -1));
-    user.nStageIDNext(ReadInt("stageIdNext", -1));
-    user.PlayerFootCount(ReadInt("footstepCount", LumoConfig::PLAYER_FOOT_COUNT));
+    user.nStageIDNow(ReadInt("stageIdNow", -1, kStageIDs));
+    user.nStageIDNext(ReadInt("stageIdNext", -1, kStageIDs));
+    user.PlayerFootCount(ReadInt("footstepCount", LumoConfig::PLAYER_FOOT_COUNT, {kFootsteps}));
     user.isFirstUpgrade(ReadBool("isFirstUpgrade", true));
     user.LastPrincess(ReadBool("LastPrincessMap", LumoConfig::PRINCESS_LAST_MAP_CLEAR));
     user.LastMerchant(ReadBool("LastMerchantMap", LumoConfig::MERCHANT_LAST_MAP_CLEAR));
     user.BossMap(ReadBool("BossMap", LumoConfig::BOSS_MAP_CLEAR_CHECK));
     user.myLanguage(ReadString("mylang", ""));
-    user.newQuestCount(ReadInt("newQuestCount", 0));
-    user.dayClearLvCount(ReadInt("dailyLvClearCount", 0));
-    user.manyScoreLoad(ReadInt("Manyscore", 0));
-    for (int k = 0; k < LumoUserManager::ITEM_KIND_COUNT; ++k) user.UpdateItem(k, ReadInt(ItemKey(k), 0), false);
+    user.newQuestCount(ReadInt("newQuestCount", 0, {kCount}));
+    user.dayClearLvCount(ReadInt("dailyLvClearCount", 0, {kCount}));
+    user.manyScoreLoad(ReadInt("Manyscore", 0, {kCount}));
+    for (int k = 0; k < LumoUserManager::ITEM_KIND_COUNT; ++k)
+        user.UpdateItem(k, ReadInt(ItemKey(k), 0, {kCount}), false);
     for (int k = 0; k < LumoConfig::LOCKSTAGE_COUNT; ++k) user.SetLockStage(k, ReadBool(LockStageKey(k), true));
-    for (int k = 0; k < LumoConfig::REWARD_MAP_COUNT; ++k) user.SetRewardFirst(k, ReadInt(RewardFirstKey(k), 0));
-    for (int k = 0; k < LumoConfig::WORLD_GET_NUM; ++k) user.SetWorldClearNum(k, ReadInt(WorldClearKey(k), 0));
+    for (int k = 0; k < LumoConfig::REWARD_MAP_COUNT; ++k)
+        user.SetRewardFirst(k, ReadInt(RewardFirstKey(k), 0, {{0, 0}, kRewardMapIDs}));
+    for (int k = 0; k < LumoConfig::WORLD_GET_NUM; ++k)
+        user.SetWorldClearNum(k, ReadInt(WorldClearKey(k), 0, {{0, LumoConfig::WORLD_GET_NUM}}));
     user.dtCharge(ReadDate("charge", Time::UtcNow(), false));
     user.dtLogin(ReadDate("login", GValueParse::MinDate(), true));
     user.gmLogin(ReadDate("gamelogin", GValueParse::MinDate(), true));
@@ -134,11 +172,11 @@ void LumoPlayerPrefs::Load() {
     if (quests.setAcceptData) quests.setAcceptData(accept);
     if (quests.setCompleteData) quests.setCompleteData(complete);
     for (int k = 0; k < LumoConfig::FAIRY_COUNT; ++k) {
-        user.SetUpgradePopCount(k, ReadInt(GuidePopKey(k), 0));
-        user.SetUpgradeDoneCount(k, ReadInt(GuideDoneKey(k), 0));
+        user.SetUpgradePopCount(k, ReadInt(GuidePopKey(k), 0, {kCount}));
+        user.SetUpgradeDoneCount(k, ReadInt(GuideDoneKey(k), 0, {kCount}));
     }
     for (int k = 0; k < LumoConfig::KnightGuideMax; ++k) user.SetKnightGuideHide(k, ReadString(KnightGuideKey(k), ""));
-    user.GuidCheckNum(ReadInt("GuideNum", 0));
+    user.GuidCheckNum(ReadInt("GuideNum", 0, {{0, LumoConfig::KnightGuideMax}}));
     user.dtInitTime(ReadDate("initTime", Time::LocalNow(), true));
     CheckUnreadable();
 }

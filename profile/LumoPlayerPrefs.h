@@ -22,9 +22,16 @@
 //
 // A value that cannot be decrypted, or a date that does not parse, reads as
 // missing and is logged by its key name (never its value); the loader always
-// reads every key. When the store holds entries that cannot be read, a copy
+// reads every key. Numbers the game relies on are checked against the values
+// they can hold, and one outside them reads as the default, logged by key:
+// footsteps 1..18 (three for each of the five fairies' upgrades at most),
+// stage ids -1, 0 (a world finished), a stage 1..380 or a reward map id
+// 10001..10012, "GuideNum" 0..5 (the guide slots), "ClearWorld_" 0..7,
+// "RewardFirst" 0 or a reward map id, and 0 or more for gold, hearts, gold
+// stars, boosters, the record score and the other counters. When the store holds entries that cannot be read, a copy
 // of the store file is kept beside it once (StoredSettings::KeepCopy).
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +73,11 @@ public:
     // Stored entries the last Load found but could not decrypt (name or
     // value), the known keys among them included.
     int unreadableEntries() const { return m_nUnreadableEntries; }
+
+    // Values a stored number may hold (the loader checks them).
+    struct Span {
+        int min, max;
+    };
 
     // A flush is pending.
     bool isSave() const { return m_IsSave; }
@@ -127,6 +139,8 @@ private:
 
     // Typed reads that treat a value which cannot be decrypted as missing.
     int ReadInt(const std::string& K, int D);
+    // Also the default, logged by key, for a number outside `valid`.
+    int ReadInt(const std::string& K, int D, std::initializer_list<Span> valid);
     bool ReadBool(const std::string& K, bool D);
     std::string ReadString(const std::string& K, const std::string& D);
     // A date: `missing` when the key is absent, unreadable or does not

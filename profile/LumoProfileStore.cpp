@@ -47,8 +47,9 @@ LumoProfileOpen ReadProfile(const std::filesystem::path& storeFile) {
     return result;
 }
 
-void CloseProfile() {
-    if (LumoPlayerPrefs::IsValid() && LumoPlayerPrefs::Inst().enabled()) LumoPlayerPrefs::Inst().Flush();
+bool CloseProfile() {
+    if (!LumoPlayerPrefs::IsValid() || !LumoPlayerPrefs::Inst().enabled()) return true;
+    return LumoPlayerPrefs::Inst().Flush();
 }
 
 }  // namespace lumo

@@ -33,7 +33,9 @@ LumoProfileOpen OpenMemoryProfile();
 // read (nothing is loaded then).
 LumoProfileOpen ReadProfile(const std::filesystem::path& storeFile);
 
-// Flushes what the last frame saved; the game calls it when it ends.
-void CloseProfile();
+// Flushes what the last frame saved; the game calls it when it ends. False
+// when that could not be written (a store kept in memory only because its
+// file could not be used fails as soon as anything was saved).
+bool CloseProfile();
 
 }  // namespace lumo

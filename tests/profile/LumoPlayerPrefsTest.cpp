@@ -107,6 +107,61 @@ TEST_F(PrefsTest, UnreadableValuesAndDatesReadAsMissing) {
     EXPECT_FALSE(log.Contains("yesterday-ish"));
 }
 
+// A footstep count of 0 once left the stage waiting for footsteps it never
+// showed. Numbers outside what the game can hold read as the default.
+TEST_F(PrefsTest, StoredNumbersOutsideTheirRangeReadAsTheDefault) {
+    struct Case {
+        std::string key, stored;
+        std::function<int(LumoUserManager&)> read;
+        int expected;
+        bool logged;
+    };
+    auto foot = [](LumoUserManager& u) { return u.PlayerFootCount(); };
+    auto now = [](LumoUserManager& u) { return u.nStageIDNow(); };
+    auto next = [](LumoUserManager& u) { return u.nStageIDNext(); };
+    const std::vector<Case> cases = {
+        {"footstepCount", "0", foot, 3, true},
+        {"footstepCount", "-2", foot, 3, true},
+        {"footstepCount", "19", foot, 3, true},
+        {"footstepCount", "1", foot, 1, false},
+        {"footstepCount", "18", foot, 18, false},
+        {"gold", "-1", [](LumoUserManager& u) { return u.gold(); }, 30, true},
+        {"gold", "0", [](LumoUserManager& u) { return u.gold(); }, 0, false},
+        {"heart", "-3", [](LumoUserManager& u) { return u.heart(); }, 3, true},
+        {"heart", "9", [](LumoUserManager& u) { return u.heart(); }, 9, false},
+        {"Star", "-7", [](LumoUserManager& u) { return u.Star(); }, 0, true},
+        {"stageIdNow", "-2", now, -1, true},
+        {"stageIdNow", "381", now, -1, true},
+        {"stageIdNow", "10013", now, -1, true},
+        {"stageIdNow", "380", now, 380, false},
+        {"stageIdNow", "10012", now, 10012, false},
+        {"stageIdNext", "0", next, 0, false},
+        {"stageIdNext", "10000", next, -1, true},
+        {"newQuestCount", "-1", [](LumoUserManager& u) { return u.newQuestCount(); }, 0, true},
+        {"dailyLvClearCount", "-1", [](LumoUserManager& u) { return u.dayClearLvCount(); }, 0, true},
+        {"Manyscore", "-100", [](LumoUserManager& u) { return u.GetManyScore(); }, 0, true},
+        {"item_2", "-1", [](LumoUserManager& u) { return u.GetItemAmount(2); }, 0, true},
+        {"RewardFirst3", "7", [](LumoUserManager& u) { return u.GetRewardFirst(3); }, 0, true},
+        {"RewardFirst3", "10004", [](LumoUserManager& u) { return u.GetRewardFirst(3); }, 10004, false},
+        {"ClearWorld_1", "8", [](LumoUserManager& u) { return u.GetWorldClearNum(1); }, 0, true},
+        {"ClearWorld_1", "2", [](LumoUserManager& u) { return u.GetWorldClearNum(1); }, 2, false},
+        {"updateGuidePopCount_4", "-1", [](LumoUserManager& u) { return u.GetUpgradePopCount(4); }, 0, true},
+        {"updateGuideDoneCount_0", "-1", [](LumoUserManager& u) { return u.GetUpgradeDoneCount(0); }, 0, true},
+        {"GuideNum", "6", [](LumoUserManager& u) { return u.GuidCheckNum(); }, 0, true},
+        {"GuideNum", "5", [](LumoUserManager& u) { return u.GuidCheckNum(); }, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " = " + c.stored);
+        Platform::Settings().DeleteAll();
+        Prefs::SetString(c.key, c.stored);
+        LogCapture log;
+        prefs().Load();
+        EXPECT_EQ(c.read(user()), c.expected);
+        EXPECT_EQ(log.Contains("\"" + c.key + "\" is outside"), c.logged) << log.text();
+        EXPECT_FALSE(log.Contains(c.stored + ";")) << "the value is not logged: " << log.text();
+    }
+}
+
 TEST_F(PrefsTest, EntriesWrittenWholeUnderAnotherPassPhraseAreCountedAndLogged) {
     const std::string ours = Prefs::key();
     Prefs::SetKey("abcdefghijklmnopqrstuvwxyz012345");

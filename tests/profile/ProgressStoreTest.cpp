@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -137,7 +138,7 @@ TEST_F(ProgressStoreTest, KilledWhileSavingNeverLosesOrTearsProgress) {
 
 // ---- damaged stores ------------------------------------------------------------------
 
-enum class Damage { Truncated, RandomBytes, OtherPassPhrase };
+enum class Damage { Truncated, RandomBytes, UnsupportedFormat, OtherSchema, OtherPassPhrase };
 
 struct DamageCase {
     const char* name;
@@ -179,6 +180,16 @@ TEST_P(DamagedStore, TheGameStartsOnDefaultsAndKeepsTheFile) {
         std::string bytes(6000, '\0');
         for (char& b : bytes) b = static_cast<char>(random());
         std::ofstream(StoreFile(), std::ios::binary | std::ios::trunc) << bytes;
+    } else if (c.damage == Damage::UnsupportedFormat) {
+        std::string bytes = FileBytes(StoreFile());
+        bytes[47] = 9;  // the header's schema format number
+        std::ofstream(StoreFile(), std::ios::binary | std::ios::trunc) << bytes;
+    } else if (c.damage == Damage::OtherSchema) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(StoreFile().string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE settings RENAME COLUMN key TO name", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
     }
     const std::string damaged = FileBytes(StoreFile());
 
@@ -222,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
     Stores, DamagedStore,
     ::testing::Values(DamageCase{"Truncated", Damage::Truncated, "broken", "was unreadable"},
                       DamageCase{"RandomBytes", Damage::RandomBytes, "broken", "was unreadable"},
+                      DamageCase{"UnsupportedFormat", Damage::UnsupportedFormat, "broken", "unsupported file format"},
+                      DamageCase{"OtherSchema", Damage::OtherSchema, "broken", "no such column: key"},
                       DamageCase{"OtherPassPhrase", Damage::OtherPassPhrase, "unreadable",
                                  "stored entries cannot be read"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
@@ -254,6 +267,47 @@ TEST_F(ProgressStoreTest, ReadingAProfileNeverMovesOrCopiesTheFile) {
     EXPECT_FALSE(damaged.fromFile);
     EXPECT_FALSE(damaged.problem.empty());
     EXPECT_TRUE(Beside("broken").empty());
+}
+
+// A store that stops taking saves while the game runs fails at every
+// frame's flush; the log says so once, then once a minute, not every frame.
+TEST_F(ProgressStoreTest, AStoreThatCannotBeWrittenDoesNotFloodTheLog) {
+    Start();
+    auto manual = std::make_unique<ManualClock>(std::chrono::sys_seconds(std::chrono::seconds(1'800'000'000)));
+    ManualClock& clock = *manual;
+    m_engine->SetClock(std::move(manual));
+    // SQLite refuses to write a file moved away since it was opened.
+    std::filesystem::path away = StoreFile();
+    away += ".away";
+    std::filesystem::rename(StoreFile(), away);
+
+    LogCapture log;
+    auto errors = [&] {
+        size_t n = 0;
+        for (size_t at = 0; (at = log.text().find("error: ", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    LumoUserManager& u = LumoUserManager::Inst();
+    auto playedFrame = [&] {
+        u.gold(u.gold() + 1);
+        LumoPlayerPrefs::Inst().SaveGold();
+        Frame();
+    };
+    for (int frame = 0; frame < 61; ++frame) playedFrame();
+    EXPECT_TRUE(LumoPlayerPrefs::Inst().isSave()) << "the changes wait";
+    EXPECT_EQ(errors(), 2u) << "the store's line and the saver's: " << log.text();
+    clock.Advance(std::chrono::minutes(1));
+    playedFrame();
+    EXPECT_EQ(errors(), 3u) << log.text();
+    EXPECT_TRUE(log.Contains("(61 more times since it was last logged)")) << log.text();
+
+    std::filesystem::rename(away, StoreFile());
+    playedFrame();
+    EXPECT_FALSE(LumoPlayerPrefs::Inst().isSave());
+    EXPECT_TRUE(log.Contains("is written again")) << log.text();
+    const int gold = u.gold();
+    Start();
+    EXPECT_EQ(LumoUserManager::Inst().gold(), gold) << "nothing was lost";
 }
 
 TEST_F(ProgressStoreTest, AMemoryProfileSavesNothingToDisk) {

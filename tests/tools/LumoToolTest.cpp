@@ -1,5 +1,6 @@
 // lumo-tool's command-line contracts: output shapes, exit codes, errors.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -268,6 +269,43 @@ TEST_F(LumoToolTest, PrefsReadAndWriteTheEncryptedStore) {
         EXPECT_EQ(entry.path().filename().string().find("notes.txt."), std::string::npos) << "nothing moved aside";
 }
 
+// Only a regular file is a store: a FIFO once made every command wait for
+// ever, and an empty name wrote a temporary database and said it had saved.
+TEST_F(LumoToolTest, PrefsAndProfileRefuseWhatIsNoStoreFile) {
+    const std::filesystem::path fifo = m_dir.path() / "prefs.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"prefs", "set", "gold", "5", "--store", ""}, "--store needs a file"},
+        {{"prefs", "delete", "gold", "--store", ""}, "--store needs a file"},
+        {{"prefs", "list", "--store", ""}, "--store needs a file"},
+        {{"profile", "show", "--store", ""}, "--store needs a file"},
+        {{"profile", "show", "--data-dir", ""}, "--data-dir needs a folder"},
+        {{"prefs", "get", "gold", "--store", fifo.string()}, fifo.string() + " cannot be read (is a FIFO)"},
+        {{"prefs", "list", "--store", fifo.string()}, fifo.string() + " cannot be read (is a FIFO)"},
+        {{"prefs", "set", "gold", "5", "--store", fifo.string()}, fifo.string() + " is a FIFO"},
+        {{"prefs", "delete", "gold", "--store", fifo.string()}, fifo.string() + " is a FIFO"},
+        {{"profile", "show", "--store", fifo.string()}, fifo.string() + " cannot be read (is a FIFO)"},
+        {{"prefs", "get", "gold", "--store", m_dir.path().string()}, "is a directory"},
+        {{"profile", "show", "--store", m_dir.path().string()}, "is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+        // Under timeout(1): a tool waiting on the FIFO fails instead of hanging.
+        Result r = Run(c.args, {"timeout", "60"});
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo) << "left where it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), std::filesystem::directory_iterator()),
+              2)
+        << "the FIFO and the tool's error output, nothing else";
+}
+
 }  // namespace
 }  // namespace lumo
 
@@ -495,6 +533,90 @@ TEST_F(LumoToolTest, PlayWithADataFolderUsesAndSavesThatProfile) {
     // A stage left unfinished keeps the heart it took.
     ASSERT_EQ(Run({"play", "1", "--data-dir", dir}).code, 0);
     EXPECT_EQ(profile()["heart"], 2);
+}
+
+// The stage once waited for footsteps it never showed: a stored footstep
+// count of 0 now reads as the default, and the log names the key.
+TEST_F(LumoToolTest, PlayOnAProfileWithAFootstepCountOfZero) {
+    const std::filesystem::path dir = m_dir.path() / "player";
+    ASSERT_EQ(Run({"prefs", "set", "footstepCount", "0", "--store", (dir / "prefs.sqlite").string()}).code, 0);
+    Result shown = Run({"profile", "show", "--data-dir", dir.string()});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(nlohmann::json::parse(shown.out)["footstepCount"], 3);
+    EXPECT_NE(shown.err.find("\"footstepCount\" is outside"), std::string::npos) << shown.err;
+
+    Result bot = Run({"play", "1", "--bot", "--seed", "5", "--data-dir", dir.string()});
+    ASSERT_EQ(bot.code, 0) << bot.err;
+    EXPECT_NE(nlohmann::json::parse(bot.out)["result"], "playing") << bot.out;
+}
+
+// A stage played on a profile that cannot be kept is an error naming the
+// store; the stage is not played on a stand-in profile.
+TEST_F(LumoToolTest, PlayFailsWhenItsProgressCannotBeKept) {
+    const std::filesystem::path notAFolder = m_dir.path() / "notes.txt";
+    WriteFile(notAFolder, "shopping list");
+    struct Case {
+        const char* name;
+        std::filesystem::path dataDir;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"store is a FIFO", m_dir.path() / "fifo", "is a FIFO"},
+        {"store is a folder", m_dir.path() / "folder", "is a directory"},
+        {"folder cannot be made", notAFolder / "player", "cannot create"},
+    };
+    std::filesystem::create_directories(m_dir.path() / "fifo");
+    ASSERT_EQ(mkfifo((m_dir.path() / "fifo" / "prefs.sqlite").c_str(), 0600), 0);
+    std::filesystem::create_directories(m_dir.path() / "folder" / "prefs.sqlite");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Under timeout(1): a tool waiting on the FIFO fails instead of hanging.
+        Result r = Run({"play", "1", "--data-dir", c.dataDir.string()}, {"timeout", "60"});
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find((c.dataDir / "prefs.sqlite").string()), std::string::npos) << "names the file: " << r.err;
+    }
+    EXPECT_EQ(test::FileBytes(notAFolder), "shopping list");
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.path() / "folder" / "prefs.sqlite"));
+}
+
+// A store the game cannot use is set aside by the game and a new one
+// started; profile show then reads the new one.
+TEST_F(LumoToolTest, ProfileShowReadsTheStoreStartedInPlaceOfADamagedOne) {
+    const std::filesystem::path dir = m_dir.path() / "player";
+    const std::filesystem::path store = dir / "prefs.sqlite";
+    ASSERT_EQ(Run({"prefs", "set", "gold", "120", "--store", store.string()}).code, 0);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE settings RENAME COLUMN key TO name", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string damaged = test::FileBytes(store);
+    Result before = Run({"profile", "show", "--data-dir", dir.string()});
+    EXPECT_EQ(before.code, 1);
+    EXPECT_NE(before.err.find("no such column: key"), std::string::npos) << before.err;
+    Result edit = Run({"prefs", "set", "gold", "5", "--store", store.string()});
+    EXPECT_EQ(edit.code, 1);
+    EXPECT_NE(edit.err.find("left as it is"), std::string::npos) << edit.err;
+    EXPECT_EQ(test::FileBytes(store), damaged) << "only the game repairs its store";
+
+    Result played = Run({"play", "1", "--data-dir", dir.string()});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_NE(played.err.find("kept it as"), std::string::npos) << played.err;
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("prefs.sqlite.broken-", 0) == 0) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(test::FileBytes(kept[0]), damaged);
+
+    Result after = Run({"profile", "show", "--data-dir", dir.string()});
+    ASSERT_EQ(after.code, 0) << after.err;
+    const auto j = nlohmann::json::parse(after.out);
+    EXPECT_EQ(j["heart"], 2) << "the stage took its heart, and the new store kept that";
+    EXPECT_EQ(j["gold"], 30);
 }
 
 TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -152,6 +153,7 @@ int PlayCommand(const ToolArgs& args) {
 
     RegisterScreenComponents();  // the stage's and the HUD's components
     HeadlessRunner runner(seed);
+    std::filesystem::path storeFile;
     if (dataDir) {
         // A real profile lives in real time: its heart clock must not jump to
         // the runner's fixed date.
@@ -159,6 +161,9 @@ int PlayCommand(const ToolArgs& args) {
         runner.clock().Set(now.UtcNow());
         runner.clock().SetLocalOffset(now.LocalOffset());
         const LumoProfileOpen profile = OpenProfile(*dataDir);
+        storeFile = profile.file;
+        // A stage played on a profile that cannot be kept would be lost.
+        if (!profile.fromFile) return Fail("cannot keep the progress in " + profile.file.string() + ": " + profile.problem);
         if (!profile.problem.empty()) std::cerr << "lumo-tool: " << profile.problem << "\n";
     } else {
         OpenMemoryProfile();  // a fresh first-run profile; nothing is saved
@@ -212,7 +217,9 @@ int PlayCommand(const ToolArgs& args) {
               << ", \"logs\": " << stage.GetItemCount(LumoBlock::E_ITEM::Log)
               << ", \"coins\": " << stage.GetItemCount(LumoBlock::E_ITEM::Coin) << ", \"footsteps\": [" << footsteps
               << "], \"turns\": " << turns << "}\n";
-    CloseProfile();  // the last frame's saves
+    std::cout.flush();
+    // The last frame's saves; the result above stands, but the run failed.
+    if (!CloseProfile()) return Fail("the progress could not be saved to " + storeFile.string());
     return 0;
 }
 

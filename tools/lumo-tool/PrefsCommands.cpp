@@ -21,25 +21,22 @@ int PrefsCommand(const ToolArgs& args) {
     const size_t expected = verb == "list" ? 2 : verb == "get" || verb == "delete" ? 3 : verb == "set" ? 4 : 0;
     if (expected == 0 || words.size() != expected) return Fail(kUsage);
 
-    const std::filesystem::path file =
-        args.value("--store") ? std::filesystem::path(*args.value("--store")) : Platform::StoreFile(Platform::DataDir());
+    const auto named = args.value("--store");
+    if (named && named->empty()) return Fail("--store needs a file");
+    const std::filesystem::path file = named ? std::filesystem::path(*named) : Platform::StoreFile(Platform::DataDir());
     std::error_code ec;
-    if (verb != "set" && !std::filesystem::exists(file, ec)) return Fail("no store at " + file.string());
+    if (verb != "set" && !std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        return Fail("no store at " + file.string());
 
     // Reading never changes the file (a damaged store stays where it is), and
     // neither does a change asked of a file that is no store: only the game
     // repairs its own store, a mistyped --store must not replace a file.
     const bool reading = verb == "list" || verb == "get";
-    if (!reading && std::filesystem::exists(file, ec)) {
-        SqliteStoredSettings probe(file, SqliteStoredSettings::Access::ReadOnly);
-        if (!probe.isOpen())
-            return Fail("cannot open the store " + file.string() + (probe.problem().empty() ? "" : ": " + probe.problem()) +
-                        "; the file was left as it is");
-    }
     auto store = std::make_unique<SqliteStoredSettings>(
-        file, reading ? SqliteStoredSettings::Access::ReadOnly : SqliteStoredSettings::Access::ReadWrite);
+        file, reading ? SqliteStoredSettings::Access::ReadOnly : SqliteStoredSettings::Access::Edit);
     if (!store->isOpen())
-        return Fail("cannot open the store " + file.string() + (store->problem().empty() ? "" : ": " + store->problem()));
+        return Fail("cannot open the store " + file.string() + (store->problem().empty() ? "" : ": " + store->problem()) +
+                    (reading ? "" : "; the file was left as it is"));
     StoredSettings& settings = *store;
     Platform::SetSettings(std::move(store));
 

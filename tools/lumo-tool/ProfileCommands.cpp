@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "profile/LumoPlayerPrefs.h"
+#include "profile/LumoProfileJson.h"
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
 #include "tools/lumo-tool/Commands.h"
@@ -15,44 +16,6 @@ namespace {
 
 const char* kUsage = "usage: profile show [--data-dir DIR | --store FILE]";
 
-nlohmann::ordered_json ProfileJson(LumoUserManager& u) {
-    using json = nlohmann::ordered_json;
-    auto list = [](int count, auto&& get) {
-        json out = json::array();
-        for (int k = 0; k < count; ++k) out.push_back(get(k));
-        return out;
-    };
-    json scores = json::object();
-    for (int mapID : u.ScoreMapIDs()) scores[std::to_string(mapID)] = u.GetScore(mapID);
-
-    json out = json::object();
-    out["gold"] = u.gold();
-    out["heart"] = u.heart();
-    out["star"] = u.Star();
-    out["stageIdNow"] = u.nStageIDNow();
-    out["stageIdNext"] = u.nStageIDNext();
-    out["footstepCount"] = u.PlayerFootCount();
-    out["items"] = list(LumoUserManager::ITEM_KIND_COUNT, [&](int k) { return u.GetItemAmount(k); });
-    out["locks"] = list(LumoConfig::LOCKSTAGE_COUNT, [&](int k) { return u.GetIsLockStage(k); });
-    out["isInit"] = u.isInit();
-    out["isFirstUpgrade"] = u.isFirstUpgrade();
-    out["lastPrincess"] = u.LastPrincess();
-    out["lastMerchant"] = u.LastMerchant();
-    out["bossMap"] = u.BossMap();
-    out["language"] = u.myLanguage();
-    out["scores"] = scores;
-    out["manyScore"] = u.GetManyScore();
-    out["dayClearLevel"] = u.dayClearLvCount();
-    out["newQuestCount"] = u.newQuestCount();
-    out["worldClear"] = list(LumoConfig::WORLD_GET_NUM, [&](int k) { return u.GetWorldClearNum(k); });
-    out["rewardFirst"] = list(LumoConfig::REWARD_MAP_COUNT, [&](int k) { return u.GetRewardFirst(k); });
-    out["charge"] = GValueParse::DateToText(u.dtCharge());
-    out["login"] = GValueParse::DateToText(u.dtLogin());
-    out["gameLogin"] = GValueParse::DateToText(u.gmLogin());
-    out["initTime"] = GValueParse::DateToText(u.dtInitTime());
-    return out;
-}
-
 }  // namespace
 
 int ProfileCommand(const ToolArgs& args) {
@@ -61,10 +24,13 @@ int ProfileCommand(const ToolArgs& args) {
     const auto store = args.value("--store");
     const auto dataDir = args.value("--data-dir");
     if (store && dataDir) return Fail("profile show takes --data-dir DIR or --store FILE, not both");
+    if (store && store->empty()) return Fail("--store needs a file");
+    if (dataDir && dataDir->empty()) return Fail("--data-dir needs a folder");
     const std::filesystem::path file =
         store ? std::filesystem::path(*store) : Platform::StoreFile(dataDir ? std::filesystem::path(*dataDir) : Platform::DataDir());
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return Fail("no store at " + file.string());
+    // A FIFO or a folder goes on to be refused by name below.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return Fail("no store at " + file.string());
 
     // The profile lives on scene objects; the engine's clock is the system's,
     // so dates missing from the store read as now, as in the game.
