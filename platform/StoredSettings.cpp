@@ -114,32 +114,64 @@ void SqliteStoredSettings::OpenOrStartAgain() {
 
     int rc = Open();
     if (rc == SQLITE_OK) rc = ReadAll();
-    if (rc == SQLITE_OK) return;
-
-    const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    std::string reason;
+    if (rc == SQLITE_OK && m_access != Access::ReadOnly) {
+        // A damaged page may still read but fails the first save that
+        // touches it, so the game checks the whole file once at the start.
+        reason = Damage();
+        if (reason.empty()) return;
+        rc = SQLITE_CORRUPT;
+    } else if (rc == SQLITE_OK) {
+        return;
+    } else {
+        reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    }
     Close();
     if (m_access == Access::ReadOnly) return giveUp(name + " cannot be read (" + reason + ")", "");
     if (IsLocked(rc)) return giveUp(name + " is locked by another program", kLeftAlone);
     if (!std::filesystem::exists(m_file, ec)) return giveUp("cannot create " + name + " (" + reason + ")", kInMemory);
     if (m_access == Access::Edit) return giveUp(name + " cannot be used as a store (" + reason + ")", "");
 
-    // A store the game cannot read and write would lose every game from
-    // now on: it is kept aside and a new one is started.
+    SetAsideAndStartAgain(reason);
+}
+
+// A store the game cannot read and write would lose every game from now on:
+// it is kept aside and a new one is started. False (logged) when that fails;
+// the progress is then kept in memory only.
+bool SqliteStoredSettings::SetAsideAndStartAgain(const std::string& reason) {
+    const std::string name = m_file.string();
+    Close();
+    std::error_code ec;
     const std::filesystem::path aside = AsideName("broken");
     std::filesystem::rename(m_file, aside, ec);
-    if (ec)
-        return giveUp(name + " cannot be used (" + reason + ") and could not be moved aside (" + ec.message() + ")",
-                      kInMemory);
+    if (ec) {
+        m_problem = name + " cannot be used (" + reason + ") and could not be moved aside (" + ec.message() + ")";
+        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
+        return false;
+    }
     m_problem = name + " was unreadable or unwritable (" + reason + "); kept it as " + aside.string() +
                 " and started a new store";
     Log::Error("stored settings: " + m_problem);
-    rc = Open();
+    int rc = Open();
     if (rc == SQLITE_OK) rc = ReadAll();
     if (rc != SQLITE_OK) {
         const std::string again = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         Close();
-        giveUp("cannot create " + name + " (" + again + ")", kInMemory);
+        m_problem = "cannot create " + name + " (" + again + ")";
+        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
+        return false;
     }
+    return true;
+}
+
+// What SQLite's quick check finds wrong with the open file; empty when nothing.
+std::string SqliteStoredSettings::Damage() {
+    Statement check(m_db, "PRAGMA quick_check(1)");
+    if (!check.ok()) return sqlite3_errmsg(m_db);
+    const int rc = check.Step();
+    if (rc != SQLITE_ROW) return sqlite3_errmsg(m_db);
+    const std::string result = ColumnText(check.get(), 0);
+    return result == "ok" ? std::string() : "the file is damaged: " + result;
 }
 
 SqliteStoredSettings::~SqliteStoredSettings() { Close(); }
@@ -322,11 +354,21 @@ bool SqliteStoredSettings::Save() {
         return false;
     }
     if (!m_clearAll && m_pending.empty()) return true;
+    std::string damage;
+    if (WritePending(damage)) return true;
+    if (!damage.empty() && m_access == Access::ReadWrite && !m_recovering) return SaveIntoANewStore(damage);
+    return false;
+}
 
-    auto fail = [this](const char* what) {
-        m_saveFailure.Report("stored settings: cannot save " + m_file.string() + " (" + what +
-                             "): " + sqlite3_errmsg(m_db));
+// One transaction of every pending change. On failure it is rolled back and
+// reported; `damage` then holds SQLite's message when the file is damaged.
+bool SqliteStoredSettings::WritePending(std::string& damage) {
+    auto fail = [&](const char* what) {
+        const int code = sqlite3_errcode(m_db) & 0xff;
+        const std::string reason = sqlite3_errmsg(m_db);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) damage = reason;
+        m_saveFailure.Report("stored settings: cannot save " + m_file.string() + " (" + what + "): " + reason);
         return false;
     };
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
@@ -334,23 +376,44 @@ bool SqliteStoredSettings::Save() {
     if (m_clearAll && sqlite3_exec(m_db, "DELETE FROM settings; DROP TABLE IF EXISTS kept_copies", nullptr, nullptr,
                                    nullptr) != SQLITE_OK)
         return fail("delete all");
-
-    Statement upsert(m_db, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    Statement remove(m_db, "DELETE FROM settings WHERE key = ?1");
-    if (!upsert.ok() || !remove.ok()) return fail("prepare");
-    for (const auto& [key, value] : m_pending) {
-        Statement& stmt = value ? upsert : remove;
-        stmt.Bind(1, key);
-        if (value) stmt.Bind(2, *value);
-        if (stmt.Step() != SQLITE_DONE) return fail("write");
-        stmt.Reset();
+    {
+        Statement upsert(m_db, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        Statement remove(m_db, "DELETE FROM settings WHERE key = ?1");
+        if (!upsert.ok() || !remove.ok()) return fail("prepare");
+        for (const auto& [key, value] : m_pending) {
+            Statement& stmt = value ? upsert : remove;
+            stmt.Bind(1, key);
+            if (value) stmt.Bind(2, *value);
+            if (stmt.Step() != SQLITE_DONE) return fail("write");
+            stmt.Reset();
+        }
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
     m_pending.clear();
     m_clearAll = false;
     m_saveFailure.Clear("stored settings: " + m_file.string() + " is written again");
     return true;
+}
+
+// The file went bad under a running game (a damaged page the start-up check
+// did not reach, or a change by another program): everything the game holds
+// goes into a new store and the damaged file is kept aside.
+bool SqliteStoredSettings::SaveIntoANewStore(const std::string& reason) {
+    const std::map<std::string, std::string> entries = m_entries;
+    if (!SetAsideAndStartAgain(reason)) {
+        m_entries = entries;
+        m_saveFailure.Report("stored settings: nothing can be saved: " + m_problem);
+        return false;
+    }
+    m_entries = entries;
+    m_pending.clear();
+    for (const auto& [key, value] : m_entries) m_pending[key] = value;
+    m_clearAll = false;
+    m_recovering = true;
+    const bool saved = Save();
+    m_recovering = false;
+    return saved;
 }
 
 }  // namespace lumo

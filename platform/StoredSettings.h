@@ -104,6 +104,10 @@ public:
 private:
     // The constructor's work: opens the file, or says why not (problem()).
     void OpenOrStartAgain();
+    bool SetAsideAndStartAgain(const std::string& reason);
+    std::string Damage();
+    bool SaveIntoANewStore(const std::string& reason);
+    bool WritePending(std::string& damage);
     // An SQLite result code; SQLITE_OK when it worked.
     int Open();
     int ProbeWrite();
@@ -120,6 +124,7 @@ private:
     bool m_clearAll = false;
     // Failed saves repeat every frame; they are logged once a minute.
     RepeatedError m_saveFailure;
+    bool m_recovering = false;  // saving into a new store: no second attempt
     // key -> new value, or nullopt for a deleted key
     std::map<std::string, std::optional<std::string>> m_pending;
 };

@@ -125,7 +125,29 @@ TEST_F(SqliteStoredSettingsTest, TruncatedFileIsKeptAsideAndAFreshStoreStarts) {
 }
 
 // Damage SQLite reports as a plain error rather than as a damaged file.
-enum class Unusable { UnsupportedFormat, NewerWriteFormat, OtherSchema };
+enum class Unusable { UnsupportedFormat, NewerWriteFormat, OtherSchema, DamagedIndex };
+
+// The key index made to share the table's pages: every entry still reads,
+// but the first save that touches them fails as a damaged file.
+void DamageIndex(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    const int version = [&] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        const int v = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return v;
+    }();
+    const std::string sql =
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE name = 'settings')"
+        " WHERE name = 'sqlite_autoindex_settings_1';"
+        "PRAGMA schema_version = " + std::to_string(version + 1) + ";";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
 
 struct UnusableCase {
     const char* name;
@@ -154,7 +176,9 @@ protected:
                                    nullptr, nullptr),
                       SQLITE_OK);
             sqlite3_close(db);
+            return;
         }
+        case Unusable::DamagedIndex: return DamageIndex(StoreFile());
         }
     }
 };
@@ -196,8 +220,29 @@ INSTANTIATE_TEST_SUITE_P(
     Damage, UnusableStore,
     ::testing::Values(UnusableCase{"UnsupportedFormat", Unusable::UnsupportedFormat, "unsupported file format"},
                       UnusableCase{"NewerWriteFormat", Unusable::NewerWriteFormat, "readonly database"},
-                      UnusableCase{"OtherSchema", Unusable::OtherSchema, "no such column: key"}),
+                      UnusableCase{"OtherSchema", Unusable::OtherSchema, "no such column: key"},
+                      UnusableCase{"DamagedIndex", Unusable::DamagedIndex, "the file is damaged"}),
     [](const ::testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
+
+// Damage that appears while the game runs: the next save keeps the damaged
+// file aside and writes everything the game holds into a new store.
+TEST_F(SqliteStoredSettingsTest, AStoreDamagedWhileInUseIsReplacedWithoutLosingProgress) {
+    WriteEntries(3);
+    LogCapture log;
+    SqliteStoredSettings store(StoreFile());
+    ASSERT_TRUE(store.problem().empty()) << store.problem();
+    const std::vector<std::string> before = store.Keys();
+    DamageIndex(StoreFile());
+    store.SetText("gold", "7");
+    EXPECT_TRUE(store.Save()) << log.text();
+    EXPECT_TRUE(log.Contains("kept it as")) << log.text();
+    EXPECT_EQ(Aside("broken").size(), 1u);
+
+    SqliteStoredSettings again(StoreFile());
+    EXPECT_TRUE(again.problem().empty()) << again.problem();
+    EXPECT_EQ(again.GetText("gold"), "7");
+    for (const std::string& key : before) EXPECT_EQ(again.GetText(key), store.GetText(key)) << key;
+}
 
 // Another program (a second copy of the game, a backup tool) holding the file
 // locked is no damage: the file must stay where it is, untouched.
