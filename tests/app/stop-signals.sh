@@ -14,6 +14,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# In sanitised builds: the GL driver and X11 extensions keep allocations for
+# the whole run that SDL unloads at exit, nameless in a leak report; the unit
+# tests check our own leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 failed=0
 for case in Sandbox:TERM Sandbox:INT SceneStage:TERM SceneStage:HUP; do

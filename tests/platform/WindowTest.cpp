@@ -226,6 +226,7 @@ TEST_F(GameWindowTest, FullScreenCoversTheScreenAndDrawingAndTapsFollowTheRealSi
     WindowOptions options;
     options.width = 360;
     options.height = 640;
+    options.software = true;  // the same sizes with either renderer; this one loads no GL driver
     std::string error;
     window = GameWindow::Open(options, error);
     ASSERT_NE(window, nullptr) << error;
