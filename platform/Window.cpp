@@ -196,7 +196,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    SystemAllocations systemAllocations;
+    [[maybe_unused]] SystemAllocations systemAllocations;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string named;
         if (IsSet(forced)) named = std::string("SDL_VIDEODRIVER=") + forced;
