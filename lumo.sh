@@ -17,6 +17,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-dev libfontconfig-dev libcurl4-openssl-dev
   fonts-noto-core fonts-noto-cjk
+  xvfb
 )
 
 # Only the fuzz targets need these.

@@ -56,6 +56,8 @@ struct Options {
     bool verbose = false;
 };
 
+bool StopAsked() { return lumo::StopSignal() != 0; }
+
 int Fail(const std::string& message) {
     std::cerr << "lumo: " << message << "\n";
     return 1;
@@ -83,9 +85,14 @@ int Screenshot(const Options& o, const std::string& scene) {
     OpenMemoryProfile();
     runner.engine().LoadScene(scene);
     for (int i = 0; i < o.frames; ++i) {
+        if (StopAsked()) {
+            Web::Shutdown();
+            return Fail(std::string("stopped by ") + StopSignalName() + " before the picture was made");
+        }
         runner.Step();
         Web::Poll();
     }
+    Web::Shutdown();
     renderer->Render(runner.engine(), true);
     if (!renderer->SavePng(*o.screenshot, error)) return Fail(error);
     std::cout << "wrote " << o.screenshot->string() << " (" << o.width << "x" << o.height << ", scene " << scene
@@ -98,6 +105,7 @@ int Screenshot(const Options& o, const std::string& scene) {
 int main(int argc, char** argv) {
     using namespace lumo;
     const auto launch = std::chrono::steady_clock::now();
+    CatchStopSignals();
     RegisterScreenComponents();
     std::vector<std::string> args(argv + 1, argv + argc);
     Options o;
@@ -209,7 +217,8 @@ int main(int argc, char** argv) {
     }
     window->renderer().Adopt(std::move(prepared));
     if (!Audio::OpenDevice()) Log::Info("no audio device; the game runs silent");
-    const LoopStats stats = window->Run(engine, launch);
+    const LoopStats stats = window->Run(engine, launch, StopAsked);
+    if (StopAsked()) Log::Info(std::string("stopping on ") + StopSignalName());
     Log::Info("frames " + std::to_string(stats.frames) + ", drawn " + std::to_string(stats.drawn));
     CloseProfile();
     Web::Shutdown();

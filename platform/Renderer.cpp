@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
-#include <optional>
-#include <thread>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -112,6 +112,9 @@ struct Renderer::Impl {
         RsvgHandle* svg = nullptr;
         SDL_Surface* png = nullptr;
         double w = 0, h = 0;  // natural size in image units
+        // Text in an SVG goes through pango and cairo's font caches, which
+        // are not safe to use from several threads at once.
+        bool usesFonts = false;
     };
     std::unordered_map<std::string, Source> sources;
     std::unordered_set<std::string> missing;
@@ -155,6 +158,7 @@ struct Renderer::Impl {
         if (auto svg = Platform::Resources().Read("Art/" + image + ".svg")) {
             GError* err = nullptr;
             src.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg->data()), svg->size(), &err);
+            src.usesFonts = svg->find("<text") != std::string::npos;
             if (!src.svg) {
                 Log::Error("image Art/" + image + ".svg does not load: " + (err ? err->message : "unknown error"));
                 if (err) g_error_free(err);
@@ -204,18 +208,25 @@ struct Renderer::Impl {
     static std::string ImageKey(const std::string& image, float bucket) {
         return "i:" + image + "@" + std::to_string(bucket);
     }
-    // The SVG at `bucket` pixels per image unit; safe to call from several
-    // threads for different sources.
-    static SDL_Surface* RasteriseSvg(const Source& src, float bucket, const std::string& image) {
+    struct SvgRaster {
+        SDL_Surface* surface = nullptr;
+        std::string error;  // logged by the thread that asked
+    };
+    // The SVG at `bucket` pixels per image unit. Logs nothing and touches
+    // nothing but the source's handle, so several threads may call it for
+    // different sources; one handle must never be drawn by two threads at
+    // once (librsvg panics or corrupts memory).
+    static SvgRaster RasteriseSvg(const Source& src, float bucket, const std::string& image) {
+        SvgRaster out;
         const int w = std::max(1, static_cast<int>(std::ceil(src.w * bucket)));
         const int h = std::max(1, static_cast<int>(std::ceil(src.h * bucket)));
-        if (w > 8192 || h > 8192) return nullptr;
+        if (w > 8192 || h > 8192) return out;
         cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(cs);
         RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
         GError* err = nullptr;
         if (!rsvg_handle_render_document(src.svg, cr, &viewport, &err)) {
-            Log::Error("image " + image + " does not draw: " + (err ? err->message : "unknown error"));
+            out.error = "image " + image + " does not draw: " + (err ? err->message : "unknown error");
             if (err) g_error_free(err);
         }
         cairo_destroy(cr);
@@ -229,7 +240,8 @@ struct Renderer::Impl {
             Unpremultiply(s);
         }
         cairo_surface_destroy(cs);
-        return s;
+        out.surface = s;
+        return out;
     }
 
     struct TextRequest {
@@ -316,7 +328,11 @@ struct Renderer::Impl {
     }
 
     // Rasterises everything the items need that has no texture yet: SVGs
-    // on worker threads, texts on this one at the same time.
+    // on worker threads, texts on this one meanwhile. All sizes of one SVG
+    // go to the same worker, so no handle is ever drawn by two threads at
+    // once; SVGs with text are drawn on this thread, one after the other.
+    // Workers only fill their slots of `made`; this thread logs and stores
+    // the results after every worker has ended, also when it throws.
     void Prepare() {
         std::vector<Need> images, texts;
         std::unordered_set<std::string> queued;
@@ -325,35 +341,63 @@ struct Renderer::Impl {
             if (!n || textures.count(n->key) || prepared.count(n->key) || !queued.insert(n->key).second) continue;
             (n->label ? texts : images).push_back(std::move(*n));
         }
-        std::vector<SDL_Surface*> made(images.size(), nullptr);
-        // The workers share this counter; it outlives them (they end in w.get() below).
-        std::atomic<size_t> next{0};
-        std::vector<std::future<void>> workers;
-        const auto started = std::chrono::steady_clock::now();
+        std::vector<std::vector<size_t>> perSource;  // indices into `images`, one list per handle
+        std::vector<size_t> withFonts;
+        std::unordered_map<const Source*, size_t> listOf;
         size_t svgCount = 0;
-        for (const Need& n : images) svgCount += n.source->svg ? 1 : 0;
-        if (svgCount > 0) {
-            const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-            const size_t count = std::min(threads, svgCount);
-            for (size_t t = 0; t < count; ++t)
-                workers.push_back(std::async(std::launch::async, [&] {
-                    for (size_t i; (i = next++) < images.size();)
-                        if (images[i].source->svg) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image);
-                }));
+        for (size_t i = 0; i < images.size(); ++i) {
+            const Source* src = images[i].source;
+            if (!src->svg) continue;
+            ++svgCount;
+            if (src->usesFonts) {
+                withFonts.push_back(i);
+                continue;
+            }
+            auto [at, fresh] = listOf.emplace(src, perSource.size());
+            if (fresh) perSource.emplace_back();
+            perSource[at->second].push_back(i);
+        }
+        std::vector<SvgRaster> made(images.size());
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t list; (list = next++) < perSource.size();)
+                for (size_t i : perSource[list]) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image);
+        };
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<std::thread> workers;
+        struct JoinAll {
+            std::vector<std::thread>& threads;
+            ~JoinAll() {
+                for (std::thread& t : threads)
+                    if (t.joinable()) t.join();
+            }
+        } joinAll{workers};
+        // This thread takes a share too, after the texts.
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const size_t extra = std::min(threads, perSource.size()) - (perSource.empty() ? 0 : 1);
+        for (size_t t = 0; t < extra; ++t) {
+            try {
+                workers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: fewer hands
+            }
         }
         for (const Need& n : texts) prepared.emplace(n.key, RasteriseText(n.label->m_strText, n.text));
-        for (auto& w : workers) w.get();
+        for (size_t i : withFonts) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image);
+        work();
+        for (std::thread& t : workers) t.join();
         for (size_t i = 0; i < images.size(); ++i) {
             Raster r;
             if (images[i].source->svg) {
-                r.surface.reset(made[i]);
+                if (!made[i].error.empty()) Log::Error(made[i].error);
+                r.surface.reset(made[i].surface);
             } else {
                 r.surface.reset(images[i].source->png);
                 r.owned = false;
             }
             prepared.emplace(images[i].key, std::move(r));
         }
-        if (!images.empty()) {
+        if (svgCount > 0) {
             stats->rasterisedImages += static_cast<int>(svgCount);
             stats->rasteriseImageMs += MsSince(started);
         }
@@ -389,7 +433,9 @@ struct Renderer::Impl {
                 Raster r;
                 if (n->source->svg) {
                     const auto started = std::chrono::steady_clock::now();
-                    r.surface.reset(RasteriseSvg(*n->source, n->bucket, n->image));
+                    SvgRaster made = RasteriseSvg(*n->source, n->bucket, n->image);
+                    if (!made.error.empty()) Log::Error(made.error);
+                    r.surface.reset(made.surface);
                     ++stats->rasterisedImages;
                     stats->rasteriseImageMs += MsSince(started);
                 } else {
@@ -767,7 +813,14 @@ void Renderer::Adopt(std::unique_ptr<PreparedFrame> frame) {
     if (!frame) return;
     Impl& from = *frame->m_impl;
     Impl& to = *m_impl;
-    for (auto& [name, source] : from.sources) to.sources.emplace(name, source);
+    for (auto& [name, source] : from.sources) {
+        if (to.sources.emplace(name, source).second) continue;
+        // Loaded twice: keep the renderer's and drop the prepared copy with
+        // what was made from it.
+        if (source.png) from.prepared.erase(Impl::ImageKey(name, 1.0f));
+        if (source.svg) g_object_unref(source.svg);
+        if (source.png) SDL_FreeSurface(source.png);
+    }
     from.sources.clear();  // owned by the renderer now
     to.missing.insert(from.missing.begin(), from.missing.end());
     for (auto& [key, raster] : from.prepared) to.prepared.emplace(key, std::move(raster));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -329,6 +330,84 @@ TEST_F(RendererTest, APngThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
     EXPECT_EQ(left, std::vector<std::string>{"folder"});
     for (const auto& entry : std::filesystem::directory_iterator("/dev"))
         EXPECT_EQ(entry.path().filename().string().rfind("full.tmp", 0), std::string::npos) << entry.path();
+
+// A square of one colour under a busy border of rings, so drawing it takes
+// long enough for the workers to overlap.
+std::string BusySvg(const Rgba& fill) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>";
+    for (int i = 0; i < 60; ++i)
+        svg += "<circle cx='" + std::to_string(5 + (i * 37) % 90) + "' cy='" + std::to_string(5 + (i * 53) % 90) +
+               "' r='" + std::to_string(3 + i % 7) + "' fill='none' stroke='#" + std::to_string(100000 + i * 7919 % 899999) +
+               "' stroke-width='1.5'/>";
+    svg += "<rect x='25' y='25' width='50' height='50' fill='rgb(" + std::to_string(fill[0]) + "," +
+           std::to_string(fill[1]) + "," + std::to_string(fill[2]) + ")'/></svg>";
+    return svg;
+}
+
+// Images that several sprites show at different sizes, as a stage does (a
+// piece on the board and in the HUD): every size of one image is drawn from
+// the same SVG handle.
+class RendererThreadsTest : public RendererTest {
+protected:
+    static constexpr int kImages = 10;
+    static constexpr float kSizes[] = {50, 80, 130};
+    void SetUp() override {
+        RendererTest::SetUp();
+        for (int i = 0; i < kImages; ++i) m_resources->Set("Art/Busy" + std::to_string(i) + ".svg", BusySvg(ColourOf(i)));
+        m_resources->Set("Art/Sign.svg",
+                         "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+                         "<rect width='100' height='100' fill='#0000ff'/>"
+                         "<text x='10' y='60' font-size='30' fill='#ffffff'>Lumo</text></svg>");
+        for (int i = 0; i < kImages; ++i)
+            for (size_t k = 0; k < std::size(kSizes); ++k)
+                Square("Busy", "Busy" + std::to_string(i), Place(i, k), 0, kSizes[k]);
+        Square("Sign", "Sign", {-250, -520}, 0, 100);
+        Square("Big sign", "Sign", {250, -520}, 0, 200);
+    }
+    static Rgba ColourOf(int i) { return {40 + 17 * i, 250 - 15 * i, (90 * i) % 256, 255}; }
+    static Vec2 Place(int image, size_t size) {
+        return {-240.0f + 240.0f * static_cast<float>(size), 560.0f - 100.0f * static_cast<float>(image)};
+    }
+    void ExpectEveryImageDrawn() {
+        for (int i = 0; i < kImages; ++i)
+            for (size_t k = 0; k < std::size(kSizes); ++k) {
+                const Rgba got = At(Place(i, k));
+                const Rgba want = ColourOf(i);
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 2) << "image " << i << " at size " << kSizes[k];
+            }
+        EXPECT_EQ(At(Vec2{-295, -555}), kBlue);  // the sign's background, below its text
+    }
+    static constexpr int kRasters = kImages * static_cast<int>(std::size(kSizes)) + 2;
+};
+
+TEST_F(RendererThreadsTest, OneImageAtSeveralSizesRastersSafelyAcrossWorkers) {
+    // A fresh renderer each round rasterises everything again, in parallel.
+    for (int round = 0; round < 25; ++round) {
+        Use(720, 1280);
+        LogCapture log;
+        Draw();
+        ExpectEveryImageDrawn();
+        EXPECT_EQ(renderer->stats().rasterisedImages, kRasters);
+        EXPECT_EQ(log.text(), "");
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(RendererThreadsTest, ArtPreparedOnAnotherThreadIsAdoptedWithoutRasterisingAgain) {
+    // The game prepares the first frame on a helper while the window opens.
+    std::unique_ptr<PreparedFrame> prepared, twice;
+    std::thread helper([&] {
+        prepared = Renderer::Prepare(engine, 720, 1280);
+        twice = Renderer::Prepare(engine, 720, 1280);
+    });
+    helper.join();
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->images(), kRasters);
+    renderer->Adopt(std::move(prepared));
+    renderer->Adopt(std::move(twice));  // the same art again: one copy is kept
+    Draw();
+    ExpectEveryImageDrawn();
+    EXPECT_EQ(renderer->stats().rasterisedImages, 2 * kRasters);  // the two preparations, nothing more
 }
 
 }  // namespace
