@@ -330,6 +330,7 @@ TEST_F(RendererTest, APngThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
     EXPECT_EQ(left, std::vector<std::string>{"folder"});
     for (const auto& entry : std::filesystem::directory_iterator("/dev"))
         EXPECT_EQ(entry.path().filename().string().rfind("full.tmp", 0), std::string::npos) << entry.path();
+}
 
 // A square of one colour under a busy border of rings, so drawing it takes
 // long enough for the workers to overlap.
