@@ -164,9 +164,10 @@ bool SqliteStoredSettings::SetAsideAndStartAgain(const std::string& reason) {
     return true;
 }
 
-// What SQLite's quick check finds wrong with the open file; empty when nothing.
+// What SQLite's integrity check finds wrong with the open file (the quick
+// check misses rows that their key index lost); empty when nothing.
 std::string SqliteStoredSettings::Damage() {
-    Statement check(m_db, "PRAGMA quick_check(1)");
+    Statement check(m_db, "PRAGMA integrity_check(1)");
     if (!check.ok()) return sqlite3_errmsg(m_db);
     const int rc = check.Step();
     if (rc != SQLITE_ROW) return sqlite3_errmsg(m_db);
