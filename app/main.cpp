@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     const LoopStats stats = window->Run(engine, launch, StopAsked);
     if (StopAsked()) Log::Info(std::string("stopping on ") + StopSignalName());
     Log::Info("frames " + std::to_string(stats.frames) + ", drawn " + std::to_string(stats.drawn));
-    CloseProfile();
+    if (!CloseProfile()) Log::Error("progress of this run could not be saved (see the store errors above)");
     Web::Shutdown();
     Audio::CloseDevice();
     return 0;
