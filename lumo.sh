@@ -85,12 +85,15 @@ case "$command" in
       work="$FUZZ_BUILD/corpus/$target"
       mkdir -p "$work"
       echo "lumo.sh: fuzzing $target for $seconds s"
+      log="$FUZZ_BUILD/fuzz-$target.log"
       if ! "$FUZZ_BUILD/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
              -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/artifacts/$target-" \
-             "$work" "$ROOT/tests/fuzz/corpus/$target"; then
+             "$work" "$ROOT/tests/fuzz/corpus/$target" >"$log" 2>&1; then
+        tail -n 80 "$log" >&2
         echo "lumo.sh: fuzz_$target failed; the input is in $FUZZ_BUILD/artifacts/ (add it to tests/fuzz/corpus/$target/ once fixed)" >&2
         exit 1
       fi
+      grep -E "DONE|stat::number_of_executed_units|stat::new_units_added" "$log" || true
     done
     ;;
   *)
