@@ -18,6 +18,11 @@ namespace {
 
 bool StageIdInRange(int id) { return id >= -1 && (id <= 380 || (id >= 10001 && id <= 10012)); }
 
+// As lumo-tool profile show prints it: texts that are no UTF-8 are shown, not fatal.
+std::string Shown(lumo::LumoUserManager& user) {
+    return lumo::ProfileJson(user).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -49,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int id : user.ScoreMapIDs()) FUZZ_CHECK(user.GetScore(id) >= 0);
 
     // Everything written back reads back the same.
-    const std::string before = ProfileJson(user).dump();
+    const std::string before = Shown(user);
     prefs.SaveWholeProfile();
     prefs.Load();
-    FUZZ_CHECK(ProfileJson(LumoUserManager::Inst()).dump() == before);
+    FUZZ_CHECK(Shown(LumoUserManager::Inst()) == before);
     Platform::SetSettings(nullptr);
     return 0;
 }
