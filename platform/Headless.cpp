@@ -57,7 +57,9 @@ std::vector<std::uint8_t> HeadlessRunner::CaptureFrame(int width, int height, st
         if (error) *error = reason;
         return {};
     }
-    return renderer->ReadPixels();
+    std::vector<std::uint8_t> pixels = renderer->ReadPixels();
+    if (pixels.empty() && error) *error = "the picture cannot be read back";
+    return pixels;
 }
 
 bool HeadlessRunner::SaveFrame(const std::filesystem::path& png, std::string& error, int width, int height,

@@ -874,7 +874,7 @@ std::vector<std::uint8_t> Renderer::ReadPixels() const {
     const Impl& d = *m_impl;
     std::vector<std::uint8_t> out(static_cast<size_t>(d.width) * d.height * 4);
     SDL_SetRenderTarget(d.sdl, nullptr);
-    SDL_RenderReadPixels(d.sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), d.width * 4);
+    if (SDL_RenderReadPixels(d.sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), d.width * 4) != 0) return {};
     return out;
 }
 
@@ -928,10 +928,8 @@ bool Renderer::SavePng(const std::filesystem::path& file, std::string& error) co
         error = "cannot write " + file.string() + ": " + why;
         return false;
     };
-    std::vector<std::uint8_t> px(static_cast<size_t>(d.width) * d.height * 4);
-    SDL_SetRenderTarget(d.sdl, nullptr);
-    if (SDL_RenderReadPixels(d.sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), d.width * 4) != 0)
-        return fail(std::string("the picture cannot be read back: ") + SDL_GetError());
+    std::vector<std::uint8_t> px = ReadPixels();
+    if (px.empty()) return fail(std::string("the picture cannot be read back: ") + SDL_GetError());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), d.width, d.height, 32, d.width * 4,
                                                         SDL_PIXELFORMAT_ABGR8888);
     if (!s) return fail(SDL_GetError());

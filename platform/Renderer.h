@@ -72,7 +72,8 @@ public:
     // True when something was drawn (the caller then presents).
     bool Render(Engine& engine, bool force = false);
 
-    // The last frame as RGBA bytes (width * height * 4), top row first.
+    // The last frame as RGBA bytes (width * height * 4), top row first;
+    // empty when it cannot be read back.
     std::vector<std::uint8_t> ReadPixels() const;
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
 

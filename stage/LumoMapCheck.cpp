@@ -221,7 +221,7 @@ std::vector<std::string> LumoMapCheck::CheckAll(const TextResources& resources) 
     // Problems by text, printed in the order of the names.
     std::vector<std::vector<std::string>> found(names.size());
     auto report = [&](size_t at, int line, const std::string& message) {
-        found[at].push_back(names[at] + ":" + std::to_string(line) + ": " + message);
+        found[at].push_back(LumoMapError{names[at], line, message}.ToString());
     };
     // The played texts of each stage (reward flag, number) by their place in
     // the chain; a stage with a text that does not load is checked text by

@@ -147,8 +147,10 @@ int PlayCommand(const ToolArgs& args) {
     const bool linked = LumoMapData::_LoadMap(*stageID, 0, false, reward).empty();  // as LoadMap chose
     for (size_t i = 0; i < problems.size(); ++i)
         for (const auto& problem : problems[i])
-            refusal += (refusal.empty() ? "" : "\n") + LumoMapData::ResourceName(*stageID, static_cast<int>(i), linked, reward) +
-                       ":" + std::to_string(problem.line) + ": " + problem.message;
+            refusal += (refusal.empty() ? "" : "\n") +
+                       LumoMapError{LumoMapData::ResourceName(*stageID, static_cast<int>(i), linked, reward), problem.line,
+                                    problem.message}
+                           .ToString();
     if (!refusal.empty()) return Fail("stage " + std::to_string(*stageID) + " cannot be played:\n" + refusal);
 
     RegisterScreenComponents();  // the stage's and the HUD's components
