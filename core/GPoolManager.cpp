@@ -1,12 +1,8 @@
 #include "core/GPoolManager.h"
 
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Sprite.h"
 
 namespace lumo {
-
-GPoolManager::S_Strike GPoolManager::g_Strike;
 
 GameObject* GPool::Create(const std::string& strResID, GameObject* tmParent) {
     GameObject* go = Engine::Current().InstantiateDetached(strResID);
@@ -76,33 +72,8 @@ void GPoolManager::Delete(GameObject* go) {
         Log::Error("GPoolManager.Delete: \"" + go->name() + "\" was not made by a pool");
         return;
     }
-    GPoolBlock* block = nullptr;
-    for (Component* c : go->components()) {
-        if ((block = dynamic_cast<GPoolBlock*>(c))) break;
-    }
     GPool* target = pool(resId->id());
     if (!target) return;
-
-    S_Strike& s = g_Strike;
-    if (s.HammerProc || s.SwordProc || s.BossMove || s.UseItemSummon) {
-        s.HammerProc = false;
-        s.SwordProc = false;
-        if (!block) {
-            Log::Error("GPoolManager.Delete: \"" + go->name() + "\" has no block component; no breaking effect");
-        } else {
-            Sprite* blockSprite = block->poolBlockSprite();
-            const int baseDepth = blockSprite ? blockSprite->depth() : 0;
-            auto leave = [&](const std::string& path, int depthOffset) {
-                GameObject* fx = Engine::Current().Instantiate(path, go->parent());
-                if (!fx) return;
-                fx->localPosition(go->localPosition());
-                fx->localScale(go->localScale());
-                if (auto* sprite = fx->GetComponentInChildren<Sprite>(true)) sprite->depth(baseDepth + depthOffset);
-            };
-            leave("Prefabs_v2/Fx/Fx-Block-Object" + std::to_string(block->poolBlockID()), 2);
-            leave("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(Random::Range(1, 4)), 1);
-        }
-    }
     target->Delete(go, gameObject());
 }
 

@@ -10,9 +10,6 @@
 
 namespace lumo {
 
-class Animator;
-class Sprite;
-
 // Attached to every pooled object: the resource path it was made from.
 class GPoolResID : public Component {
 public:
@@ -21,14 +18,6 @@ public:
 
 private:
     std::string m_strID;
-};
-
-// What the pool needs to know of a board piece (the block component has it).
-class GPoolBlock {
-public:
-    virtual ~GPoolBlock() = default;
-    virtual int poolBlockID() const = 0;           // the block kind number (colour id, monster id, ...)
-    virtual Sprite* poolBlockSprite() const = 0;   // the main sprite, for the effects' depth
 };
 
 class GPool {
@@ -54,19 +43,6 @@ public:
     void PreLoad(const std::string& strResID, int nCount);
     void Delete(GameObject* go);
     GPool* pool(const std::string& strResID);
-
-    Animator* DeleteEffect = nullptr;  // set in the scene; unused
-
-    // Moments in which a returned block leaves its breaking effects: a hammer
-    // or sword strike, a boss move, the summon booster's state. Set by the
-    // stage controller and the boss.
-    struct S_Strike {
-        bool HammerProc = false;
-        bool SwordProc = false;
-        bool BossMove = false;
-        bool UseItemSummon = false;
-    };
-    static S_Strike g_Strike;
 
 private:
     std::map<std::string, std::unique_ptr<GPool>> m_hashPool;

@@ -4,15 +4,12 @@
 
 #include "platform/Animator.h"
 #include "platform/Engine.h"
-#include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "stage/LumoBlockManager.h"
 #include "stage/LumoConfig.h"
 
 namespace lumo {
-
-WeakRef<LumoBlockManager> LumoBlock::s_speedBoard;
 
 namespace {
 constexpr float kFarAway = -3.4028235e38f;
@@ -25,10 +22,6 @@ void LumoBlock::OnEnable() {
             m_IsDestroy = false;
             break;
         case E_TYPE::Monster:
-            m_IsFixed = true;
-            m_IsDestroy = true;
-            m_nAttackTotal = Random::Range(LumoConfig::MONSTER_ATTACK_MIN, LumoConfig::MONSTER_ATTACK_MAX);
-            break;
         case E_TYPE::Obstacle_Break:
         case E_TYPE::Boss:
         case E_TYPE::BossField:
@@ -50,8 +43,7 @@ void LumoBlock::OnDisable() {
     m_vTarget = Vec3{kFarAway, kFarAway, m_vTarget.z};
     m_fAccSpeed = 0;
     m_ptSel = Vec2{};
-    m_nAttackTotal = 0;
-    m_nAttackCount = 0;
+    m_nUid = 0;
     m_IsFixed = m_IsDestroy = m_IsMovement = m_IsEndMoving = false;
     if (m_uiSpriteSelect) m_uiSpriteSelect->gameObject()->SetActive(false);
     // A joined piece may come back on a lone cell: its own look again.
@@ -162,10 +154,7 @@ bool LumoBlock::MovesWhileFixed() const {
     }
 }
 
-int LumoBlock::BoardWidth() const {
-    if (LumoBlockManager* board = s_speedBoard.get()) return board->width();
-    return m_RpBlock ? m_RpBlock->width() : 8;
-}
+int LumoBlock::BoardWidth() const { return m_RpBlock ? m_RpBlock->width() : 8; }
 
 void LumoBlock::Update() {
     if (m_IsFixed && !MovesWhileFixed()) return;

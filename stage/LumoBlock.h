@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GPoolManager.h"
 #include "platform/SceneObject.h"
+#include "stage/LumoPiece.h"
 
 namespace lumo {
 
@@ -18,22 +18,13 @@ class LumoBlockManager;
 class Sprite;
 class SpriteAnimation;
 
-class LumoBlock : public Component, public GPoolBlock {
+class LumoBlock : public Component {
 public:
-    enum class E_TYPE : int {
-        Normal = 0, Knight, Princess, Key, Monster, Summon, Obstacle_Break, Empty, River, Bridge,
-        DoorKeeper, Castle, Door, Obstacle_NoneBreak, Rescuer, Wizard, Boss, BossField, MBoss, MBossField,
-        Princess2, King, CampFire, Merchant, TorchLight, Total
-    };
-    enum class E_ITEM : int { None = 0, Log, Coin, Total };
+    using E_TYPE = LumoPieceType;
+    using E_ITEM = LumoPieceItem;
+    using E_STATE = LumoPieceState;
+    using E_NOTIFY = LumoPieceNotify;
     enum class E_SPRITE_TYPE : int { Top = 0, Center, Bottom, HTop, HCenter, HBottom, Total };
-    enum class E_NOTIFY : int { None = 0, TooMany, FX_OverBlock, PartRefresh, Total };
-    enum class E_STATE : int {
-        Show = 0, Select, Cancel, Arrive, Attack, SwapAttack, KnightIdle, KnightWalk, KnightAttack, WizardIdle,
-        WizardWalk, WizardAttack, BossMove, BossReach, BossIdel1, BossIdel2, ChangeBlock, BossAttack,
-        KnightDamageL, KnightDamageR, BossDie, PrincessAttack, BossFlyIdle, BossDonwToAir, BossDownIdle,
-        PrincessWalk, PrincessIdle, PrincessDamageL, PrincessDamageR, PrincessDie, CampFireOn, Total
-    };
 
     // ---- lifecycle
     void OnEnable() override;
@@ -65,9 +56,9 @@ public:
     LumoBlockManager* board() const { return m_RpBlock; }
     GameObject* disappear() const { return m_disappear.get(); }
 
-    // GPoolBlock
-    int poolBlockID() const override { return m_nID; }
-    Sprite* poolBlockSprite() const override { return m_uiSprite; }
+    // The stage's number of this piece (0 for a piece the stage does not know).
+    int uid() const { return m_nUid; }
+    void uid(int v) { m_nUid = v; }
 
     // ---- template settings
     Animator* m_animator = nullptr;
@@ -85,14 +76,7 @@ public:
     int m_nOverMatchCount = 0;
 
     // ---- run-time
-    int m_nSleepCount = 0;
-    int m_nAttackCount = 0;
-    int m_nAttackTotal = 0;
     bool m_IsEndMoving = false;
-
-    // The board whose width sets the speeds (the stage's current board);
-    // the piece's own board when none is set.
-    static WeakRef<LumoBlockManager> s_speedBoard;
 
 private:
     void UpdateFill();
@@ -106,6 +90,7 @@ private:
     E_STATE m_eAniState = E_STATE::Total;
     float m_fAccSpeed = 0;
     Vec2 m_ptSel{};
+    int m_nUid = 0;
     bool m_IsFixed = false;
     bool m_IsDestroy = false;
     bool m_IsMovement = false;

@@ -5,45 +5,18 @@
 #include <optional>
 
 #include "core/GPoolManager.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
-#include "stage/LumoConfig.h"
 
 namespace lumo {
 
-using T = LumoBlock::E_TYPE;
+using T = LumoPieceType;
 using Code = LumoMapData::E_BLOCK_TYPE;
-
-bool LumoBlockManager::WizardMap = false;
-bool LumoBlockManager::PrincessMap = false;
-bool LumoBlockManager::RescuerWizardMap = false;
-bool LumoBlockManager::KnightMove = false;
-bool LumoBlockManager::WizardMove = false;
-bool LumoBlockManager::PrincessMove = false;
-bool LumoBlockManager::SecletMove = false;
-bool LumoBlockManager::PrincessDamage = false;
-bool LumoBlockManager::ShakeCheck = false;
-Vec2 LumoBlockManager::ArrivePoint{};
-Vec2 LumoBlockManager::KeyPoint{};
-bool LumoBlockManager::BossFlying = false;
-
-void LumoBlockManager::ResetFlags() {
-    WizardMap = PrincessMap = RescuerWizardMap = false;
-    KnightMove = WizardMove = PrincessMove = SecletMove = false;
-    PrincessDamage = ShakeCheck = BossFlying = false;
-    ArrivePoint = KeyPoint = Vec2{};
-}
-
-namespace {
-
-bool IsBossCode(Code c) { return c >= Code::MBoss1 && c <= Code::BossField; }
-bool IsMidBossCode(Code c) { return c == Code::MBoss1 || c == Code::MBoss2 || c == Code::MBossField; }
-
-}  // namespace
 
 // ---------------------------------------------------------------- building
 
@@ -62,93 +35,36 @@ void LumoBlockManager::SetSize(int width, int height) {
     m_nHeight = height;
     m_fBlockSize = std::floor(m_fScale * LumoConfig::BLOCK_WIDTH);
     m_blocks.assign(static_cast<size_t>(width * height), nullptr);
-    m_slots.assign(static_cast<size_t>(width * height), LumoSlot{});
     m_goFootStep.assign(static_cast<size_t>(width * height), nullptr);
     m_nBeginY.assign(static_cast<size_t>(width), 0);
 }
 
-bool LumoBlockManager::Load(LumoMapData mapData) {
-    m_mapData = std::move(mapData);
-    SetSize(m_mapData.width(), m_mapData.height());
-    m_RandCheck = false;
-    m_BossPoint.clear();
-    m_BossType.clear();
-    bool first = true;
-    // Pieces, rows from the top, cells from the left.
-    for (int y = 0; y < m_nHeight; ++y) {
-        for (int x = 0; x < m_nWidth; ++x) {
-            Code c = m_mapData.cell(x, y);
-            if (IsBossCode(c) && std::find(m_BossType.begin(), m_BossType.end(), LumoPoint{x, y}) == m_BossType.end()) {
-                PlaceBoss(x, y);
-                c = m_mapData.cell(x, y);
-                if (IsBossCode(c) && std::find(m_BossType.begin(), m_BossType.end(), LumoPoint{x, y}) == m_BossType.end())
-                    continue;  // no point was left for it
-            }
-            LumoBlock* b = nullptr;
-            if (c == Code::Block)
-                b = AddBlock(x, y, true);
-            else
-                b = CreateBlock(std::string("Prefabs_v2/Block/") + LumoMapData::TypeName(c), x, y);
-            if (!b) continue;
-            block(x, y, b);
-            b->vTarget(b->gameObject()->localPosition());
-            if (first) {
-                m_ptStartSize = Vec2{b->gameObject()->localPosition().x, b->gameObject()->localPosition().y};
-                first = false;
-            }
-            if (c == Code::Rescuer) {
-                RescuerWizardMap = true;
-                if (host.onRescuerMap) host.onRescuerMap();
-            } else if (c == Code::Wizard) {
-                WizardMap = true;
-            } else if (c == Code::Princess2) {
-                PrincessMap = true;
-                if (host.onPrincessMap) host.onPrincessMap(m_mapData.maxPrincessHp());
-            }
-        }
-    }
-    m_BossType.clear();
-
-    // Footsteps on every field cell, and the field's quarters for the tiles.
-    std::vector<std::vector<int>> quarters(static_cast<size_t>(2 * m_nWidth + 2),
-                                           std::vector<int>(static_cast<size_t>(2 * m_nHeight + 2), 0));
-    for (int x = 0; x < m_nWidth; ++x) {
+bool LumoBlockManager::Load(const LumoBoardModel& model) {
+    SetSize(model.width(), model.height());
+    m_nBeginY = model.beginY();
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+            if (const LumoPiece& p = model.piece(x, y)) Spawn(p, {x, y});
+    // Footsteps on every field cell.
+    for (int x = 0; x < m_nWidth; ++x)
         for (int y = 0; y < m_nHeight; ++y) {
-            const LumoBlock* b = block(x, y);
-            if (b && b->type() == T::Empty) continue;
+            if (!model.HasFootstep(x, y)) continue;
             GameObject* foot = gameObject()->engine().Instantiate("Prefabs_v2/Block/FootStep", m_goRoadP);
-            if (foot) {
-                foot->localPosition(GetSel2Pos(x, y));
-                foot->localScale(Vec3{m_fScale, m_fScale, 1});
-                foot->SetActive(false);
-                TapListener::Get(foot)->onClick = [this](GameObject* go) {
-                    if (host.onClickMove) host.onClickMove(go);
-                };
-                m_goFootStep[Index(x, y)] = foot;
-            }
-            for (int qx = 2 * x + 1; qx <= 2 * x + 2; ++qx)
-                for (int qy = 2 * y + 1; qy <= 2 * y + 2; ++qy) quarters[static_cast<size_t>(qx)][static_cast<size_t>(qy)] = 1;
+            if (!foot) continue;
+            foot->localPosition(GetSel2Pos(x, y));
+            foot->localScale(Vec3{m_fScale, m_fScale, 1});
+            foot->SetActive(false);
+            TapListener::Get(foot)->onClick = [this](GameObject* go) {
+                if (host.onClickMove) host.onClickMove(go);
+            };
+            m_goFootStep[Index(x, y)] = foot;
         }
-    }
-    // Entry rows: the first piece of each column that is not Empty.
-    for (int x = 0; x < m_nWidth; ++x) {
-        int entry = m_nHeight - 1;
-        for (int y = 0; y < m_nHeight; ++y) {
-            const LumoBlock* b = block(x, y);
-            if (!b || b->type() != T::Empty) {
-                entry = y;
-                break;
-            }
-        }
-        m_nBeginY[static_cast<size_t>(x)] = entry;
-    }
-    m_slots.assign(m_slots.size(), LumoSlot{});
     SetJoinedSprites();
-    BuildTiles(quarters);
+    BuildTiles(model);
     // Decorations: a checkerboard on the field.
     for (int y = 0; y < m_nHeight; ++y)
         for (int x = 0; x < m_nWidth; ++x) {
-            if (m_mapData.cell(x, y) == Code::Empty || (x + y) % 2 != 0) continue;
+            if (model.code(x, y) == Code::Empty || (x + y) % 2 != 0) continue;
             if (GameObject* deco = gameObject()->engine().Instantiate("Prefabs_v2/Tile/Tile_Deco", m_goTileP)) {
                 deco->localPosition(GetSel2Pos(x, y));
                 deco->localScale(Vec3{m_fScale, m_fScale, 1});
@@ -165,49 +81,6 @@ bool LumoBlockManager::Load(LumoMapData mapData) {
     }
     gameObject()->localPosition(gameObject()->localPosition() + offset);
     return true;
-}
-
-void LumoBlockManager::PlaceBoss(int x, int y) {
-    const Code c = m_mapData.cell(x, y);
-    if (!m_RandCheck) {
-        const std::string prefix = IsMidBossCode(c) ? "MBossPoint" : "BossPoint";
-        std::vector<int> sets;
-        for (int r = 0; m_mapData.Boss_In_Point.count(prefix + std::to_string(r)); ++r) sets.push_back(r);
-        // A set is usable when one of its points stands on a block or a boss code.
-        auto usable = [&](int r) {
-            for (const LumoPoint& p : m_mapData.Boss_In_Point[prefix + std::to_string(r)]) {
-                if (!IsOnBoard(p.x, p.y)) continue;
-                const Code at = m_mapData.cell(p.x, p.y);
-                if (at == Code::Block || IsBossCode(at)) return true;
-            }
-            return false;
-        };
-        if (sets.empty() || std::none_of(sets.begin(), sets.end(), usable)) {
-            // A broken map: no drawing can succeed, so the boss stays where it is written.
-            Log::Error("map of stage board: no usable " + prefix + " set; the boss stays where the map puts it");
-            m_BossPoint.clear();
-            m_BossType.push_back(LumoPoint{x, y});
-            m_RandCheck = true;
-            return;
-        }
-        int r;
-        do r = Random::Range(0, static_cast<int>(sets.size()) - 1);
-        while (!usable(r));
-        m_BossPoint = m_mapData.Boss_In_Point[prefix + std::to_string(r)];
-        m_RandCheck = true;
-    }
-    if (m_BossPoint.empty()) return;
-    const LumoPoint q = m_BossPoint.front();
-    m_BossPoint.erase(m_BossPoint.begin());
-    if (!IsOnBoard(q.x, q.y)) return;
-    const Code atQ = m_mapData.cell(q.x, q.y);
-    m_mapData.cell(q.x, q.y, c);
-    m_mapData.cell(x, y, atQ);
-    m_BossType.push_back(q);
-    // The cell takes the code that came from q (possibly a boss code again).
-    const Code now = m_mapData.cell(x, y);
-    if (IsBossCode(now) && std::find(m_BossType.begin(), m_BossType.end(), LumoPoint{x, y}) == m_BossType.end())
-        PlaceBoss(x, y);
 }
 
 void LumoBlockManager::SetJoinedSprites() {
@@ -230,14 +103,11 @@ void LumoBlockManager::SetJoinedSprites() {
         }
 }
 
-void LumoBlockManager::BuildTiles(const std::vector<std::vector<int>>& q) {
+void LumoBlockManager::BuildTiles(const LumoBoardModel& model) {
     m_listTile.clear();
     // A corner's tile is named by the four cells around it: up-left,
     // up-right, down-left, down-right (1: part of the field).
-    auto flag = [&](int cx, int cy) {
-        if (!IsOnBoard(cx, cy)) return '0';
-        return q[static_cast<size_t>(2 * cx + 1)][static_cast<size_t>(2 * cy + 1)] ? '1' : '0';
-    };
+    auto flag = [&](int cx, int cy) { return model.HasFootstep(cx, cy) ? '1' : '0'; };
     for (int Y = 0; Y <= m_nHeight; ++Y)
         for (int X = 0; X <= m_nWidth; ++X) {
             std::string name = "Prefabs_v2/Tile/Tile_";
@@ -253,46 +123,46 @@ void LumoBlockManager::BuildTiles(const std::vector<std::vector<int>>& q) {
         }
 }
 
-void LumoBlockManager::Start() {
-    SaveVector = gameObject()->localPosition();
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x) {
-            const LumoBlock* b = block(x, y);
-            if (!b) continue;
-            const Vec2 cell = CellOf(b);
-            switch (b->type()) {
-                case T::Princess:
-                case T::Castle:
-                case T::Rescuer:
-                case T::Boss:
-                case T::MBoss:
-                case T::King:
-                case T::CampFire:
-                case T::Merchant: ArrivePoint = cell; break;
-                case T::Key:
-                case T::TorchLight: KeyPoint = cell; break;
-                default: break;
-            }
-        }
-}
+void LumoBlockManager::Start() { SaveVector = gameObject()->localPosition(); }
 
 void LumoBlockManager::ReturnToPool(LumoBlock* b) {
-    if (b && GPoolManager::IsValid()) GPoolManager::Inst().Delete(b->gameObject());
+    if (!b || !GPoolManager::IsValid()) return;
+    Unlist(b);
+    GameObject* go = b->gameObject();
+    if (strike.HammerProc || strike.SwordProc || strike.BossMove || strike.UseItemSummon) {
+        strike.HammerProc = strike.SwordProc = false;
+        // A struck piece leaves its breaking effects (their look draws from the engine's source).
+        const int depth = b->sprite() ? b->sprite()->depth() : 0;
+        auto leave = [&](const std::string& path, int depthOffset) {
+            GameObject* fx = go->engine().Instantiate(path, go->parent());
+            if (!fx) return;
+            fx->localPosition(go->localPosition());
+            fx->localScale(go->localScale());
+            if (auto* sprite = fx->GetComponentInChildren<Sprite>(true)) sprite->depth(depth + depthOffset);
+        };
+        leave("Prefabs_v2/Fx/Fx-Block-Object" + std::to_string(b->id()), 2);
+        leave("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(Random::Range(1, 4)), 1);
+    }
+    GPoolManager::Inst().Delete(go);
+}
+
+void LumoBlockManager::Unlist(LumoBlock* b) {
+    for (LumoBlock*& cell : m_blocks)
+        if (cell == b) cell = nullptr;
+    if (b->uid()) m_pieces.erase(b->uid());
 }
 
 void LumoBlockManager::OnDisable() {
     if (!GPoolManager::IsValid()) return;
-    for (LumoBlock*& b : m_blocks) {
-        ReturnToPool(b);
-        b = nullptr;
-    }
+    for (LumoBlock* b : std::vector<LumoBlock*>(m_blocks)) ReturnToPool(b);
+    for (auto& [uid, ref] : std::unordered_map<int, WeakRef<LumoBlock>>(m_pieces)) ReturnToPool(ref.get());
+    m_pieces.clear();
     for (GameObject*& foot : m_goFootStep) {
         if (foot) gameObject()->engine().Destroy(foot);
         foot = nullptr;
     }
     for (auto& ref : m_listDelete) ReturnToPool(ref.get());
     m_listDelete.clear();
-    m_slots.clear();
 }
 
 // ------------------------------------------------------------- coordinates
@@ -305,8 +175,6 @@ Vec2 LumoBlockManager::GetPos2Sel(Vec3 local) const {
     const float s = m_fBlockSize;
     return Vec2{std::trunc((local.x - s / 2) / s), std::trunc((-s / 2 - local.y) / s)};
 }
-
-Vec2 LumoBlockManager::CellOf(const LumoBlock* b) const { return GetPos2Sel(b->gameObject()->localPosition()); }
 
 float LumoBlockManager::GetBlockFillAmount(Vec3 local) const {
     const int column = static_cast<int>(GetPos2Sel(local).x);
@@ -326,30 +194,14 @@ LumoBlock* LumoBlockManager::CreateBlock(const std::string& strResID, int x, int
         GPoolManager::Inst().Delete(go);
         return nullptr;
     }
-    switch (b->type()) {
-        case T::Normal:
-        case T::Monster: {
-            TapListener* tap = TapListener::Get(go);
-            tap->onClick = [this](GameObject* o) {
-                if (host.onClickBlock) host.onClickBlock(o);
-            };
-            tap->onDragEnd = [this](GameObject* o) {
-                if (host.onDragBlock) host.onDragBlock(o);
-            };
-            break;
-        }
-        case T::Knight: m_blockKnight = b; break;
-        case T::Princess: m_blockPrincess = b; break;
-        case T::DoorKeeper: m_blockDoor = b; break;
-        case T::Rescuer: m_blockRescuer = b; break;
-        case T::Wizard: m_blockWizard = b; break;
-        case T::Princess2: m_blockPrincess2 = b; break;
-        case T::King: m_blockKing = b; break;
-        case T::CampFire: m_blockCamp = b; break;
-        case T::Merchant: m_blockMerchant = b; break;
-        case T::Boss:
-        case T::MBoss: m_blockBoss = b; break;
-        default: break;
+    if (b->type() == T::Normal || b->type() == T::Monster) {
+        TapListener* tap = TapListener::Get(go);
+        tap->onClick = [this](GameObject* o) {
+            if (host.onClickBlock) host.onClickBlock(o);
+        };
+        tap->onDragEnd = [this](GameObject* o) {
+            if (host.onDragBlock) host.onDragBlock(o);
+        };
     }
     go->localPosition(GetSel2Pos(x, y));
     go->localScale(Vec3{m_fScale, m_fScale, 1});
@@ -361,134 +213,220 @@ LumoBlock* LumoBlockManager::CreateBlock(int nType, int x, int y) {
     return CreateBlock("Prefabs_v2/Block/Block-" + std::to_string(nType), x, y);
 }
 
-LumoBlock* LumoBlockManager::AddBlock(int nX, int nY, bool IsCreate) {
-    bool logSlot = false, coinSlot = false;
-    if (!IsCreate) {
-        const int logs = host.logsCollected ? host.logsCollected() : 0;
-        const int coins = host.coinsCollected ? host.coinsCollected() : 0;
-        logSlot = m_mapData.maxLimitLog() > 0 && nLogCount < m_mapData.maxLimitLog() && logs < m_mapData.completeLog();
-        coinSlot = m_mapData.maxLimitCoin() > 0 && nCoinCount < m_mapData.maxLimitCoin() && coins < m_mapData.completeCoin();
-    }
-    const int n = static_cast<int>(m_mapData.m_listUseBlock.size());
-    const int k = (logSlot ? 1 : 0) + (coinSlot ? 1 : 0);
-    if (n + k == 0) return nullptr;
-    const int a = Random::Range(0, n + k - 1);
-    if (a < n) return CreateBlock(m_mapData.m_listUseBlock[static_cast<size_t>(a)] + 1, nX, nY);
-    if (a == n) return CreateBlock(logSlot ? "Prefabs_v2/Block/Log" : "Prefabs_v2/Block/Coin", nX, nY);
-    return CreateBlock("Prefabs_v2/Block/Coin", nX, nY);
+LumoBlock* LumoBlockManager::Spawn(const LumoPiece& piece, LumoPoint cell) {
+    LumoBlock* b = CreateBlock(LumoPieces::Template(piece.res), cell.x, cell.y);
+    if (!b) return nullptr;
+    b->uid(piece.uid);
+    m_pieces[piece.uid] = b;
+    block(cell.x, cell.y, b);
+    b->vTarget(b->gameObject()->localPosition());  // resting
+    return b;
 }
 
-void LumoBlockManager::CheckLogCoin() {
-    nLogCount = nCoinCount = 0;
-    for (const LumoBlock* b : m_blocks) {
-        if (!b) continue;
-        if (b->item() == LumoBlock::E_ITEM::Log) ++nLogCount;
-        if (b->item() == LumoBlock::E_ITEM::Coin) ++nCoinCount;
-    }
+LumoBlock* LumoBlockManager::Piece(int uid) const {
+    auto it = m_pieces.find(uid);
+    return it == m_pieces.end() ? nullptr : it->second.get();
 }
 
-bool LumoBlockManager::IsEqualType(int x, int y, LumoBlock::E_TYPE type) const {
+LumoBlock* LumoBlockManager::Special(T kind) const {
+    for (LumoBlock* b : m_blocks)
+        if (b && b->type() == kind) return b;
+    // A walker off the grid while it walks.
+    for (const auto& [uid, ref] : m_pieces)
+        if (LumoBlock* b = ref.get(); b && b->type() == kind) return b;
+    return nullptr;
+}
+
+LumoBlock* LumoBlockManager::blockBoss() const {
+    if (LumoBlock* b = Special(T::Boss)) return b;
+    return Special(T::MBoss);
+}
+
+LumoPoint LumoBlockManager::FootstepCell(const GameObject* foot) const {
+    for (int x = 0; x < m_nWidth; ++x)
+        for (int y = 0; y < m_nHeight; ++y)
+            if (foot && m_goFootStep[Index(x, y)] == foot) return {x, y};
+    return {-1, -1};
+}
+
+LumoPoint LumoBlockManager::CellOf(const LumoBlock* b) const {
+    for (int x = 0; x < m_nWidth; ++x)
+        for (int y = 0; y < m_nHeight; ++y)
+            if (b && m_blocks[Index(x, y)] == b) return {x, y};
+    return {-1, -1};
+}
+
+bool LumoBlockManager::IsEqualType(int x, int y, T type) const {
     const LumoBlock* b = block(x, y);
     return b && b->type() == type;
 }
 
-// ----------------------------------------------------------------- queries
-
-void LumoBlockManager::ForEachPiece(const std::function<bool(int, int, LumoBlock*)>& visit) const {
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x)
-            if (LumoBlock* b = block(x, y))
-                if (!visit(x, y, b)) return;
-}
-
 bool LumoBlockManager::isMoving() const {
-    bool moving = false;
-    ForEachPiece([&](int, int, LumoBlock* b) { return !(moving = b->isMoving()); });
-    return moving;
-}
-
-bool LumoBlockManager::isSummon() const {
-    bool found = false;
-    ForEachPiece([&](int, int, LumoBlock* b) { return !(found = b->type() == T::Monster); });
-    return found;
-}
-
-bool LumoBlockManager::isWizard() const {
-    if (!WizardMap) return false;
-    bool found = false;
-    ForEachPiece([&](int, int, LumoBlock* b) {
-        return !(found = b->type() == T::Monster || b->type() == T::MBoss || b->type() == T::Boss);
-    });
-    return found;
-}
-
-bool LumoBlockManager::IsSearch() const {
-    bool found = false;
-    ForEachPiece([&](int, int, LumoBlock* b) { return !(found = b->type() == T::CampFire); });
-    return found;
-}
-
-bool LumoBlockManager::IsHaveKey() const {
-    bool found = false;
-    ForEachPiece([&](int, int, LumoBlock* b) { return !(found = b->type() == T::Key || b->type() == T::TorchLight); });
-    return !found;
-}
-
-bool LumoBlockManager::CheckKeyBlock(int x, int y) const {
-    return IsEqualType(x, y, T::Key) || IsEqualType(x, y, T::TorchLight);
-}
-
-bool LumoBlockManager::CheckPrincess(int x, int y) const {
-    const LumoBlock* b = block(x, y);
-    if (!b) return false;
-    for (const auto* goal : {&m_blockPrincess, &m_blockRescuer, &m_blockMerchant, &m_blockKing, &m_blockCamp})
-        if (goal->get() == b) return true;
+    for (const auto& [uid, ref] : m_pieces)
+        if (const LumoBlock* b = ref.get(); b && b->gameObject()->activeInHierarchy() && b->isMoving()) return true;
     return false;
 }
 
-int LumoBlockManager::CheckDestroyBlock(int x, int y) const {
-    const LumoBlock* b = block(x, y);
-    if (!b || !b->isDestroy() || BossFlying) return -1;
-    return b->id();
+// ----------------------------------------------------------------- playing
+
+void LumoBlockManager::ClearBlock(LumoBlock* b, int i) {
+    if (!b) return;
+    GameObject* go = b->gameObject();
+    Engine& engine = go->engine();
+    const int depth = b->sprite() ? b->sprite()->depth() : 0;
+    auto effect = [&](const std::string& path, int depthOffset) {
+        GameObject* fx = engine.Instantiate(path, go->parent());
+        if (!fx) return;
+        fx->localPosition(go->localPosition());
+        fx->localScale(go->localScale());
+        if (depthOffset != 0)
+            if (auto* s = fx->GetComponentInChildren<Sprite>(true)) s->depth(depth + depthOffset);
+    };
+    const int id = b->id();
+    effect("Prefabs_v2/Fx/Fx-Block-Object" + std::to_string(id), id <= 10 ? 2 : 0);
+    // Which landing effect plays only changes the look.
+    if (id <= 10) effect("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(Random::Range(1, 4)), 1);
+    effect("Prefabs_v2/Fx/Fx BlockBreak(Circle)", 0);
+    if (i % 3 == 0 && id >= 1 && id <= 10 && host.onBlockVoice) host.onBlockVoice(id);
+    ReturnToPool(b);
 }
 
-LumoBlock* LumoBlockManager::FindFirst(const std::function<bool(const LumoBlock*)>& match) const {
-    LumoBlock* found = nullptr;
-    ForEachPiece([&](int, int, LumoBlock* b) {
-        if (match(b)) found = b;
-        return !found;
-    });
-    return found;
+void LumoBlockManager::ShowFootstep(LumoPoint c, float alpha) {
+    GameObject* foot = goFootStep(c.x, c.y);
+    if (!foot) return;
+    foot->SetActive(true);
+    for (Sprite* s : foot->GetComponentsInChildren<Sprite>(true)) s->alpha(alpha);
 }
 
-LumoBlock* LumoBlockManager::FindMonster() const {
-    return FindFirst([](const LumoBlock* b) { return b->type() == T::Monster || b->type() == T::Boss || b->type() == T::MBoss; });
+void LumoBlockManager::HideFootstep(LumoPoint c) {
+    if (GameObject* foot = goFootStep(c.x, c.y)) foot->SetActive(false);
 }
 
-LumoBlock* LumoBlockManager::FindSummon() const {
-    return FindFirst([](const LumoBlock* b) { return b->type() == T::Summon; });
+void LumoBlockManager::HideFootsteps() {
+    for (GameObject* foot : m_goFootStep)
+        if (foot) foot->SetActive(false);
 }
 
-LumoBlock* LumoBlockManager::WizardAttack() const {
-    return FindFirst([](const LumoBlock* b) { return b->type() == T::Wizard; });
+Routine LumoBlockManager::RevealFootstep(LumoPoint c) {
+    GameObject* foot = goFootStep(c.x, c.y);
+    if (!foot) co_return;
+    ShowFootstep(c, 0);
+    co_await WaitForSeconds(LumoConfig::MOVE_PLAYER_FOOT_DELAY);
+    if (!foot->activeInHierarchy()) co_return;
+    if (auto* animator = foot->GetComponent<Animator>())
+        animator->Play("FootSetp Show");
+    else
+        for (Sprite* s : foot->GetComponentsInChildren<Sprite>(true)) s->alpha(1);
+    // The footstep sound comes with the sound catalogue.
 }
 
-int LumoBlockManager::GetNormalBlockCount() const {
-    int n = 0;
-    ForEachPiece([&](int, int, LumoBlock* b) {
-        n += b->type() == T::Normal ? 1 : 0;
-        return true;
-    });
-    return n;
+Routine LumoBlockManager::PlayDrop(std::vector<LumoStageEvent> drop) {
+    using K = LumoStageEventKind;
+    int frames = 0;
+    for (const LumoStageEvent& e : drop)
+        if (e.kind == K::DropEnded) frames = e.value;
+    size_t next = 0;
+    double elapsed = 0;
+    int frame = 0;
+    // The rules' frames, played at the screen's pace: a slow frame plays
+    // every rules' frame it covered.
+    while (next < drop.size() || frame < frames) {
+        co_await NextFrame();
+        elapsed += Time::deltaTime();
+        frame = static_cast<int>(std::lround(elapsed * 60));
+        for (; next < drop.size() && drop[next].tick <= frame; ++next) {
+            const LumoStageEvent& e = drop[next];
+            switch (e.kind) {
+                case K::PieceCreated: {
+                    LumoPiece p = LumoPieces::Make(static_cast<LumoPieceRes>(e.value));
+                    p.uid = e.uid;
+                    if (LumoBlock* b = Spawn(p, e.at)) block(e.at.x, e.at.y, nullptr);  // above its cell, off the grid
+                    break;
+                }
+                case K::PieceMoved:
+                    if (LumoBlock* b = Piece(e.uid)) {
+                        if (block(e.at.x, e.at.y) == b) block(e.at.x, e.at.y, nullptr);
+                        block(e.to.x, e.to.y, b);
+                        b->accSpeed(e.number);
+                        b->vTarget(GetSel2Pos(e.to));
+                    }
+                    break;
+                case K::PieceLanded:
+                    // It bounces once it has come to rest.
+                    if (LumoBlock* b = Piece(e.uid)) b->m_IsEndMoving = true;
+                    break;
+                default: break;
+            }
+        }
+    }
 }
 
-std::vector<LumoBlock*>& LumoBlockManager::SearchNormalBlock() {
-    m_listReSort.clear();
-    ForEachPiece([&](int, int, LumoBlock* b) {
-        if (b->type() == T::Normal) m_listReSort.push_back(b);
-        return true;
-    });
-    return m_listReSort;
+void LumoBlockManager::Recolour(const LumoStageEvent& e) {
+    if (LumoBlock* old = Piece(e.uid)) ReturnToPool(old);
+    if (!e.uid2) return;
+    LumoPiece p = LumoPieces::Make(static_cast<LumoPieceRes>(e.value));
+    p.uid = e.uid2;
+    LumoBlock* fresh = Spawn(p, e.at);
+    if (!fresh || !e.value2) return;
+    if (GameObject* fx = gameObject()->engine().Instantiate("Prefabs_v2/Fx/MonsterAttack/Fx ChangeBlock", fresh->gameObject()->parent())) {
+        fx->localPosition(fresh->gameObject()->localPosition());
+        fx->localScale(fresh->gameObject()->localScale());
+    }
+}
+
+void LumoBlockManager::AddBridge(const LumoStageEvent& e) {
+    if (LumoBlock* river = Piece(e.uid2)) {
+        Unlist(river);
+        m_listDelete.push_back(river);  // drawn under the bridge; back to the pool with the board
+    }
+    LumoPiece bridge = LumoPieces::Make(e.value ? LumoPieces::kBridgeVertical : LumoPieces::kBridge);
+    bridge.uid = e.uid;
+    if (LumoBlock* b = Spawn(bridge, e.at)) {
+        // The bridge stays drawn under the knight; the grid holds the knight.
+        block(e.at.x, e.at.y, nullptr);
+        m_pieces.erase(b->uid());
+        b->uid(0);
+        m_listDelete.push_back(b);
+    }
+}
+
+void LumoBlockManager::MoveBlock(int uid, LumoPoint from, LumoPoint to) {
+    LumoBlock* b = Piece(uid);
+    if (!b) return;
+    b->vTarget(GetSel2Pos(to));
+    if (block(from.x, from.y) == b) block(from.x, from.y, nullptr);
+    block(to.x, to.y, b);
+    b->m_IsEndMoving = true;
+    // The footstep sounds of the crossing come with the sound catalogue.
+}
+
+void LumoBlockManager::Remove(int uid) { ReturnToPool(Piece(uid)); }
+
+Routine LumoBlockManager::Walk(LumoStageEvent walk, std::function<void(const char*)> stepSound) {
+    LumoBlock* walker = Piece(walk.uid);
+    if (!walker) co_return;
+    using S = LumoBlock::E_STATE;
+    const T kind = walker->type();
+    const S walkState = kind == T::Wizard ? S::WizardWalk : kind == T::Princess2 ? S::PrincessWalk : S::KnightWalk;
+    const S idle = kind == T::Wizard ? S::WizardIdle : kind == T::Princess2 ? S::PrincessIdle : S::KnightIdle;
+    const char* step = kind == T::Wizard ? "InGame/Move_Wizard" : kind == T::Princess2 ? "InGame/Move_Princess" : "InGame/Move_Knight";
+    LumoPoint at = walk.at;
+    if (block(at.x, at.y) == walker) block(at.x, at.y, nullptr);
+    walker->eState(walkState);
+    bool left = walker->m_uiSpriteWalk && walker->m_uiSpriteWalk->m_IsFlipX;
+    int steps = 0;
+    for (LumoPoint next : walk.path) {
+        if (next.x < at.x) left = true;
+        if (next.x > at.x) left = false;
+        if (walker->m_uiSpriteWalk) walker->m_uiSpriteWalk->m_IsFlipX = left;
+        walker->vTarget(GetSel2Pos(next));
+        if (++steps % 2 == 1 && stepSound) stepSound(step);
+        while (walker->isMoving()) co_await WaitForEndOfFrame();
+        at = next;
+    }
+    block(walk.to.x, walk.to.y, walker);
+    walker->eState(idle);
+    if (walker->sprite()) walker->sprite()->m_IsFlipX = left;
 }
 
 // ------------------------------------------------------------------- shake

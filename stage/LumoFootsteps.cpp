@@ -3,53 +3,47 @@
 #include <algorithm>
 
 #include "stage/GAStar.h"
-#include "stage/LumoBlockManager.h"
+#include "stage/LumoBoardModel.h"
 
 namespace lumo {
 
-LumoBlock* LumoFootsteps::Walker(const LumoBlockManager& board) {
-    if (LumoBlockManager::WizardMove && board.blockWizard()) return board.blockWizard();
-    if (LumoBlockManager::PrincessMove && board.blockPrincess2()) return board.blockPrincess2();
-    return board.blockKnight();
+LumoPoint LumoFootsteps::Aim(bool haveKey, bool haveTorch, bool boardHasCampFire, LumoPoint keyPoint, LumoPoint arrivePoint) {
+    if (!haveKey || (boardHasCampFire && !haveTorch)) return keyPoint;
+    return arrivePoint;
 }
 
-Vec2 LumoFootsteps::Aim(bool haveKey, bool haveTorch, bool boardHasCampFire) {
-    if (!haveKey || (boardHasCampFire && !haveTorch)) return LumoBlockManager::KeyPoint;
-    return LumoBlockManager::ArrivePoint;
-}
-
-std::vector<Vec2> LumoFootsteps::Choose(const LumoBlockManager& board, GAStar& astar, Vec2 walker, Vec2 aim,
-                                        const std::vector<Vec2>& cleared, const std::vector<Vec2>& roadCells,
-                                        int footCount) {
-    std::vector<Vec2> chosen;
+std::vector<LumoPoint> LumoFootsteps::Choose(const LumoBoardModel& board, LumoPoint walker, LumoPoint aim,
+                                             const std::vector<LumoPoint>& cleared, const std::vector<LumoPoint>& roadCells,
+                                             int footCount) {
+    std::vector<LumoPoint> chosen;
     if (cleared.empty() || footCount <= 0) return chosen;
-    // The cleared block nearest to the aim's centre; a later one wins only when strictly nearer.
-    const Vec3 target = board.GetSel2Pos(static_cast<int>(aim.x), static_cast<int>(aim.y));
-    // (A cleared block rests at its cell's centre.)
-    Vec2 e{};
-    float best = -1;
-    for (const Vec2& c : cleared) {
-        const float d = Vec3::Distance(board.GetSel2Pos(static_cast<int>(c.x), static_cast<int>(c.y)), target);
+    // The cleared block nearest to the aim's centre; a later one wins only
+    // when strictly nearer (cells are squares, so cell distances order as
+    // the positions' distances do).
+    LumoPoint e{};
+    int best = -1;
+    for (LumoPoint c : cleared) {
+        const int d = (c.x - aim.x) * (c.x - aim.x) + (c.y - aim.y) * (c.y - aim.y);
         if (best < 0 || d < best) {
             e = c;
             best = d;
         }
     }
+    GAStar astar([&board](int x, int y) { return board.IsFootstepShown(x, y); });
     astar.SetRows(board.width(), false);
-    if (astar.GeneratePath(static_cast<int>(walker.x), static_cast<int>(walker.y), static_cast<int>(e.x),
-                           static_cast<int>(e.y))) {
+    if (astar.GeneratePath(walker.x, walker.y, e.x, e.y)) {
         for (auto path = astar.GetPath(); !path.empty() && static_cast<int>(chosen.size()) < footCount; path.pop())
-            chosen.push_back(path.top());
+            chosen.push_back({static_cast<int>(path.top().x), static_cast<int>(path.top().y)});
     }
     // Grow the road from its end.
-    auto isRoad = [&](Vec2 c) { return std::find(roadCells.begin(), roadCells.end(), c) != roadCells.end(); };
-    auto isChosen = [&](Vec2 c) { return std::find(chosen.begin(), chosen.end(), c) != chosen.end(); };
+    auto isRoad = [&](LumoPoint c) { return std::find(roadCells.begin(), roadCells.end(), c) != roadCells.end(); };
+    auto isChosen = [&](LumoPoint c) { return std::find(chosen.begin(), chosen.end(), c) != chosen.end(); };
     int n = static_cast<int>(chosen.size()) - 1;
     while (n >= 0 && static_cast<int>(chosen.size()) < footCount) {
-        const Vec2 c = chosen[static_cast<size_t>(n)];
+        const LumoPoint c = chosen[static_cast<size_t>(n)];
         bool added = false;
-        for (Vec2 d : {Vec2{0, 1}, Vec2{-1, 0}, Vec2{0, -1}, Vec2{1, 0}}) {
-            const Vec2 next = c + d;
+        for (LumoPoint d : {LumoPoint{0, 1}, LumoPoint{-1, 0}, LumoPoint{0, -1}, LumoPoint{1, 0}}) {
+            const LumoPoint next{c.x + d.x, c.y + d.y};
             if (isRoad(next) && !isChosen(next)) {
                 chosen.push_back(next);
                 added = true;

@@ -6,26 +6,21 @@
 // right, depth first).
 #include <vector>
 
-#include "platform/Math.h"
+#include "stage/LumoMapData.h"
 
 namespace lumo {
 
-class GAStar;
-class LumoBlock;
-class LumoBlockManager;
+class LumoBoardModel;
 
 struct LumoFootsteps {
-    // The walker: the wizard or the escorted princess when their move flag is
-    // set, else the knight.
-    static LumoBlock* Walker(const LumoBlockManager& board);
     // The aim: the key (or torch) while it is not held, else the goal.
-    static Vec2 Aim(bool haveKey, bool haveTorch, bool boardHasCampFire);
+    static LumoPoint Aim(bool haveKey, bool haveTorch, bool boardHasCampFire, LumoPoint keyPoint, LumoPoint arrivePoint);
     // The chosen cells in walking order. `cleared` is the cells of the
     // cleared blocks in clearing order, `roadCells` the cleared cells that
-    // have a footstep; their footsteps must be passable for `astar`.
-    static std::vector<Vec2> Choose(const LumoBlockManager& board, GAStar& astar, Vec2 walker, Vec2 aim,
-                                    const std::vector<Vec2>& cleared, const std::vector<Vec2>& roadCells,
-                                    int footCount);
+    // have a footstep; their footsteps are shown (the path runs over them).
+    static std::vector<LumoPoint> Choose(const LumoBoardModel& board, LumoPoint walker, LumoPoint aim,
+                                         const std::vector<LumoPoint>& cleared, const std::vector<LumoPoint>& roadCells,
+                                         int footCount);
 };
 
 }  // namespace lumo

@@ -1,80 +1,112 @@
 #include "stage/LumoSlot.h"
 
-#include "stage/LumoBlock.h"
-#include "stage/LumoBlockManager.h"
+#include <cmath>
+
+#include "stage/LumoBoardModel.h"
+#include "stage/LumoConfig.h"
 
 namespace lumo {
 
 namespace {
+constexpr float kCell = static_cast<float>(LumoConfig::BLOCK_WIDTH);
+
 // The cell holds an Empty piece or a fixed one: a column closes there.
-bool Closes(const LumoBlockManager& board, int x, int y) {
-    const LumoBlock* b = board.block(x, y);
-    return b && (b->type() == LumoBlock::E_TYPE::Empty || b->isFixed());
+bool Closes(const LumoBoardModel& board, int x, int y) {
+    const LumoPiece& b = board.piece(x, y);
+    return b && (b.type == LumoPieceType::Empty || b.fixed);
 }
 }  // namespace
 
-bool LumoSlot::isMoving() const { return m_block && m_block->isMoving(); }
-
-bool LumoSlot::_IsEnableBlock(LumoBlockManager& board, int x, int y) {
-    LumoSlot* s = board.slot(x, y);
-    return s && s->m_block && !s->m_block->isMoving() && !s->m_IsMoving;
+bool LumoSlot::_IsEnableBlock(const LumoBoardModel& board, int x, int y) {
+    const LumoSlot* s = board.slot(x, y);
+    return s && s->m_block && s->m_fRemaining <= 0 && !s->m_IsMoving;
 }
 
-LumoBlock* LumoSlot::_GetBlock(LumoBlockManager& board, int x, int y) {
-    if (!_IsEnableBlock(board, x, y)) return nullptr;
+bool LumoSlot::_GetBlock(LumoBoardModel& board, int x, int y) {
+    if (!_IsEnableBlock(board, x, y)) return false;
     LumoSlot* from = board.slot(x, y);
-    board.block(x, y, nullptr);
-    m_slot = from;
-    LumoBlock* b = from->m_block;
-    from->m_block = nullptr;
-    return b;
+    board.Clear(x, y);
+    m_slot = static_cast<int>(from - board.slot(0, 0));
+    m_block = from->m_block;
+    m_fAccSpeed = from->m_fAccSpeed;
+    from->m_block = LumoPiece{};
+    from->m_fAccSpeed = 0;
+    return true;
 }
 
-void LumoSlot::Update(LumoBlockManager& board) {
+void LumoSlot::Receive(LumoBoardModel& board, LumoBoardEnv& env, int fromX, int fromY, float distance) {
+    m_nRealParentX = fromX;
+    m_nRealParentY = fromY;
+    m_fRemaining = distance;
+    m_IsMoving = true;
+    board.m_slotsChanged = true;
+    LumoStageEvent e;
+    e.kind = LumoStageEventKind::PieceMoved;
+    e.uid = m_block.uid;
+    e.at = {fromX, fromY};
+    e.to = {m_nX, m_nY};
+    e.tick = env.tick;
+    e.number = m_fAccSpeed;
+    env.Emit(e);
+}
+
+void LumoSlot::Update(LumoBoardModel& board, LumoBoardEnv& env) {
     if (m_eType == E_TYPE::Fixed) return;
     if (!m_block) {
         if (m_IsCreateBlock) {
-            m_nRealParentX = m_nX;
-            m_nRealParentY = m_nY - 1;
-            LumoBlock* b = board.AddBlock(m_nX, m_nY - 1, false);
+            LumoPiece b = board.AddBlock(m_nX, m_nY - 1, false, env);
             if (b) {
-                b->vTarget(board.GetSel2Pos(m_nX, m_nY));
                 // A column falls as one: the new piece keeps the pace of the
                 // one that left this cell.
-                if (LumoSlot* below = board.FindSlotParent(m_nX, m_nY); below && below->m_block)
-                    b->accSpeed(below->m_block->accSpeed());
+                float acc = 0;
+                if (LumoSlot* below = board.FindSlotParent(m_nX, m_nY); below && below->m_block) acc = below->m_fAccSpeed;
+                LumoStageEvent created;
+                created.kind = LumoStageEventKind::PieceCreated;
+                created.uid = b.uid;
+                created.at = {m_nX, m_nY - 1};
+                created.value = b.res;
+                created.tick = env.tick;
+                env.Emit(created);
                 m_block = b;
-                m_IsMoving = true;
+                m_fAccSpeed = acc;
+                m_slot = -1;
+                Receive(board, env, m_nX, m_nY - 1, kCell);
             }
-        } else if (LumoBlock* b = _GetBlock(board, m_nX, m_nY - 1)) {
-            m_nRealParentX = m_nX;
-            m_nRealParentY = m_nY - 1;
-            m_block = b;
-            b->vTarget(board.GetSel2Pos(m_nX, m_nY));
-            m_IsMoving = true;
+        } else if (_GetBlock(board, m_nX, m_nY - 1)) {
+            Receive(board, env, m_nX, m_nY - 1, kCell);
             // The hole climbs the column within one pass.
-            if (LumoSlot* above = board.slot(m_nX, m_nY - 1)) above->Update(board);
+            if (LumoSlot* above = board.slot(m_nX, m_nY - 1)) above->Update(board, env);
         }
     }
-    if (m_IsMoving && m_block && !m_block->isMoving()) {
+    if (m_IsMoving && m_block && m_fRemaining <= 0) {
         m_IsMoving = false;
-        LumoBlock* arrived = m_block;
-        board.block(m_nX, m_nY, arrived);
-        m_slot = nullptr;
-        board.SlotEndMoveing(m_nX, m_nY);
-        // Only a piece that stops for good bounces; one taken on at once keeps falling.
-        if (m_block == arrived && !m_IsMoving) arrived->EndMoving();
+        board.m_slotsChanged = true;
+        const std::int32_t arrived = m_block.uid;
+        board.Set(m_nX, m_nY, m_block);
+        m_slot = -1;
+        board.SlotEndMoveing(m_nX, m_nY, env);
+        // Only a piece that stops for good lands; one taken on at once keeps falling.
+        if (m_block.uid == arrived && !m_IsMoving) {
+            m_fAccSpeed = 0;
+            LumoStageEvent e;
+            e.kind = LumoStageEventKind::PieceLanded;
+            e.uid = arrived;
+            e.at = {m_nX, m_nY};
+            e.tick = env.tick;
+            env.Emit(e);
+        }
     }
 }
 
-void LumoSlot::UpdateParent(LumoBlockManager& board) {
+void LumoSlot::UpdateParent(LumoBoardModel& board) {
     m_nParentX = m_nX;
     m_nParentY = m_nY - 1;
-    m_slot = nullptr;
+    m_slot = -1;
     if (m_nY == 0) return;
-    const int entry = board.m_nBeginY.empty() ? 0 : board.m_nBeginY[static_cast<size_t>(m_nX)];
-    const bool createOn = static_cast<size_t>(m_nX) < board.mapData().m_IsCreateBlock.size() &&
-                          board.mapData().m_IsCreateBlock[static_cast<size_t>(m_nX)];
+    const auto& beginY = board.beginY();
+    const int entry = beginY.empty() ? 0 : beginY[static_cast<size_t>(m_nX)];
+    const auto& create = board.rules().createBlock;
+    const bool createOn = static_cast<size_t>(m_nX) < create.size() && create[static_cast<size_t>(m_nX)];
     for (int y = m_nY - 1; y >= 0; --y) {
         if (Closes(board, m_nX, y) || (y == entry && !createOn)) {
             m_IsCrossCheck = true;
@@ -93,28 +125,23 @@ void LumoSlot::UpdateParent(LumoBlockManager& board) {
     m_IsCrossCheck = false;
 }
 
-bool LumoSlot::_IsCrossCheck(LumoBlockManager& board) {
+bool LumoSlot::_IsCrossCheck(LumoBoardModel& board) {
     if (!_IsEnableBlock(board, m_nParentCX, m_nParentCY)) UpdateParent(board);
     if (!m_IsCrossCheck || m_nParentCX < 0) return false;
     for (int y = m_nParentCY; y >= 0; --y) {
         if (Closes(board, m_nParentCX, y)) break;
-        if (LumoSlot* s = board.slot(m_nParentCX, y); s && s->m_IsMoving) return false;  // still coming down
+        if (const LumoSlot* s = board.slot(m_nParentCX, y); s && s->m_IsMoving) return false;  // still coming down
     }
-    if (LumoSlot* above = board.slot(m_nParentCX, m_nParentCY - 1); above && above->m_IsMoving) return false;
+    if (const LumoSlot* above = board.slot(m_nParentCX, m_nParentCY - 1); above && above->m_IsMoving) return false;
     return _IsEnableBlock(board, m_nParentCX, m_nParentCY);
 }
 
-void LumoSlot::UpdateCross(LumoBlockManager& board) {
+void LumoSlot::UpdateCross(LumoBoardModel& board, LumoBoardEnv& env) {
     if (m_eType == E_TYPE::Fixed || m_block || !_IsCrossCheck(board)) return;
     const int sx = m_nParentCX, sy = m_nParentCY;
-    LumoBlock* b = _GetBlock(board, sx, sy);
-    if (!b) return;
-    m_nRealParentX = sx;
-    m_nRealParentY = sy;
-    m_block = b;
-    b->vTarget(board.GetSel2Pos(m_nX, m_nY));
-    m_IsMoving = true;
-    if (LumoSlot* source = board.slot(sx, sy)) source->Update(board);  // the source's column refills
+    if (!_GetBlock(board, sx, sy)) return;
+    Receive(board, env, sx, sy, std::sqrt(2 * kCell * kCell));
+    if (LumoSlot* source = board.slot(sx, sy)) source->Update(board, env);  // the source's column refills
 }
 
 }  // namespace lumo

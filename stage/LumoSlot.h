@@ -2,11 +2,15 @@
 // The drop's bookkeeping of one cell. A slot receives pieces from the cell
 // above, or diagonally when its column is closed above, or creates them at
 // its column's entry cell; the board runs every slot once per frame until
-// no slot waits for a piece.
+// no slot waits for a piece. The piece a slot holds travels with its own
+// distance left and speed, so the drop plays the same with or without a
+// scene.
+#include "stage/LumoPiece.h"
+
 namespace lumo {
 
-class LumoBlock;
-class LumoBlockManager;
+class LumoBoardModel;
+struct LumoBoardEnv;
 
 class LumoSlot {
 public:
@@ -17,25 +21,30 @@ public:
     int m_nParentX = 0, m_nParentY = -1;    // straight above
     int m_nParentCX = -1, m_nParentCY = -1;  // the diagonal source, or (-1, -1)
     int m_nRealParentX = 0, m_nRealParentY = 0;
-    LumoBlock* m_block = nullptr;  // the piece held or being received
-    LumoSlot* m_slot = nullptr;    // where that piece was taken from
+    LumoPiece m_block;          // the piece held or being received (uid 0: none)
+    float m_fRemaining = 0;     // the distance the piece still travels to this cell
+    float m_fAccSpeed = 0;      // the piece's gain in speed so far
+    int m_slot = -1;            // the slot that piece was taken from (its index), or -1
     bool m_IsCreateBlock = false;
     bool m_IsCrossCheck = false;
     bool m_IsMoving = false;
 
     // The slot has a piece and the piece is moving.
-    bool isMoving() const;
+    bool isMoving() const { return m_block && m_fRemaining > 0; }
 
-    void Update(LumoBlockManager& board);
-    void UpdateCross(LumoBlockManager& board);
-    void UpdateParent(LumoBlockManager& board);
+    void Update(LumoBoardModel& board, LumoBoardEnv& env);
+    void UpdateCross(LumoBoardModel& board, LumoBoardEnv& env);
+    void UpdateParent(LumoBoardModel& board);
 
     // A piece rests at (x, y): on the board, its slot holds a piece that is
     // not moving, and the slot is not receiving.
-    static bool _IsEnableBlock(LumoBlockManager& board, int x, int y);
-    bool _IsCrossCheck(LumoBlockManager& board);
-    // Takes the piece resting at (x, y) out of its cell and slot.
-    LumoBlock* _GetBlock(LumoBlockManager& board, int x, int y);
+    static bool _IsEnableBlock(const LumoBoardModel& board, int x, int y);
+    bool _IsCrossCheck(LumoBoardModel& board);
+    // Takes the piece resting at (x, y) out of its cell and slot into this one.
+    bool _GetBlock(LumoBoardModel& board, int x, int y);
+
+private:
+    void Receive(LumoBoardModel& board, LumoBoardEnv& env, int fromX, int fromY, float distance);
 };
 
 }  // namespace lumo

@@ -1,26 +1,26 @@
 #pragma once
-// The stage controller: runs one stage from load to won or lost. It owns the
-// boards (one per map), the moves, the score and the items of the current
-// map, and the turn cycle, a state machine whose every state is a routine
-// that ends by setting the next state and dispatching.
-//
-// The turns of monsters, allies and bosses and the booster states come with
-// those systems; on boards without such pieces their steps find nothing.
-// Everything the stage asks of the systems around it goes through `links`.
+// The stage on the screen: runs one stage from load to won or lost. The
+// rules live in a `LumoStageModel`; this controller feeds it the player's
+// taps at the points of the turn where they count, runs its states one
+// routine each, and presents what every step did: the boards, the pieces'
+// animations, notifications, the HUD, sounds and the systems around it
+// (through `links`). It decides nothing the rules decide, so a stage plays
+// the same in the window, headless and in the rules alone.
 #include <array>
 #include <chrono>
-#include <map>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "core/GCryptValue.h"
 #include "core/GSingletonMono.h"
 #include "platform/Routine.h"
-#include "stage/GAStar.h"
+#include "stage/EndOfEffect.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
-#include "stage/EndOfEffect.h"
 #include "stage/LumoStageLinks.h"
+#include "stage/LumoStageModel.h"
+#include "stage/LumoStagePlay.h"
 
 namespace lumo {
 
@@ -28,93 +28,94 @@ class SpringPosition;
 
 class LumoStageManager : public GSingletonMono<LumoStageManager> {
 public:
-    enum class E_NOTIFY : int { Success = 0, Coin, Key, Log, DoorPass, AllBlockRefresh, TorchLight, Total };
-    enum class E_STATE : int {
-        Idle = 0, DeleteBlock, WaitSelectMove, CheckBlock, DropBlock, Arrive, Success, Failure, NextBlock, OverMatch,
-        UseItemHammer, UseItemSummon, UseItemSleep, UseItemSword, MovePlayer, Total
+    using E_NOTIFY = LumoStageNotify;
+    using E_STATE = LumoStageState;
+
+    // What a load may fix instead of the game: the rules' seed (else one is
+    // drawn from the engine's source) and the footstep count (else the profile's).
+    struct LoadOptions {
+        std::optional<std::uint64_t> seed;
+        std::optional<int> footCount;
     };
 
     // Builds the boards and starts the turn cycle.
-    void Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData);
-    // Tears the stage down (boards, counters, flags, routines).
+    void Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData, const LoadOptions& options = {});
+    // Tears the stage down: boards, HUD (when IsDestroy), routines; the next
+    // stage is a new one.
     void Reset(bool IsDestroy);
     // Plays the same stage again: the stage scene is loaded afresh on it.
     void Retry();
     // The level-fail screen's continue: health for the escorted princess
     // (when nHP), more moves, and the player's turn again.
     void ContinueGame(int HP, int nMove, bool nHP);
-    // Advances quests and missions for the goal of the current map.
-    void UpdateMissionQuest();
 
     // The handlers of the guides, quests, result screens, sound and analytics.
     static LumoStageLinks links;
 
-    E_STATE state() const { return m_eState; }
+    // The rules of the stage being played.
+    const LumoStageModel& model() const { return m_model; }
+
+    // The state whose routine runs (the rules may be a step ahead while it plays).
+    E_STATE state() const { return m_scene.running; }
     // "Idle", "DeleteBlock", ...
-    static const char* StateName(E_STATE s);
-    void state(E_STATE s) { m_eState = s; }
-    LumoBlockManager* blockManager() const { return m_currentBlock; }
-    int stageID() const { return m_nStageID; }
-    bool isReward() const { return m_IsReward; }
-    int mapID() const { return m_nMapID; }
-    int currentBoard() const { return m_nCurrentBlock; }
-    const std::vector<LumoBlockManager*>& boards() const { return m_listBlock; }
+    static const char* StateName(E_STATE s) { return LumoStageModel::StateName(s); }
+    LumoBlockManager* blockManager() const { return m_scene.currentBlock; }
+    int stageID() const { return m_model.stageID(); }
+    bool isReward() const { return m_model.isReward(); }
+    int mapID() const { return m_model.mapID(); }
+    int currentBoard() const { return m_model.currentBoard(); }
+    const std::vector<LumoBlockManager*>& boards() const { return m_scene.listBlock; }
 
-    int moves() { return m_cvMoves.value(); }
-    void moves(int v);
-    int score() { return m_cvScore.value(); }
-    void score(int v);
-    // +v scaled by the score rate.
-    void AddScore(int v) { score(score() + static_cast<int>(m_fScoreRate * v)); }
-    int GetItemCount(LumoBlock::E_ITEM item) const;
-    bool isHaveKey() const { return m_IsHaveKey; }
-    void isHaveKey(bool v) { m_IsHaveKey = v; }
-    bool isHaveTorchLight() const { return m_IsHaveTouchLight; }
-    void isHaveTorchLight(bool v) { m_IsHaveTouchLight = v; }
-    bool isSuccess() const { return m_IsSuccess; }
+    int moves() const { return m_model.moves(); }
+    int score() const { return m_model.score(); }
+    int GetItemCount(LumoBlock::E_ITEM item) const { return m_model.GetItemCount(item); }
+    bool isHaveKey() const { return m_model.isHaveKey(); }
+    bool isHaveTorchLight() const { return m_model.isHaveTorchLight(); }
+    bool isSuccess() const { return m_model.isSuccess(); }
     // The level-clear effect is still playing (its end hook clears it).
-    bool isWait() const { return m_IsWait; }
-    void isWait(bool v) { m_IsWait = v; }
-    float scoreRate() const { return m_fScoreRate; }
-    float summonScore() const { return m_fSummonScore; }
-    void summonScore(float v) { m_fSummonScore = v; }
-    int summonCount() const { return m_nSummonCount; }
-    void summonCount(int v) { m_nSummonCount = v; }
-    float wizardScore() const { return m_fwizardScore; }
-    void wizardScore(float v) { m_fwizardScore = v; }
-    int wizardCount() const { return m_nwizardCount; }
-    void wizardCount(int v) { m_nwizardCount = v; }
-    float PrincessHp() const { return m_PrincessHp; }
-    void PrincessHp(float v) { m_PrincessHp = v; }
-    bool BossClear() const { return m_BossClear; }
-    bool MBossClear() const { return m_MBossClear; }
+    bool isWait() const { return m_scene.IsWait; }
+    void isWait(bool v) { m_scene.IsWait = v; }
+    float scoreRate() const { return m_model.scoreRate(); }
+    float summonScore() const { return m_model.summonScore(); }
+    int summonCount() const { return m_model.summonCount(); }
+    float wizardScore() const { return m_model.wizardScore(); }
+    int wizardCount() const { return m_model.wizardCount(); }
+    float PrincessHp() const { return m_model.PrincessHp(); }
+    bool BossClear() const { return m_model.BossClear(); }
+    bool MBossClear() const { return m_model.MBossClear(); }
+    int playerFootCount() const { return m_model.playerFootCount(); }
     // When the stage was loaded.
-    std::chrono::steady_clock::time_point InGameStarTime() const { return inGameStartTime; }
+    std::chrono::steady_clock::time_point InGameStarTime() const { return m_scene.inGameStartTime; }
 
-    // The player's footstep count (the profile's upgrades raise it).
-    int playerFootCount = 3;
-
-    // ---- taps
+    // ---- taps: each is queued and taken where the turn accepts it
     void OnClickBlock(GameObject* go);
     void OnClickMove(GameObject* go);
-    // The pathfinder's test: the cell's footstep exists and is shown.
+    // The choice buttons: the knight walks, or the partner.
+    void OnChooseWalker(bool knight);
+    // The pathfinder's test: the cell's footstep is shown.
     bool IsMoving(int nX, int nY) const;
-    GAStar& aStar();
 
-    // Starts the routine of the current state.
+    // Starts the routine of the current state; `from` names the caller.
     void _NextState(const char* from);
+    // The state routine that dispatched last.
+    const char* lastFrom() const { return m_scene.from; }
 
     void notify(E_NOTIFY n);
     // A goal piece stands beside the partner (the wizard, else the escorted princess).
-    bool CheckPartner() const;
+    bool CheckPartner() const { return m_model.CheckPartner(); }
     // The last notification is still showing.
-    bool notificationShowing() const { return static_cast<bool>(m_disappear); }
+    bool notificationShowing() const { return static_cast<bool>(m_scene.disappear); }
     // The stage is over: won (after its bonus clearing) or lost.
-    bool isFinished() const { return m_IsFinished; }
-    int stars() const { return nStarCount; }
-    // Stars of a score against a map's thresholds (in percent of its maximum
-    // score): one for each threshold the percentage exceeds.
-    static int Stars(int score, int maxScore, const std::array<int, 3>& thresholds);
+    bool isFinished() const { return m_scene.IsFinished; }
+    int stars() const { return m_model.stars(); }
+    static int Stars(int score, int maxScore, const std::array<int, 3>& thresholds) {
+        return LumoStageModel::Stars(score, maxScore, thresholds);
+    }
+    // Every event the rules returned so far in this stage, in order.
+    const std::vector<LumoStageEvent>& playedEvents() const { return m_scene.played; }
+    // The stage waits for a tap (or the choice of who walks), or is over,
+    // and nothing is left to show.
+    bool WaitsForPlayer() const;
 
     // The shown footsteps of the current board (cells).
     std::vector<Vec2> ShownFootsteps() const;
@@ -124,9 +125,9 @@ public:
     static bool g_IsRewardMap;
     static bool g_IsWorldMap;
 
+    void Update() override;
+
 private:
-    void MapSetup();
-    void RecountLogCoin();
     Routine OnIdleState();
     Routine OnDeleteBlockState();
     Routine OnWaitSelectMoveState();
@@ -138,60 +139,52 @@ private:
     Routine OnSuccessState();
     Routine OnFailureState();
     Routine OnNextBlockState();
-    void PickUp(int x, int y);
-    // One step of a quest and of a mission of this kind.
-    void Report(LumoCSVQuest::E_TYPE kind, int questTarget, int missionTarget = 0);
-    // Whether recolouring a region could give the player a move at all.
-    bool RecolourCanHelp(const std::vector<LumoBlock*>& region) const;
+    // One step of the rules, then its events played.
+    Routine RunStep();
+    // Plays events in order, waiting where each one asks.
+    Routine Present(std::vector<LumoStageEvent> events);
+    // Taps the player made since the last frame, taken by the waiting state.
+    Routine TakeTaps();
+    void PresentNow(std::vector<LumoStageEvent> events);
+    void FinishWonStage();
+    void ShowLevelClear();
     GameObject* goRoot();
     GameObject* blurRoot();
+    void CreateHud(int mapCount);
+    void SendHud(GameObject* go, const char* hook, int integer, float number = 0);
 
-    std::vector<LumoBlockManager*> m_listBlock;
-    LumoBlockManager* m_currentBlock = nullptr;
-    int m_nCurrentBlock = 0;
-    int m_nStageID = 0;
-    bool m_IsReward = false;
-    E_STATE m_eState = E_STATE::Idle;
-    GCryptValue<int> m_cvMoves;
-    GCryptValue<int> m_cvScore;
-    float m_fScoreRate = 1;
-    std::map<LumoBlock::E_ITEM, int> m_hashItem;
-    bool m_IsHaveKey = false, m_IsHaveTouchLight = false;
-    bool m_IsDecMove = false;
-    bool m_IsSuccess = false;
-    bool m_IsWait = false;
-    int m_nMapID = 0;
-    float m_fSummonScore = 0, m_fwizardScore = 0;
-    int m_nSummonCount = 0;
-    float m_PrincessHp = 0;
-    bool m_BossStage = false, m_BossState = false, m_BossAttack = false, m_MBossClear = false, m_BossClear = false;
-    bool LastPrincess = false;
-    bool NewScore = false;
-    // The hearts before the one taken at the start, 0 when none was taken
-    // (a won stage gives it back).
-    int m_nHeartsAtStart = 0;
-    std::chrono::steady_clock::time_point inGameStartTime{};
-    std::vector<LumoBlock*> m_listSelBlock;
-    Vec2 m_ptSelClick{}, m_ptSelMove{};
-    std::vector<Vec2> ptPos, listBlockPos;
-    int FootCreateNum = 0;
-    bool FootGuideView = false;
-    bool m_IsEnableSummonAttack = false, m_IsEnableWizardAttack = false;
-    int m_nwizardCount = 0;
-    void FinishWonStage();
-    std::unique_ptr<GAStar> m_aStar;
+    LumoStageModel m_model;
     SpringPosition* m_springPosition = nullptr;
+    struct Tap {
+        LumoPoint cell{-1, -1};
+        int choice = -1;  // 1 the knight, 0 the partner, -1 a tap on a cell
+    };
+    // The wizard's gauge and charges carry over to the next stage.
+    float m_fwizardScore = 0;
+    int m_nwizardCount = 0;
     // The in-stage HUD's navigator and score bar; the stage writes to them
     // through their hooks ("Moves", "Foot", "Pos"; "Score", "SetPos").
     WeakRef<GameObject> m_goNavi, m_goScore;
-    void CreateHud(int mapCount);
-    void SendHud(GameObject* go, const char* hook, int integer, float number = 0);
-    WeakRef<GameObject> m_disappear;
-    std::vector<LumoBlock*> m_listOverMatch;
-    bool TouchLightOn = false;
-    bool MovePopupCheck = false;
-    bool m_IsFinished = false;
-    int nStarCount = 0;
+    // What the screen holds of the stage being played; a new stage starts
+    // with a new one.
+    struct StageScene {
+        std::vector<LumoStageEvent> played;
+        std::vector<LumoBlockManager*> listBlock;
+        LumoBlockManager* currentBlock = nullptr;
+        std::deque<Tap> taps;
+        E_STATE running = E_STATE::Idle;  // the state whose routine runs
+        const char* from = "";
+        bool IsWait = false;
+        bool IsFinished = false;
+        bool IsTakingTaps = false;
+        // The heart taken at the start (a won stage gives it back), the
+        // last princess and a new best score.
+        LumoProgressKeeper progress;
+        std::chrono::steady_clock::time_point inGameStartTime{};
+        WeakRef<GameObject> disappear;
+        WeakRef<GameObject> levelClearEffect;
+        std::vector<LumoBlock*> listOverMatch;
+    } m_scene;
 };
 
 }  // namespace lumo

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "stage/LumoBlockManager.h"
+#include "stage/LumoStageManager.h"
 
 namespace lumo {
 
@@ -31,13 +32,11 @@ void SelectMove::CreateMoveButton(LumoBlockManager& board) {
 void SelectMove::ChooseOne() {
     GameObject* on = gameObject()->parent();
     const LumoBlock* piece = on ? on->GetComponent<LumoBlock>() : nullptr;
-    if (piece && piece->type() == LumoBlock::E_TYPE::Knight) {
-        LumoBlockManager::KnightMove = LumoBlockManager::PrincessMove = LumoBlockManager::WizardMove = false;
-        LumoBlockManager::SecletMove = false;
-    } else {
-        LumoBlockManager::KnightMove = false;
-        LumoBlockManager::SecletMove = false;
-    }
+    if (LumoStageManager::IsValid())
+        LumoStageManager::Inst().OnChooseWalker(piece && piece->type() == LumoBlock::E_TYPE::Knight);
+}
+
+void SelectMove::DestroyButtons() {
     if (onChosen) onChosen();
     for (auto* button : {&KnightButton, &PartnerButton}) {
         if (GameObject* go = button->get()) go->engine().Destroy(go);

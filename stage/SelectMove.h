@@ -1,6 +1,6 @@
 #pragma once
 // The two "my turn" markers shown over the knight and his partner when a
-// clear touched both: a tap on either decides who walks.
+// clear touched both: a tap on either tells the stage who walks.
 #include <functional>
 
 #include "platform/SceneObject.h"
@@ -14,13 +14,14 @@ public:
     // Shows the markers (the wizard when the board has one, else the
     // escorted princess) and remembers them.
     static void CreateMoveButton(LumoBlockManager& board);
-    // The tap on a marker: the knight walks when it stands on the knight,
-    // else the partner. Both markers go.
+    // The tap on a marker: the knight when it stands on the knight, else
+    // the partner; the stage takes the choice on its turn.
     void ChooseOne();
+    // The choice is made: both markers go.
+    static void DestroyButtons();
 
     static WeakRef<GameObject> KnightButton, PartnerButton;
-    // The explaining guide and the knight's voice, from the guide system
-    // and the sound catalogue.
+    // The explaining guide, from the guide system.
     static std::function<void()> onShowChoice;
     static std::function<void()> onChosen;
 };

@@ -10,10 +10,8 @@
 namespace lumo {
 namespace {
 
-class PoolBlock : public Component, public GPoolBlock {
+class PoolBlock : public Component {
 public:
-    int poolBlockID() const override { return m_nID; }
-    Sprite* poolBlockSprite() const override { return gameObject()->GetComponent<Sprite>(); }
     void OnEnable() override { ++enables; }
     int m_nID = 0;
     int enables = 0;
@@ -35,11 +33,6 @@ protected:
             m_resources->Set("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(i),
                              R"({"name": "Land", "components": [{"type": "Sprite"}]})");
         m_board = m_engine.CreateObject("Block");
-        GPoolManager::g_Strike = {};
-    }
-    void TearDown() override {
-        GPoolManager::g_Strike = {};
-        PlatformFixture::TearDown();
     }
 
     Engine m_engine;
@@ -129,41 +122,6 @@ TEST_F(GPoolManagerTest, DeleteOutsideAStrikeOnlyQueues) {
     pools.Delete(plain);
     EXPECT_TRUE(plain->activeSelf());
     EXPECT_TRUE(log.Contains("was not made by a pool"));
-}
-
-TEST_F(GPoolManagerTest, DeleteDuringAStrikeLeavesTwoEffects) {
-    struct Case {
-        const char* what;
-        GPoolManager::S_Strike flags;
-    };
-    const Case cases[] = {{"hammer", {true, false, false, false}},
-                          {"sword", {false, true, false, false}},
-                          {"boss move", {false, false, true, false}},
-                          {"summon state", {false, false, false, true}}};
-    for (const auto& c : cases) {
-        GameObject* board = m_engine.CreateObject(std::string("Board ") + c.what);
-        GameObject* go = GPoolManager::Inst().Add("Prefabs_v2/Block/Block-3", board);
-        go->SetActive(true);
-        go->localPosition({111, -222, 0});
-        go->localScale({0.5f, 0.5f, 1});
-        GPoolManager::g_Strike = c.flags;
-        GPoolManager::Inst().Delete(go);
-
-        EXPECT_FALSE(GPoolManager::g_Strike.HammerProc) << c.what;
-        EXPECT_FALSE(GPoolManager::g_Strike.SwordProc) << c.what;
-        EXPECT_EQ(GPoolManager::g_Strike.BossMove, c.flags.BossMove) << c.what << ": only the booster flags clear";
-        GameObject* object = board->Find("Object");
-        GameObject* land = board->Find("Land");
-        ASSERT_NE(object, nullptr) << c.what;
-        ASSERT_NE(land, nullptr) << c.what;
-        for (GameObject* fx : {object, land}) {
-            EXPECT_EQ(fx->localPosition(), (Vec3{111, -222, 0})) << c.what;
-            EXPECT_EQ(fx->localScale(), (Vec3{0.5f, 0.5f, 1})) << c.what;
-        }
-        EXPECT_EQ(object->Find("S")->GetComponent<Sprite>()->depth(), 20) << c.what;
-        EXPECT_EQ(land->GetComponent<Sprite>()->depth(), 19) << c.what;
-        EXPECT_FALSE(go->activeSelf()) << c.what;
-    }
 }
 
 }  // namespace

@@ -81,9 +81,7 @@ protected:
         Platform::SetResources(nullptr);
         ASSERT_TRUE(Platform::GameResourcesDir().has_value());
         RegisterStageComponents();
-        LumoBlockManager::ResetFlags();
     }
-    void TearDown() override { LumoBlockManager::ResetFlags(); }
 
     GameObject* Build(const std::string& path) {
         std::string error;
@@ -633,14 +631,25 @@ TEST_F(BoardTemplatesTest, ShippedMapsBuildAndClearWithoutALogLine) {
         GameObject* go = Build("Prefabs_v2/BlockManager");
         ASSERT_NE(go, nullptr);
         auto* board = go->GetComponent<LumoBlockManager>();
-        board->Load(std::move(maps[0]));
+        LumoModelRandom random(static_cast<std::uint64_t>(stage));
+        std::int32_t uid = 0;
+        std::vector<LumoStageEvent> events;
+        LumoBoardEnv env{random, uid, 0, 0, &events};
+        LumoBoardModel model;
+        model.Load(maps[0], env);
+        board->Load(model);
         runner.RunSeconds(0.5);
         int cleared = 0;
         for (int y = 0; y < board->height() && cleared < 3; ++y)
             for (int x = 0; x < board->width() && cleared < 3; ++x)
-                if (LumoBlock* b = board->block(x, y); b && b->type() == T::Normal) board->ClearBlock(b, cleared++);
+                if (LumoBlock* b = board->block(x, y); b && b->type() == T::Normal) {
+                    board->ClearBlock(b, cleared++);
+                    model.Clear(x, y);
+                }
         EXPECT_EQ(cleared, 3);
-        for (int x = 0; x < board->width(); ++x) board->ChangeBlock(x, board->height() - 1);  // recolour a row
+        for (int x = 0; x < board->width(); ++x) model.ChangeBlock(x, board->height() - 1, env);  // recolour a row
+        for (const LumoStageEvent& e : events)
+            if (e.kind == LumoStageEventKind::Recoloured) board->Recolour(e);
         runner.RunSeconds(1.0);
         EXPECT_EQ(log.text(), "");
         for (GameObject* c : go->Find("Block")->children())

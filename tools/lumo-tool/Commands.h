@@ -15,6 +15,7 @@ int ProfileCommand(const ToolArgs& args);
 int RenderCommand(const ToolArgs& args);
 int AStarCommand(const ToolArgs& args);
 int PlayCommand(const ToolArgs& args);
+int ReplayCommand(const ToolArgs& args);
 int TablesCommand(const ToolArgs& args);
 
 // Prints "lumo-tool: message" to stderr and returns 1.

@@ -15,6 +15,7 @@
 #include "platform/Screen.h"
 #include "platform/Sprite.h"
 #include "stage/LumoBlockManager.h"
+#include "stage/LumoConfig.h"
 #include "stage/LumoMapData.h"
 #include "screens/ScreenComponents.h"
 #include "tools/lumo-tool/Commands.h"
@@ -229,15 +230,22 @@ int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const
     std::string error;
     // Wide boards are scaled down to fit the screen's width with a margin.
     GameObject* stageRoot = engine.CreateObject("Stage");
-    const float fit = std::min(1.0f, 700.0f / (w * 74.0f));
+    const float cell = LumoConfig::BLOCK_WIDTH;
+    const float fit = std::min(1.0f, 700.0f / (w * cell));
     stageRoot->localScale(Vec3{fit, fit, 1});
     GameObject* go = engine.Instantiate("Prefabs_v2/BlockManager", stageRoot, &error);
     if (!go) return Fail(error);
     auto* board = go->GetComponent<LumoBlockManager>();
     if (!board) return Fail("Prefabs_v2/BlockManager has no LumoBlockManager");
     // Centred on the screen; the board adds its own offset by size.
-    go->localPosition(Vec3{-w * 37.0f, h * 37.0f, 0});
-    board->Load(std::move(map));
+    go->localPosition(Vec3{-w * cell / 2, h * cell / 2, 0});
+    // The board's rules draw its pieces from their own source, seeded as asked.
+    LumoModelRandom random(seed);
+    std::int32_t uid = 0;
+    LumoBoardEnv env{random, uid};
+    LumoBoardModel model;
+    model.Load(map, env);
+    board->Load(model);
     runner.RunSeconds(1.5);  // the pieces' entrance animations have played
     if (!runner.SaveFrame(file, error, 720, 1280)) return Fail(error);
     std::cout << "wrote " << file << " (stage " << stage << (reward ? " reward" : "") << ", map " << mapNumber << " of "

@@ -27,7 +27,12 @@ const char* kUsage =
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
-    "       [--data-dir DIR]             play a stage headless (on DIR's profile); prints its state as JSON\n"
+    "       [--data-dir DIR] [--engine] [--record FILE]\n"
+    "                                    play a stage on its rules alone (--engine: through the whole\n"
+    "                                    scene, headless), on DIR's profile; prints its state as JSON;\n"
+    "                                    --record writes the game as a replay\n"
+    "  replay FILE [--engine] [--data-dir DIR]\n"
+    "                                    play a recorded game again; prints what play prints\n"
     "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
     "                                    a contact sheet of the art with names and a sample field\n"
     "  render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url"}, {"--reward", "--help", "--version", "--bot", "--stats"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url", "--record"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
     if (group == "render") return tool::RenderCommand(args);
     if (group == "astar") return tool::AStarCommand(args);
     if (group == "play") return tool::PlayCommand(args);
+    if (group == "replay") return tool::ReplayCommand(args);
     if (group == "tables") return tool::TablesCommand(args);
     std::cerr << "lumo-tool: unknown command \"" << group << "\"\n" << kUsage;
     return 1;

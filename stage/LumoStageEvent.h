@@ -1,0 +1,83 @@
+#pragma once
+// What a step of the stage's rules did, in order. The scene presents these
+// events (animations, sounds, the HUD) and decides nothing; the tools record
+// and compare them. Kinds are only ever added at the end, never changed or
+// removed: recorded streams and their readers rely on the numbers.
+#include <string>
+#include <vector>
+
+#include "data/LumoCSVQuest.h"
+#include "stage/LumoMapData.h"
+
+namespace lumo {
+
+enum class LumoStageEventKind : int {
+    StageStarted = 0,   // a heart is taken (value: stage id, value2: 1 when reward)
+    MovesChanged,       // value: moves left
+    ScoreChanged,       // value: the score
+    Sound,              // value: LumoSoundKind, text: the cue or set, number: volume
+    Guide,              // value: LumoGuide
+    Report,             // quests and missions: value: quest kind, value2: quest target, value3: mission target
+    Notify,             // value: LumoStageNotify (the stage's notifications)
+    WaitNotification,   // the turn goes on when the last notification has gone
+    PieceNotify,        // uid at: value: LumoPieceNotify
+    PieceState,         // uid at: value: LumoPieceState
+    BlockCleared,       // uid at: value: score gained, value2: index in the group, value3: item
+    FootstepShown,      // at: value: 1 shown at once, 0 hidden until revealed
+    FootstepRevealed,   // at: a chosen footstep appears
+    FootstepHidden,     // at
+    FootstepsHidden,    // every footstep of the board
+    MoveChoice,         // the knight-or-partner choice is shown
+    WalkerChosen,       // value: 1 the knight walks, 0 the partner
+    Walked,             // uid at -> to along path: value: the walker's kind
+    DropStarted,        // the board drops and refills
+    PieceCreated,       // uid at: value: the piece's template (LumoPieceRes), tick
+    PieceMoved,         // uid at -> to, tick, number: its acceleration speed
+    PieceLanded,        // uid at, tick
+    DropEnded,          // value: frames the drop took
+    PieceRemoved,       // uid at (back to the pool)
+    KeyPicked,          // uid at: value: 1 for a torch
+    BridgeBuilt,        // uid: the bridge, uid2: the river under it, at: the river cell, value: 1 vertical
+    PieceWalkedOnBridge,// uid: the knight at -> to
+    DoorsOpened,        // the doors are gone
+    KeepersGone,        // the door keepers are gone
+    OverMatched,        // uid at: a block of a too-large group
+    Recoloured,         // uid at: the old piece, uid2 the new one, value: its template, value2: 1 when the colour changed
+    CampFireLit,        // uid at
+    GoalReached,        // value: the board left
+    MapChanged,         // value: the board now played
+    StageWon,           // the goal of the last map: the level-clear effect plays
+    BonusPicked,        // uid at: number: the wait after it
+    StageFinished,      // a won stage ends: value: stars
+    StageLost,          // the level-fail screen shows
+    Continued,          // the fail screen continued the stage: value: moves added
+    Pause,              // the turn waits: number: seconds
+    LevelClearEffect,   // the level-clear effect plays; the bonus waits for its end
+    Total
+};
+
+enum class LumoSoundKind : int { Sfx = 0, VoiceSet, Voice, MusicOnce, Ambience };
+enum class LumoGuide : int {
+    ShowBlockDrogGuide = 0, ShowCreateFoot, ShowFoot, WizardAttackGuide, KeyBelongToKnight, ShowLackMoveGuide, DeleteGuide
+};
+// The stage's notifications (the controller's `notify` values).
+enum class LumoStageNotify : int { Success = 0, Coin, Key, Log, DoorPass, AllBlockRefresh, TorchLight, Total };
+
+struct LumoStageEvent {
+    LumoStageEventKind kind = LumoStageEventKind::Total;
+    int uid = 0, uid2 = 0;
+    LumoPoint at{-1, -1}, to{-1, -1};
+    int value = 0, value2 = 0, value3 = 0;
+    int tick = 0;
+    float number = 0;
+    const char* text = nullptr;  // a literal: cue names, voice sets
+    std::vector<LumoPoint> path;
+
+    bool operator==(const LumoStageEvent& o) const;
+    // One line of JSON: {"kind": "BlockCleared", "uid": 12, ...}; fields at
+    // their defaults are left out.
+    std::string ToJson() const;
+    static const char* KindName(LumoStageEventKind kind);
+};
+
+}  // namespace lumo

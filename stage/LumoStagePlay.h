@@ -1,0 +1,54 @@
+#pragma once
+// Playing a stage without a person: the built-in player, the summary the
+// tools print, and replays (a stage, its seed and footstep count, and the
+// taps in order), which play the same game again in the rules alone, headless
+// through the scene, or in the window.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/LumoStageModel.h"
+
+namespace lumo {
+
+// The built-in player: walks towards the key (or the goal once it is held);
+// while the player must choose who walks, the knight. nullopt when there is
+// nothing to do.
+std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage);
+
+// What `lumo-tool play` prints, one line of JSON. `state` and `knight` are
+// what the caller shows (the scene's routine and piece, or the rules').
+struct LumoPlaySummary {
+    std::string state;
+    bool finished = false;
+    LumoPoint knight{-1, -1};
+    int turns = 0;
+};
+std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& summary);
+
+// What a stage writes into the player's profile, from its events: the heart
+// taken at the start, the goal of the last map, the won stage. The stage
+// scene and the tools keep progress the same way.
+struct LumoProgressKeeper {
+    int heartsAtStart = 0;  // the hearts before the one taken (0: none taken)
+    bool lastPrincess = false;
+    bool newScore = false;
+    void Apply(const LumoStageEvent& e, const LumoStageModel& stage);
+};
+
+struct LumoReplay {
+    static constexpr int kVersion = 1;
+    int stage = 0;
+    bool reward = false;
+    std::uint64_t seed = 1;
+    int foot = 3;
+    std::vector<LumoPoint> taps;
+
+    std::string ToJson() const;
+    // The replay in a text; nullopt with *error saying why (not JSON, a
+    // field missing or of the wrong kind, another version).
+    static std::optional<LumoReplay> FromJson(const std::string& text, std::string* error);
+};
+
+}  // namespace lumo
