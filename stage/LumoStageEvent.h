@@ -47,7 +47,7 @@ enum class LumoStageEventKind : int {
     GoalReached,        // value: the board left
     MapChanged,         // value: the board now played
     StageWon,           // the goal of the last map: the level-clear effect plays
-    BonusPicked,        // uid at: number: the wait after it
+    BonusPicked,        // uid at: a block picked for the bonus
     StageFinished,      // a won stage ends: value: stars
     StageLost,          // the level-fail screen shows
     Continued,          // the fail screen continued the stage: value: moves added

@@ -74,6 +74,8 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     m_springPosition = container->GetComponent<SpringPosition>();
     if (!m_springPosition) m_springPosition = container->AddComponent<SpringPosition>();
     m_springPosition->enabled(false);
+    m_nLastStageID = nStageID;
+    m_IsLastReward = IsReward;
     LumoStageModel::Setup setup;
     setup.stageID = nStageID;
     setup.reward = IsReward;
@@ -152,8 +154,8 @@ void LumoStageManager::Reset(bool IsDestroy) {
 }
 
 void LumoStageManager::Retry() {
-    g_nStageID = m_model.stageID();
-    g_IsRewardMap = m_model.isReward();
+    g_nStageID = m_nLastStageID;
+    g_IsRewardMap = m_IsLastReward;
     g_IsWorldMap = true;
     gameObject()->engine().LoadScene("SceneStage");
 }
@@ -166,6 +168,17 @@ void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
     m_scene.IsFinished = false;
     PresentNow(m_model.TakeEvents());
     _NextState("ContinueGame");
+}
+
+void LumoStageManager::Place(int x, int y, LumoPieceRes res) {
+    LumoBlockManager* board = m_scene.currentBlock;
+    if (!board || m_model.boards().empty()) return;
+    const LumoPiece old = m_model.board().piece(x, y);
+    m_model.Place(x, y, res);
+    const LumoPiece& now = m_model.board().piece(x, y);
+    if (now.uid == old.uid) return;
+    if (old) board->Remove(old.uid);
+    board->Spawn(now, {x, y});
 }
 
 // ------------------------------------------------------------------- taps
@@ -342,8 +355,12 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
         LumoBlock* piece = board ? board->Piece(e.uid) : nullptr;
         switch (e.kind) {
             case K::StageStarted: m_scene.progress.Apply(e, m_model); break;
-            case K::MovesChanged: SendHud(m_goNavi.get(), "Moves", e.value); break;
+            case K::MovesChanged:
+                m_scene.moves = e.value;
+                SendHud(m_goNavi.get(), "Moves", e.value);
+                break;
             case K::ScoreChanged: {
+                m_scene.score = e.value;
                 const int maxScore = std::max(1, m_model.board().rules().maxScore.get());
                 SendHud(m_goScore.get(), "Score", e.value,
                         std::clamp(static_cast<float>(e.value) / static_cast<float>(maxScore), 0.0f, 1.0f));
@@ -492,7 +509,6 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
             }
             case K::BonusPicked:
                 if (piece) piece->eState(LumoPieceState::Select);
-                co_await WaitForSeconds(e.number);
                 break;
             case K::Pause: co_await WaitForSeconds(e.number); break;
             case K::StageFinished:

@@ -66,8 +66,9 @@ public:
     int currentBoard() const { return m_model.currentBoard(); }
     const std::vector<LumoBlockManager*>& boards() const { return m_scene.listBlock; }
 
-    int moves() const { return m_model.moves(); }
-    int score() const { return m_model.score(); }
+    // The moves and the score as shown so far (the rules may be a step ahead).
+    int moves() const { return m_scene.moves; }
+    int score() const { return m_scene.score; }
     int GetItemCount(LumoBlock::E_ITEM item) const { return m_model.GetItemCount(item); }
     bool isHaveKey() const { return m_model.isHaveKey(); }
     bool isHaveTorchLight() const { return m_model.isHaveTorchLight(); }
@@ -111,6 +112,9 @@ public:
     static int Stars(int score, int maxScore, const std::array<int, 3>& thresholds) {
         return LumoStageModel::Stars(score, maxScore, thresholds);
     }
+    // A piece of a template put on a cell of the current board, in the rules
+    // and on the screen (the level editor's test play and tests paint boards).
+    void Place(int x, int y, LumoPieceRes res);
     // Every event the rules returned so far in this stage, in order.
     const std::vector<LumoStageEvent>& playedEvents() const { return m_scene.played; }
     // The stage waits for a tap (or the choice of who walks), or is over,
@@ -159,6 +163,9 @@ private:
         LumoPoint cell{-1, -1};
         int choice = -1;  // 1 the knight, 0 the partner, -1 a tap on a cell
     };
+    // The stage last loaded: Retry, which follows Reset, plays it again.
+    int m_nLastStageID = 0;
+    bool m_IsLastReward = false;
     // The wizard's gauge and charges carry over to the next stage.
     float m_fwizardScore = 0;
     int m_nwizardCount = 0;
@@ -173,6 +180,7 @@ private:
         LumoBlockManager* currentBlock = nullptr;
         std::deque<Tap> taps;
         E_STATE running = E_STATE::Idle;  // the state whose routine runs
+        int moves = 0, score = 0;         // as the HUD shows them
         const char* from = "";
         bool IsWait = false;
         bool IsFinished = false;

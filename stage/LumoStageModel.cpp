@@ -751,11 +751,10 @@ void LumoStageModel::OnSuccessState() {
         e.kind = K::BonusPicked;
         e.uid = b.piece(c).uid;
         e.at = c;
-        e.number = delay;
         m_events.push_back(e);
         moves(moves() - 1);
         Sound(LumoSoundKind::VoiceSet, "bonusMark");
-        m_nFrames += Frames(delay);
+        Pause(delay);
     }
     m_IsSuccess = true;
     m_fScoreRate = LumoConfig::SCORE_RATE_SUCCESS;

@@ -384,6 +384,29 @@ TEST_F(BoardTemplatesTest, EveryMapCodeHasAPieceOfItsKind) {
         EXPECT_TRUE(fs::is_regular_file(Resources() / "Prefabs_v2/Block" / ("Block-" + std::to_string(n) + ".json")));
 }
 
+// The rules know each piece without its template: what the template draws
+// must be what the rules' catalogue says it is.
+TEST_F(BoardTemplatesTest, EveryPieceTemplateIsWhatTheRulesCallIt) {
+    for (LumoPieceRes res = 0; res < LumoPieces::kCount; ++res) {
+        if (!LumoPieces::Valid(res)) continue;
+        const std::string path = LumoPieces::Template(res);
+        SCOPED_TRACE(path);
+        GameObject* go = Build(path);
+        ASSERT_NE(go, nullptr);
+        const LumoBlock* b = go->GetComponent<LumoBlock>();
+        ASSERT_NE(b, nullptr);
+        const LumoPiece rules = LumoPieces::Make(res);
+        EXPECT_EQ(b->type(), rules.type);
+        EXPECT_EQ(b->id(), rules.id);
+        EXPECT_EQ(b->item(), rules.item);
+        EXPECT_EQ(b->m_nOverMatchCount, rules.overMatchCount);
+        EXPECT_EQ(b->isFixed(), rules.fixed);
+        EXPECT_EQ(b->isDestroy(), rules.destroy);
+        runner.engine().Destroy(go);
+    }
+    runner.Step();
+}
+
 TEST_F(BoardTemplatesTest, SomeColourOverMatches) {
     int overMatching = 0;
     for (int n = 1; n <= 10; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
-// A board built from a small map text with minimal piece templates held in
-// memory, so the board's rules can be tested without the game's art.
+// A board built from a small map text: its rules (`model`) and, drawn with
+// minimal piece templates held in memory, its scene board (`board`), so the
+// presentation can be tested without the game's art.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +20,6 @@ protected:
     void SetUp() override {
         PlatformFixture::SetUp();
         RegisterStageComponents();
-        LumoBlockManager::ResetFlags();
         Random::Seed(7);
         auto piece = [&](const std::string& name, const std::string& type, int id, const std::string& item = "None",
                          int overMatch = 0) {
@@ -33,7 +33,7 @@ protected:
                                                 {"name": "Bottom", "active": false}, {"name": "HTop", "active": false},
                                                 {"name": "HCenter", "active": false}, {"name": "HBottom", "active": false}]})");
         };
-        for (int c = 1; c <= 10; ++c) piece("Block-" + std::to_string(c), "Normal", c, "None", c == 9 ? 6 : 0);
+        for (int c = 1; c <= 10; ++c) piece("Block-" + std::to_string(c), "Normal", c);
         piece("Log", "Normal", 11, "Log");
         piece("Coin", "Normal", 12, "Coin");
         piece("Empty", "Empty", 0);
@@ -73,58 +73,95 @@ protected:
         const std::string text =
             "Size " + std::to_string(size) + "\nLMT 20\nMaxScore 1000\nScore 30 60 90\n" + create + extra + rows;
         EXPECT_TRUE(map.Load(text, true, &error)) << error.ToString();
+        model = LumoBoardModel{};
+        LumoBoardEnv e = env();
+        model.Load(map, e);
+        events.clear();
         GameObject* go = engine.CreateObject("BlockManager");
         board = go->AddComponent<LumoBlockManager>();
-        board->Load(std::move(map));
+        board->Load(model);
         return board;
     }
+    LumoBoardEnv env() { return LumoBoardEnv{random, uid, logs, coins, &events}; }
 
-    // The colour ids (0 for none, -1 for a non-normal piece) of the grid, row by row.
+    // The colour ids (0 for none, -1 for a non-normal piece) of the rules' grid, row by row.
     std::string Grid() const {
         std::string out;
-        for (int y = 0; y < board->height(); ++y) {
-            for (int x = 0; x < board->width(); ++x) {
-                const LumoBlock* b = board->block(x, y);
-                out += !b ? "." : b->type() == LumoBlock::E_TYPE::Normal ? std::to_string(b->id() % 10) : "#";
+        for (int y = 0; y < model.height(); ++y) {
+            for (int x = 0; x < model.width(); ++x) {
+                const LumoPiece& b = model.piece(x, y);
+                out += !b ? "." : b.type == LumoPieceType::Normal ? std::to_string(b.id % 10) : "#";
             }
             out += "\n";
         }
         return out;
     }
 
-    // Runs the drop until it ends (or the frames run out).
-    int Drop(int maxFrames = 600) {
-        board->SlotInit();
-        for (int i = 0; i < maxFrames; ++i) {
-            board->SlotCheck();
-            if (board->SlotIsEndMoveing()) return i;
-            engine.Step(1.0 / 60);
+    // The rules' drop; its events are kept for the scene.
+    int Drop() {
+        LumoBoardEnv e = env();
+        return model.Drop(e);
+    }
+    // Plays the events the rules gave so far on the scene board.
+    void Present() {
+        std::vector<LumoStageEvent> drop;
+        for (const LumoStageEvent& e : events) {
+            if (!drop.empty() || e.kind == LumoStageEventKind::DropStarted) {
+                drop.push_back(e);
+                if (e.kind == LumoStageEventKind::DropEnded) {
+                    board->StartRoutine(board->PlayDrop(drop));
+                    drop.clear();
+                    for (int i = 0; i < 600 && board->isMoving(); ++i) engine.Step(1.0 / 60);
+                }
+                continue;
+            }
+            switch (e.kind) {
+                case LumoStageEventKind::Recoloured: board->Recolour(e); break;
+                case LumoStageEventKind::PieceRemoved: board->Remove(e.uid); break;
+                case LumoStageEventKind::BridgeBuilt: board->AddBridge(e); break;
+                case LumoStageEventKind::PieceWalkedOnBridge: board->MoveBlock(e.uid, e.at, e.to); break;
+                default: break;
+            }
         }
-        return -1;
+        events.clear();
+        for (int i = 0; i < 120; ++i) engine.Step(1.0 / 60);
+    }
+    // The scene board holds, cell by cell, the pieces the rules hold.
+    bool Mirrors() const {
+        for (int x = 0; x < model.width(); ++x)
+            for (int y = 0; y < model.height(); ++y) {
+                const LumoBlock* b = board->block(x, y);
+                if ((b ? b->uid() : 0) != model.piece(x, y).uid) return false;
+            }
+        return true;
     }
 
-    // Replaces normal pieces by blocks of the given colours: one string per
-    // row, a digit 1..9 per cell ('.' keeps the cell).
+    // Replaces pieces by blocks of the given colours, in the rules and on
+    // the screen: one string per row, a digit 1..9 per cell ('.' keeps the cell).
     void Paint(const std::vector<std::string>& rows) {
         for (int y = 0; y < static_cast<int>(rows.size()); ++y)
             for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
                 const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
                 if (c < '1' || c > '9') continue;
-                if (board->block(x, y)) Clear(x, y);
-                LumoBlock* b = board->CreateBlock(c - '0', x, y);
-                board->block(x, y, b);
-                b->vTarget(b->gameObject()->localPosition());
+                Clear(x, y);
+                LumoPiece p = LumoPieces::Make(LumoPieces::Colour(c - '0'));
+                p.uid = ++uid;
+                model.Set(x, y, p);
+                board->Spawn(p, {x, y});
             }
     }
 
     // Takes a piece off the board (as clearing does).
     void Clear(int x, int y) {
-        LumoBlock* b = board->block(x, y);
-        ASSERT_NE(b, nullptr);
-        board->block(x, y, nullptr);
-        GPoolManager::Inst().Delete(b->gameObject());
+        if (const LumoPiece& p = model.piece(x, y)) board->Remove(p.uid);
+        model.Clear(x, y);
     }
 
+    LumoModelRandom random{7};
+    std::int32_t uid = 0;
+    int logs = 0, coins = 0;
+    std::vector<LumoStageEvent> events;
+    LumoBoardModel model;
     Engine engine;
     LumoBlockManager* board = nullptr;
 };

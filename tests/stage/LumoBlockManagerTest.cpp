@@ -8,7 +8,7 @@
 
 #include "platform/Input.h"
 #include "platform/Sprite.h"
-#include "stage/GAStar.h"
+#include "stage/LumoConfig.h"
 #include "stage/LumoFootsteps.h"
 #include "stage/SelectMove.h"
 #include "tests/stage/BoardTestSupport.h"
@@ -52,6 +52,7 @@ TEST_F(BoardTest, EveryCellGetsAPieceAndEveryFieldCellAFootstep) {
     EXPECT_EQ(feet, 32);
     EXPECT_EQ(board->blockKnight(), board->block(0, 3));
     EXPECT_EQ(board->blockPrincess(), board->block(5, 3));
+    EXPECT_TRUE(Mirrors()) << "every piece drawn is the rules' piece of its cell";
     // A column whose top two cells are holes enters at row 2.
     EXPECT_EQ(board->beginY(), (std::vector<int>{2, 2, 0, 0, 0, 0}));
 }
@@ -153,15 +154,14 @@ TEST_F(BoardTest, AMidBossWhoseSetIsItsOwnCellsStays) {
     EXPECT_EQ(board->block(2, 1)->type(), T::MBossField);
 }
 
-TEST_F(BoardTest, StartingTheBoardFindsTheGoalAndTheKey) {
+TEST_F(BoardTest, TheBoardKnowsItsGoalAndItsKey) {
     Build(6, Rows({"1 1 1 1 1 1", "1 1 6 1 1 1", "1 1 1 1 1 3", "1 1 1 1 1 1", "1 1 1 1 1 1", "2 1 1 1 1 1"}));
-    engine.Step(1.0 / 60);
-    EXPECT_EQ(LumoBlockManager::ArrivePoint, (Vec2{5, 2}));
-    EXPECT_EQ(LumoBlockManager::KeyPoint, (Vec2{2, 1}));
-    EXPECT_FALSE(board->IsHaveKey());
-    EXPECT_TRUE(board->CheckKeyBlock(2, 1));
-    EXPECT_TRUE(board->CheckPrincess(5, 2));
-    EXPECT_FALSE(board->CheckPrincess(0, 5));
+    EXPECT_EQ(model.GoalCell(), (LumoPoint{5, 2}));
+    EXPECT_EQ(model.KeyCell(), (LumoPoint{2, 1}));
+    EXPECT_FALSE(model.IsHaveKey());
+    EXPECT_TRUE(model.CheckKeyBlock(2, 1));
+    EXPECT_TRUE(model.CheckPrincess(5, 2));
+    EXPECT_FALSE(model.CheckPrincess(0, 5));
 }
 
 // ---- the refill rule
@@ -178,16 +178,13 @@ class BoardRefillTest : public test::BoardFixture, public ::testing::WithParamIn
 TEST_P(BoardRefillTest, EveryColourAndExtraSlotHasTheSameChance) {
     const RefillCase& c = GetParam();
     Build(6, kSixOpen, c.extra);
-    board->host.logsCollected = [&] { return c.logsCollected; };
-    board->host.coinsCollected = [&] { return c.coinsCollected; };
-    board->nLogCount = c.logsOnBoard;
+    logs = c.logsCollected;
+    coins = c.coinsCollected;
+    model.nLogCount = c.logsOnBoard;
     std::map<int, int> counts;
     const int draws = 4000;
-    for (int i = 0; i < draws; ++i) {
-        LumoBlock* b = board->AddBlock(0, -1, false);
-        ++counts[b->id()];
-        GPoolManager::Inst().Delete(b->gameObject());
-    }
+    LumoBoardEnv e = env();
+    for (int i = 0; i < draws; ++i) ++counts[model.AddBlock(0, -1, false, e).id];
     for (int colour = 1; colour <= 4; ++colour) EXPECT_NEAR(counts[colour] / double(draws), c.colour, 0.03) << colour;
     EXPECT_NEAR(counts[11] / double(draws), c.log, 0.03);
     EXPECT_NEAR(counts[12] / double(draws), c.coin, 0.03);
@@ -207,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoardTest, TheFirstFillHasNoLogsOrCoinsAndTheRecountCountsThem) {
     Build(6, Rows({"8 1 1 1 1 1", "1 7 1 1 1 1", "1 1 7 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}),
           "CheckBlock 1 1 1 1\nLOG 5\nC_LOG 5\nCOIN 5\nC_COIN 5\n");
-    board->CheckLogCoin();
-    EXPECT_EQ(board->nLogCount, 1) << "only the written log; random cells draw colours only";
-    EXPECT_EQ(board->nCoinCount, 2);
+    model.CheckLogCoin();
+    EXPECT_EQ(model.nLogCount, 1) << "only the written log; random cells draw colours only";
+    EXPECT_EQ(model.nCoinCount, 2);
 }
 
 // ---- searches
@@ -217,46 +214,50 @@ TEST_F(BoardTest, TheFirstFillHasNoLogsOrCoinsAndTheRecountCountsThem) {
 TEST_F(BoardTest, AGroupIsCollectedTappedBlockFirstThenLeftRightUpDown) {
     Build(6, kSixOpen);
     Paint({"212121", "155512", "215521", "121212", "212121", "121212"});
-    std::vector<LumoBlock*> group;
-    board->SearchSameBlock(2, 1, 5, group);
-    std::vector<Vec2> cells;
-    for (LumoBlock* b : group) cells.push_back(board->CellOf(b));
-    EXPECT_EQ(cells, (std::vector<Vec2>{{2, 1}, {1, 1}, {3, 1}, {3, 2}, {2, 2}})) << "depth first: left, right, up, down";
-    std::vector<LumoBlock*> none;
-    board->SearchSameBlock(2, 1, 3, none);
+    std::vector<LumoPoint> cells;
+    model.SearchSameBlock(2, 1, 5, cells);
+    EXPECT_EQ(cells, (std::vector<LumoPoint>{{2, 1}, {1, 1}, {3, 1}, {3, 2}, {2, 2}})) << "depth first: left, right, up, down";
+    std::vector<LumoPoint> none;
+    model.SearchSameBlock(2, 1, 3, none);
     EXPECT_TRUE(none.empty()) << "another colour";
 }
 
 TEST_F(BoardTest, OverMatchCollectsGroupsThatReachTheirColoursCount) {
     Build(6, kSixOpen);
-    // Colour 9 counts as too many from 6 blocks on (the fixture's template).
-    Paint({"999912", "991212", "121212", "999991", "121212", "212121"});
-    std::vector<LumoBlock*> over;
-    board->SearchOverMatch(over);
-    EXPECT_EQ(over.size(), 6u) << "the six in the top-left; the row of five is short";
-    for (LumoBlock* b : over) EXPECT_LT(board->CellOf(b).y, 2);
+    // Colours 1 and 3 count as too many from 12 blocks on; other colours never.
+    Paint({"111111", "111111", "242424", "333333", "333334", "444444"});
+    std::vector<LumoPoint> over;
+    model.SearchOverMatch(over);
+    EXPECT_EQ(over.size(), 12u) << "the twelve of colour 1; the eleven of colour 3 are short, colour 4 has no count";
+    for (LumoPoint c : over) EXPECT_LT(c.y, 2);
 }
 
 TEST_F(BoardTest, NoMoveSearchGivesTheRegionOnlyWhenNoPairIsLeft) {
     Build(6, Rows({"1 1 1 4 1 1", "1 1 1 4 1 1", "4 4 4 4 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
     Paint({"123", "456", "...", "", "", ""});
-    EXPECT_EQ(board->SearchReSort(0, 0).size(), 6u) << "six blocks, no two alike side by side";
+    EXPECT_EQ(model.SearchReSort(0, 0).size(), 6u) << "six blocks, no two alike side by side";
     Paint({"113"});
-    EXPECT_TRUE(board->SearchReSort(0, 0).empty()) << "a pair remains somewhere in the region";
+    EXPECT_TRUE(model.SearchReSort(0, 0).empty()) << "a pair remains somewhere in the region";
 }
 
 TEST_F(BoardTest, ChangeBlockRecoloursOnlyNormalPieces) {
     Build(6, Rows({"1 4 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
-    LumoBlock* rock = board->block(1, 0);
-    board->ChangeBlock(1, 0);
-    EXPECT_EQ(board->block(1, 0), rock);
-    LumoBlock* before = board->block(0, 0);
-    board->ChangeBlock(0, 0);
-    LumoBlock* after = board->block(0, 0);
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->type(), T::Normal);
-    EXPECT_FALSE(after->isMoving()) << "placed on the cell, no fall";
-    EXPECT_TRUE(after != before || after->gameObject()->activeSelf());
+    const LumoPiece rock = model.piece(1, 0);
+    LumoBoardEnv e = env();
+    model.ChangeBlock(1, 0, e);
+    EXPECT_EQ(model.piece(1, 0), rock);
+    EXPECT_TRUE(events.empty()) << "nothing to show";
+    const LumoPiece before = model.piece(0, 0);
+    model.ChangeBlock(0, 0, e);
+    const LumoPiece after = model.piece(0, 0);
+    EXPECT_EQ(after.type, T::Normal);
+    EXPECT_NE(after.uid, before.uid) << "a fresh piece";
+    Present();
+    LumoBlock* shown = board->block(0, 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->uid(), after.uid);
+    EXPECT_EQ(shown->gameObject()->localPosition(), board->GetSel2Pos(0, 0)) << "placed on the cell, no fall";
+    EXPECT_TRUE(Mirrors());
 }
 
 // ---- the drop
@@ -266,12 +267,15 @@ TEST_F(BoardTest, ADropFillsHolesFromAboveAndRefillsFromTheTop) {
     Paint({"111111", "222222", "333333", "444444", "555555", "666666"});
     Clear(2, 4);
     Clear(2, 5);
-    ASSERT_GE(Drop(), 0);
-    EXPECT_EQ(board->block(2, 5)->id(), 4);
-    EXPECT_EQ(board->block(2, 4)->id(), 3);
-    EXPECT_EQ(board->block(2, 2)->id(), 1);
-    for (int y = 0; y < 6; ++y) EXPECT_NE(board->block(2, y), nullptr);
+    ASSERT_GT(Drop(), 0);
+    EXPECT_EQ(model.piece(2, 5).id, 4);
+    EXPECT_EQ(model.piece(2, 4).id, 3);
+    EXPECT_EQ(model.piece(2, 2).id, 1);
+    for (int y = 0; y < 6; ++y) EXPECT_TRUE(model.piece(2, y)) << y;
+    Present();
+    EXPECT_TRUE(Mirrors()) << "the scene played the drop the rules made";
     EXPECT_FALSE(board->isMoving());
+    for (int y = 0; y < 6; ++y) EXPECT_EQ(board->block(2, y)->gameObject()->localPosition(), board->GetSel2Pos(2, y)) << y;
 }
 
 struct DiagonalCase {
@@ -288,21 +292,23 @@ TEST_P(BoardDiagonalTest, CellsUnderAFixedPieceFillDiagonally) {
     rows += std::string("1 ") + c.column1 + " 4 1 1 1\n";  // the rock over column 2
     for (int y = 2; y < 6; ++y) rows += std::string("1 ") + c.column1 + " 1 1 1 1\n";
     Build(6, rows);
-    std::map<LumoBlock*, int> columnOf;  // pieces of columns 1 and 3 below the rock
+    std::map<int, int> columnOf;  // pieces of columns 1 and 3 below the rock, by number
     for (int x : {1, 3})
         for (int y = 1; y < 6; ++y)
-            if (LumoBlock* b = board->block(x, y); b->type() == T::Normal) columnOf[b] = x;
+            if (const LumoPiece& b = model.piece(x, y); b.type == T::Normal) columnOf[b.uid] = x;
     Clear(2, 2);
     Clear(2, 3);
     Clear(2, 4);
-    ASSERT_GE(Drop(), 0);
-    for (int y = 2; y < 5; ++y) ASSERT_NE(board->block(2, y), nullptr) << y;
+    ASSERT_GT(Drop(), 0);
+    for (int y = 2; y < 5; ++y) ASSERT_TRUE(model.piece(2, y)) << y;
     // The lowest hole is filled first, from its upper-left neighbour when that
     // holds a normal piece, else from its upper-right; later fills take
     // whichever side has a piece at that moment.
-    ASSERT_TRUE(columnOf.count(board->block(2, 4)));
-    EXPECT_EQ(columnOf[board->block(2, 4)], c.from);
-    EXPECT_EQ(board->block(2, 1)->type(), T::Obstacle_NoneBreak);
+    ASSERT_TRUE(columnOf.count(model.piece(2, 4).uid));
+    EXPECT_EQ(columnOf[model.piece(2, 4).uid], c.from);
+    EXPECT_EQ(model.piece(2, 1).type, T::Obstacle_NoneBreak);
+    Present();
+    EXPECT_TRUE(Mirrors());
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardDiagonalTest,
@@ -314,11 +320,11 @@ TEST_F(BoardTest, AColumnWithCreationOffRefillsOnlyDiagonally) {
     Build(6, kSixOpen, "CheckBlock 1 1 1 1\nCreateBlock 1 1 0 1 1 1 1 1 1 1\n");
     Paint({"111111", "222222", "333333", "444444", "555555", "666666"});
     Clear(2, 5);
-    ASSERT_GE(Drop(), 0);
-    EXPECT_EQ(board->block(2, 5)->id(), 5) << "the column drops";
-    for (int y = 1; y < 6; ++y) EXPECT_NE(board->block(2, y), nullptr) << y;
-    EXPECT_EQ(board->block(2, 0), nullptr) << "its top cell is never created, nor filled from the side";
-    for (int x : {0, 1, 3, 4, 5}) EXPECT_NE(board->block(x, 0), nullptr) << "the other columns refill";
+    ASSERT_GT(Drop(), 0);
+    EXPECT_EQ(model.piece(2, 5).id, 5) << "the column drops";
+    for (int y = 1; y < 6; ++y) EXPECT_TRUE(model.piece(2, y)) << y;
+    EXPECT_FALSE(model.piece(2, 0)) << "its top cell is never created, nor filled from the side";
+    for (int x : {0, 1, 3, 4, 5}) EXPECT_TRUE(model.piece(x, 0)) << "the other columns refill";
 }
 
 TEST_F(BoardTest, OnlyAPieceThatStopsForGoodBounces) {
@@ -326,7 +332,16 @@ TEST_F(BoardTest, OnlyAPieceThatStopsForGoodBounces) {
     Clear(0, 5);
     Clear(0, 4);
     LumoBlock* falling = board->block(0, 3);
-    ASSERT_GE(Drop(), 0);
+    const int fallingUid = falling->uid();
+    ASSERT_GT(Drop(), 0);
+    int landings = 0, moves = 0;
+    for (const LumoStageEvent& e : events) {
+        landings += e.kind == LumoStageEventKind::PieceLanded && e.uid == fallingUid;
+        moves += e.kind == LumoStageEventKind::PieceMoved && e.uid == fallingUid;
+    }
+    EXPECT_EQ(moves, 2) << "two cells down, one at a time";
+    EXPECT_EQ(landings, 1) << "it lands once, where it stops";
+    Present();
     EXPECT_EQ(falling->eState(), LumoBlock::E_STATE::Arrive);
     EXPECT_EQ(falling->accSpeed(), 0);
     LumoBlock* untouched = board->block(5, 5);
@@ -337,53 +352,58 @@ TEST_F(BoardTest, OnlyAPieceThatStopsForGoodBounces) {
 
 TEST_F(BoardTest, TheMoveTestDecidesWhoWalks) {
     Build(6, Rows({"1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "2 1 1 1 44 1", "1 1 1 1 1 1"}));
-    auto beside = [&](std::vector<std::pair<int, int>> cells) {
-        LumoBlockManager::KnightMove = LumoBlockManager::WizardMove = LumoBlockManager::SecletMove = false;
-        std::vector<LumoBlock*> list;
-        for (auto [x, y] : cells) list.push_back(board->block(x, y));
-        return board->IsEnableMove(list);
+    LumoBoardModel::MoveFlags flags;
+    auto beside = [&](std::vector<LumoPoint> cells) {
+        flags = {};
+        return model.IsEnableMove(cells, true, false, flags);
     };
-    EXPECT_TRUE(LumoBlockManager::WizardMap);
     EXPECT_TRUE(beside({{1, 4}}));
-    EXPECT_FALSE(LumoBlockManager::KnightMove) << "only the knight: his flag is cleared, he walks";
-    EXPECT_FALSE(LumoBlockManager::SecletMove);
+    EXPECT_FALSE(flags.KnightMove) << "only the knight: his flag is cleared, he walks";
+    EXPECT_FALSE(flags.SecletMove);
     EXPECT_TRUE(beside({{5, 4}}));
-    EXPECT_TRUE(LumoBlockManager::WizardMove);
+    EXPECT_TRUE(flags.WizardMove);
     EXPECT_TRUE(beside({{1, 4}, {2, 4}, {3, 4}}));
-    EXPECT_TRUE(LumoBlockManager::SecletMove) << "both: the player chooses";
+    EXPECT_TRUE(flags.SecletMove) << "both: the player chooses";
     EXPECT_FALSE(beside({{2, 0}}));
 }
 
 TEST_F(BoardTest, TheKnightBridgesARiverBesideHimOncePerBoard) {
     Build(6, Rows({"1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 19 1 1 1", "1 2 19 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
     LumoBlock* knight = board->blockKnight();
-    EXPECT_EQ(board->IsMakeBridge(), (Vec2{2, 3}));
-    EXPECT_FALSE(board->BridgeDir) << "left and right come first: a horizontal bridge";
-    board->MakeBridge();
-    EXPECT_TRUE(board->isBridge());
-    EXPECT_EQ(board->block(2, 3), knight);
-    EXPECT_EQ(board->block(1, 3), nullptr);
-    for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60);
+    const int knightUid = model.knightUid();
+    EXPECT_EQ(model.IsMakeBridge(), (LumoPoint{2, 3}));
+    EXPECT_FALSE(model.BridgeDir) << "left and right come first: a horizontal bridge";
+    LumoBoardEnv e = env();
+    model.MakeBridge(e);
+    EXPECT_TRUE(model.isBridge());
+    EXPECT_EQ(model.piece(2, 3).uid, knightUid);
+    EXPECT_FALSE(model.piece(1, 3));
+    Present();
+    EXPECT_TRUE(Mirrors());
     EXPECT_EQ(knight->gameObject()->localPosition(), board->GetSel2Pos(2, 3));
     EXPECT_EQ(knight->eState(), LumoBlock::E_STATE::Arrive);
+    EXPECT_NE(engine.FindByName("Bridge"), nullptr) << "drawn under the knight";
     // A second river beside him is not bridged.
-    EXPECT_EQ(board->IsMakeBridge(), (Vec2{2, 2}));
-    EXPECT_TRUE(board->BridgeDir);
-    board->MakeBridge();
-    EXPECT_EQ(board->block(2, 2)->type(), T::River);
+    EXPECT_EQ(model.IsMakeBridge(), (LumoPoint{2, 2}));
+    EXPECT_TRUE(model.BridgeDir);
+    model.MakeBridge(e);
+    EXPECT_EQ(model.piece(2, 2).type, T::River);
 }
 
 TEST_F(BoardTest, PayingTheKeeperRemovesTheDoorsThenTheKeeper) {
     Build(6, Rows({"1 1 1 1 1 1", "1 2 20 22 1 1", "1 1 1 22 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}));
-    EXPECT_TRUE(board->IsDoorKeeper());
-    EXPECT_FALSE(board->IsDestroyDoorKeeper()) << "doors are still there";
-    board->DestroyDoor();
-    EXPECT_EQ(board->block(3, 1), nullptr);
-    EXPECT_EQ(board->block(3, 2), nullptr);
-    EXPECT_TRUE(board->IsDestroyDoorKeeper());
-    board->DestroyDoorKeeper();
-    EXPECT_EQ(board->block(2, 1), nullptr);
-    EXPECT_FALSE(board->IsDoorKeeper());
+    EXPECT_TRUE(model.IsDoorKeeper());
+    EXPECT_FALSE(model.IsDestroyDoorKeeper()) << "doors are still there";
+    LumoBoardEnv e = env();
+    model.DestroyDoor(e);
+    EXPECT_FALSE(model.piece(3, 1));
+    EXPECT_FALSE(model.piece(3, 2));
+    EXPECT_TRUE(model.IsDestroyDoorKeeper());
+    model.DestroyDoorKeeper(e);
+    EXPECT_FALSE(model.piece(2, 1));
+    EXPECT_FALSE(model.IsDoorKeeper());
+    Present();
+    EXPECT_TRUE(Mirrors()) << "doors and keeper are off the screen too";
 }
 
 }  // namespace
@@ -396,15 +416,13 @@ using T = LumoBlock::E_TYPE;
 
 class BoardPlayTest : public test::BoardFixture {
 protected:
-    std::vector<LumoBlock*> Blocks(const std::vector<Vec2>& cells) {
-        std::vector<LumoBlock*> out;
-        for (Vec2 c : cells) out.push_back(board->block(static_cast<int>(c.x), static_cast<int>(c.y)));
-        return out;
-    }
-    std::vector<Vec2> Choose(const std::vector<Vec2>& cleared, int footCount) {
-        GAStar astar([&](int x, int y) { return std::find(cleared.begin(), cleared.end(), Vec2{float(x), float(y)}) != cleared.end(); });
-        return LumoFootsteps::Choose(*board, astar, board->CellOf(board->blockKnight()), LumoBlockManager::KeyPoint,
-                                     cleared, cleared, footCount);
+    // The footsteps chosen after the cells are cleared, aiming at the key.
+    std::vector<LumoPoint> Choose(const std::vector<LumoPoint>& cleared, int footCount) {
+        for (LumoPoint c : cleared) {
+            model.Clear(c.x, c.y);
+            model.ShowFootstep(c.x, c.y, true);
+        }
+        return LumoFootsteps::Choose(model, model.blockKnight(), model.KeyCell(), cleared, cleared, footCount);
     }
 };
 
@@ -413,30 +431,27 @@ const std::string kKnightBottomLeft =
 
 TEST_F(BoardPlayTest, SixFootstepsWithACountOfThreeFollowThePathTowardsTheKey) {
     Build(6, kKnightBottomLeft);
-    engine.Step(1.0 / 60);  // the board starts: the key's cell is known
-    const std::vector<Vec2> cleared = {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {4, 4}, {4, 3}};
-    EXPECT_EQ(Choose(cleared, 3), (std::vector<Vec2>{{1, 5}, {2, 5}, {3, 5}}));
+    const std::vector<LumoPoint> cleared = {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {4, 4}, {4, 3}};
+    EXPECT_EQ(Choose(cleared, 3), (std::vector<LumoPoint>{{1, 5}, {2, 5}, {3, 5}}));
     EXPECT_EQ(Choose(cleared, 9).size(), 6u) << "a larger count takes the whole road";
 }
 
 TEST_F(BoardPlayTest, AShortPathGrowsFromTheRoadsEndBelowLeftAboveRight) {
     Build(6, "6 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 3\n");
-    engine.Step(1.0 / 60);
     // The cleared block nearest to the key, (0, 4), is one step from the knight.
-    const std::vector<Vec2> cleared = {{0, 4}, {1, 4}, {2, 4}, {1, 5}, {2, 5}, {3, 5}};
-    EXPECT_EQ(Choose(cleared, 3), (std::vector<Vec2>{{0, 4}, {1, 4}, {1, 5}}));
+    const std::vector<LumoPoint> cleared = {{0, 4}, {1, 4}, {2, 4}, {1, 5}, {2, 5}, {3, 5}};
+    EXPECT_EQ(Choose(cleared, 3), (std::vector<LumoPoint>{{0, 4}, {1, 4}, {1, 5}}));
 }
 
 TEST_F(BoardPlayTest, TheAimIsTheKeyUntilItIsHeldThenTheGoal) {
-    LumoBlockManager::KeyPoint = Vec2{1, 1};
-    LumoBlockManager::ArrivePoint = Vec2{4, 4};
-    EXPECT_EQ(LumoFootsteps::Aim(false, false, false), (Vec2{1, 1}));
-    EXPECT_EQ(LumoFootsteps::Aim(true, false, false), (Vec2{4, 4}));
-    EXPECT_EQ(LumoFootsteps::Aim(true, false, true), (Vec2{1, 1})) << "a campfire board wants the torch first";
-    EXPECT_EQ(LumoFootsteps::Aim(true, true, true), (Vec2{4, 4}));
+    const LumoPoint key{1, 1}, goal{4, 4};
+    EXPECT_EQ(LumoFootsteps::Aim(false, false, false, key, goal), key);
+    EXPECT_EQ(LumoFootsteps::Aim(true, false, false, key, goal), goal);
+    EXPECT_EQ(LumoFootsteps::Aim(true, false, true, key, goal), key) << "a campfire board wants the torch first";
+    EXPECT_EQ(LumoFootsteps::Aim(true, true, true, key, goal), goal);
 }
 
-TEST_F(BoardPlayTest, ClearingABlockLeavesItsEffectsScoresItAndEmptiesItsCell) {
+TEST_F(BoardPlayTest, ClearingABlockLeavesItsEffectsAndEmptiesItsCell) {
     m_resources->Set("Prefabs_v2/Fx/Fx-Block-Object3", R"({"name": "Burst", "components": [{"type": "Sprite"}]})");
     for (int r = 1; r <= 4; ++r)
         m_resources->Set("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(r), R"({"name": "Land", "components": [{"type": "Sprite"}]})");
@@ -444,27 +459,23 @@ TEST_F(BoardPlayTest, ClearingABlockLeavesItsEffectsScoresItAndEmptiesItsCell) {
     m_resources->Set("Prefabs_v2/Fx/Fx-Block-Object11", R"({"name": "LogBurst"})");
     Build(6, kKnightBottomLeft, "CheckBlock 1 1 1 1\nLOG 2\nC_LOG 2\n");
     Paint({"", "", "3"});
-    std::vector<std::pair<int, LumoBlock::E_ITEM>> gains;
     std::vector<int> voices;
-    board->host.onBlockCleared = [&](int score, LumoBlock::E_ITEM item) { gains.emplace_back(score, item); };
     board->host.onBlockVoice = [&](int id) { voices.push_back(id); };
-    board->host.scoreRate = 2;
     LumoBlock* b = board->block(0, 2);
     const int depth = b->sprite()->depth();
     board->ClearBlock(b, 0);
     EXPECT_EQ(board->block(0, 2), nullptr);
     EXPECT_FALSE(b->gameObject()->activeSelf()) << "back in the pool";
-    EXPECT_EQ(gains, (std::vector<std::pair<int, LumoBlock::E_ITEM>>{{8 * 2, LumoBlock::E_ITEM::None}}));
     EXPECT_EQ(voices, (std::vector<int>{3}));
     GameObject* burst = engine.FindByName("Burst");
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->GetComponent<Sprite>()->depth(), depth + 2);
     EXPECT_EQ(engine.FindByName("Land")->GetComponent<Sprite>()->depth(), depth + 1);
-    // A log block scores as a log; the second block of a group says nothing.
+    // A log block bursts as a log; the second block of a group says nothing.
     LumoBlock* log = board->CreateBlock("Prefabs_v2/Block/Log", 1, 2);
     board->block(1, 2, log);
     board->ClearBlock(log, 1);
-    EXPECT_EQ(gains.back(), (std::pair<int, LumoBlock::E_ITEM>{40 * 2, LumoBlock::E_ITEM::Log}));
+    EXPECT_NE(engine.FindByName("LogBurst"), nullptr);
     EXPECT_EQ(voices.size(), 1u);
 }
 
@@ -474,35 +485,33 @@ TEST_F(BoardPlayTest, AColumnFallsAsOne) {
     Clear(1, 5);
     Clear(1, 4);
     Clear(1, 3);
-    board->SlotInit();
-    // Let the first pieces fall for a while, then compare speeds within the column.
-    for (int i = 0; i < 12; ++i) {
-        board->SlotCheck();
-        engine.Step(1.0 / 60);
+    ASSERT_GT(Drop(), 0);
+    // A piece made at the entry cell takes over the pace of the one that
+    // left it, so every new piece after the first starts with speed.
+    std::vector<int> created;
+    std::vector<float> paces;
+    for (const LumoStageEvent& e : events) {
+        if (e.kind == LumoStageEventKind::PieceCreated && e.at.x == 1) created.push_back(e.uid);
+        if (e.kind == LumoStageEventKind::PieceMoved && !created.empty() && e.uid == created.back() && e.at.y == -1)
+            paces.push_back(e.number);
     }
-    std::vector<float> speeds;
-    for (int y = 0; y < 6; ++y)
-        if (LumoSlot* s = board->slot(1, y); s && s->m_block && s->m_block->isMoving()) speeds.push_back(s->m_block->accSpeed());
-    ASSERT_GE(speeds.size(), 2u);
-    for (float v : speeds) EXPECT_GT(v, 0) << "every moving piece of the column has gathered speed";
+    ASSERT_EQ(paces.size(), 3u);
+    EXPECT_EQ(paces[0], 0) << "the first new piece follows a column at rest";
+    for (size_t i = 1; i < paces.size(); ++i) EXPECT_GT(paces[i], 0) << i;
+    Present();
+    EXPECT_TRUE(Mirrors());
 }
 
-TEST_F(BoardPlayTest, ChoosingAtTheMarkersDecidesWhoWalks) {
+TEST_F(BoardPlayTest, TheChoiceMarkersStandOnTheKnightAndThePartnerUntilTheChoice) {
     m_resources->Set("Prefabs_v2/Notification/Notification (Myturn)", R"({"name": "Myturn", "components": [{"type": "BoxCollider2D"}]})");
     Build(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 44 1\n");
-    for (bool knight : {true, false}) {
-        LumoBlockManager::KnightMove = LumoBlockManager::WizardMove = LumoBlockManager::SecletMove = true;
-        SelectMove::CreateMoveButton(*board);
-        ASSERT_TRUE(SelectMove::KnightButton && SelectMove::PartnerButton);
-        EXPECT_EQ(SelectMove::PartnerButton.get()->parent(), board->blockWizard()->gameObject());
-        GameObject* tapped = (knight ? SelectMove::KnightButton : SelectMove::PartnerButton).get();
-        ASSERT_TRUE(engine.input().InjectTapOn(tapped));
-        engine.Step(1.0 / 60);
-        EXPECT_FALSE(LumoBlockManager::SecletMove);
-        EXPECT_FALSE(LumoBlockManager::KnightMove);
-        EXPECT_EQ(LumoBlockManager::WizardMove, !knight) << "the wizard's flag stays when he was chosen";
-        EXPECT_FALSE(SelectMove::KnightButton || SelectMove::PartnerButton);
-    }
+    SelectMove::CreateMoveButton(*board);
+    ASSERT_TRUE(SelectMove::KnightButton && SelectMove::PartnerButton);
+    EXPECT_EQ(SelectMove::KnightButton.get()->parent(), board->blockKnight()->gameObject());
+    EXPECT_EQ(SelectMove::PartnerButton.get()->parent(), board->blockWizard()->gameObject());
+    EXPECT_NE(SelectMove::KnightButton.get()->GetComponent<SelectMove>(), nullptr) << "a tap on it chooses";
+    SelectMove::DestroyButtons();
+    EXPECT_FALSE(SelectMove::KnightButton || SelectMove::PartnerButton);
 }
 
 }  // namespace
@@ -513,14 +522,16 @@ namespace {
 
 TEST_F(BoardPlayTest, OnlyDestroyablePiecesCanBeStruckAndNoneWhileTheBossFlies) {
     Build(6, "9 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 3\n");
-    EXPECT_EQ(board->CheckDestroyBlock(0, 0), 1) << "monster 1";
-    EXPECT_EQ(board->CheckDestroyBlock(1, 0), -1) << "a colour block";
-    EXPECT_EQ(board->CheckDestroyBlock(0, 5), -1) << "the knight";
-    EXPECT_EQ(board->CheckDestroyBlock(9, 9), -1) << "off the board";
-    EXPECT_EQ(board->FindMonster(), board->block(0, 0));
-    EXPECT_TRUE(board->isSummon());
-    LumoBlockManager::BossFlying = true;
-    EXPECT_EQ(board->CheckDestroyBlock(0, 0), -1);
+    EXPECT_EQ(model.CheckDestroyBlock(0, 0, false), 1) << "monster 1";
+    EXPECT_EQ(model.CheckDestroyBlock(1, 0, false), -1) << "a colour block";
+    EXPECT_EQ(model.CheckDestroyBlock(0, 5, false), -1) << "the knight";
+    EXPECT_EQ(model.CheckDestroyBlock(9, 9, false), -1) << "off the board";
+    EXPECT_EQ(model.FindMonster(), (LumoPoint{0, 0}));
+    EXPECT_TRUE(model.isSummon());
+    EXPECT_EQ(model.CheckDestroyBlock(0, 0, true), -1) << "the boss flies";
+    const int attacks = model.piece(0, 0).attackTotal;
+    EXPECT_GE(attacks, LumoConfig::MONSTER_ATTACK_MIN);
+    EXPECT_LE(attacks, LumoConfig::MONSTER_ATTACK_MAX);
 }
 
 }  // namespace
@@ -534,10 +545,10 @@ TEST_F(BoardPlayTest, TheShakeMovesTheBoardAroundItsRestForAQuarterSecond) {
              "1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 3\n");
     board->gameObject()->localPosition(Vec3{10, 20, 0});
     engine.Step(1.0 / 60);  // the board starts and keeps its rest position
-    LumoBlockManager::ShakeCheck = true;
+    board->ShakeCheck = true;
     board->StartRoutine(board->ShakeItemEffect());
     int moved = 0, frames = 0;
-    while (LumoBlockManager::ShakeCheck && frames < 60) {
+    while (board->ShakeCheck && frames < 60) {
         const Vec3 p = board->gameObject()->localPosition();
         EXPECT_LE(Vec3::Distance(p, Vec3{10, 20, 0}), LumoBlockManager::ShakeAmount + 1e-4f);
         moved += p == Vec3{10, 20, 0} ? 0 : 1;
@@ -557,7 +568,9 @@ namespace {
 
 TEST_F(BoardPlayTest, ADisabledBoardGivesItsPiecesBackAndDropsItsFootsteps) {
     Build(6, "1 1 1 1 1 1\n1 1 19 1 1 1\n1 2 19 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n");
-    board->MakeBridge();  // the river under the bridge waits for the board's end
+    LumoBoardEnv e = env();
+    model.MakeBridge(e);  // the river under the bridge waits for the board's end
+    Present();
     std::vector<WeakRef<GameObject>> feet;
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 6; ++y) feet.push_back(board->goFootStep(x, y));
@@ -568,6 +581,48 @@ TEST_F(BoardPlayTest, ADisabledBoardGivesItsPiecesBackAndDropsItsFootsteps) {
     engine.Step(1.0 / 60);
     for (auto& f : feet) EXPECT_FALSE(f) << "footsteps are destroyed";
     EXPECT_GT(GPoolManager::Inst().pool("Prefabs_v2/Block/River")->freeCount(), 1u) << "both river pieces";
+    EXPECT_EQ(GPoolManager::Inst().pool("Prefabs_v2/Block/Bridge")->freeCount(), 1u) << "and the bridge";
+}
+
+// A piece struck by a booster or a boss leaves its breaking effects when it
+// goes back to the pool; only the booster strikes end with that piece.
+TEST_F(BoardPlayTest, APieceGoingBackDuringAStrikeLeavesItsBreakingEffects) {
+    m_resources->Set("Prefabs_v2/Fx/Fx-Block-Object3",
+                     R"({"name": "Object", "children": [{"name": "S", "components": [{"type": "Sprite"}]}]})");
+    for (int i = 1; i <= 4; ++i)
+        m_resources->Set("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(i), R"({"name": "Land", "components": [{"type": "Sprite"}]})");
+    using Strike = LumoBlockManager::S_Strike;
+    struct Case {
+        const char* what;
+        Strike flags;
+    };
+    const Case cases[] = {{"hammer", {true, false, false, false}},
+                          {"sword", {false, true, false, false}},
+                          {"boss move", {false, false, true, false}},
+                          {"summon state", {false, false, false, true}},
+                          {"no strike", {false, false, false, false}}};
+    for (const Case& c : cases) {
+        Build(6, kKnightBottomLeft);
+        Paint({"", "", "3"});
+        LumoBlock* b = board->block(0, 2);
+        const int depth = b->sprite()->depth();
+        const Vec3 at = b->gameObject()->localPosition();
+        board->strike = c.flags;
+        board->Remove(b->uid());
+        const bool strike = c.flags.HammerProc || c.flags.SwordProc || c.flags.BossMove || c.flags.UseItemSummon;
+        EXPECT_FALSE(board->strike.HammerProc || board->strike.SwordProc) << c.what;
+        EXPECT_EQ(board->strike.BossMove, c.flags.BossMove) << c.what << ": only the booster flags clear";
+        EXPECT_FALSE(b->gameObject()->activeSelf()) << c.what;
+        GameObject* parent = b->gameObject()->parent();
+        GameObject* object = parent->Find("Object");
+        GameObject* land = parent->Find("Land");
+        EXPECT_EQ(object != nullptr, strike) << c.what;
+        EXPECT_EQ(land != nullptr, strike) << c.what;
+        if (!object || !land) continue;
+        EXPECT_EQ(object->localPosition(), at) << c.what;
+        EXPECT_EQ(object->Find("S")->GetComponent<Sprite>()->depth(), depth + 2) << c.what;
+        EXPECT_EQ(land->GetComponent<Sprite>()->depth(), depth + 1) << c.what;
+    }
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(LumoBlockTest, LandsWithABounceOnlyAfterAMovementAndOnlyOnce) {
 
 TEST_F(LumoBlockTest, APieceEnteringItsColumnIsClippedUntilInside) {
     LumoBlock* b = Piece(8, LumoBlock::E_TYPE::Normal, Vec3{37, -37 + 37, 0});  // half a cell above row 0
-    board->m_nBeginY[0] = 0;
+    ASSERT_EQ(board->beginY()[0], 0);
     b->vTarget(board->GetSel2Pos(0, 0));
     EXPECT_NEAR(b->sprite()->fillAmount(), 0.5f, 1e-4);
     EXPECT_EQ(b->sprite()->fillDirection(), FillDirection::Vertical);
@@ -135,14 +135,18 @@ TEST_F(LumoBlockTest, KindsGetTheirFlagsAndThePoolResetsThePiece) {
         EXPECT_EQ(b->isFixed(), c.fixed) << static_cast<int>(c.type);
         EXPECT_EQ(b->isDestroy(), c.destroyable) << static_cast<int>(c.type);
         EXPECT_EQ(b->eState(), LumoBlock::E_STATE::Show);
-        if (c.type == LumoBlock::E_TYPE::Monster) {
-            EXPECT_GE(b->m_nAttackTotal, 4);
-            EXPECT_LE(b->m_nAttackTotal, 7);
-        }
+        // The rules' piece of that kind agrees.
+        LumoPiece rules;
+        rules.type = c.type;
+        for (LumoPieceRes r = 0; r < LumoPieces::kCount; ++r)
+            if (LumoPieces::Valid(r) && LumoPieces::Make(r).type == c.type) rules = LumoPieces::Make(r);
+        EXPECT_EQ(rules.fixed, c.fixed) << static_cast<int>(c.type);
+        EXPECT_EQ(rules.destroy, c.destroyable) << static_cast<int>(c.type);
+        b->uid(12);
         b->vTarget(Vec3{37, -111, 0});
         b->gameObject()->SetActive(false);
         EXPECT_FALSE(b->isFixed());
-        EXPECT_EQ(b->m_nAttackTotal, 0);
+        EXPECT_EQ(b->uid(), 0) << "a pooled piece belongs to no stage";
         EXPECT_EQ(b->ptSel(), (Vec2{0, 0}));
         EXPECT_TRUE(b->isMoving()) << "the target is far away, so any new target counts";
     }

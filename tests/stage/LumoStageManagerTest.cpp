@@ -9,6 +9,7 @@
 #include "profile/LumoUserManager.h"
 #include "screens/ScreenComponents.h"
 #include "stage/LumoMapEditor.h"
+#include "stage/LumoStagePlay.h"
 
 namespace lumo {
 namespace {
@@ -46,8 +47,7 @@ protected:
         GameObject* target = foot && foot->activeSelf() ? foot : board->block(x, y)->gameObject();
         ASSERT_TRUE(runner.TapOn(target));
         runner.Step(2);  // the tap reaches the piece at the start of the next frame
-        runner.RunUntil([&] { return stage->state() == S::Idle || stage->state() == S::WaitSelectMove ||
-                                     stage->isFinished(); }, 3000);
+        runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 3000);
         runner.Step(2);
     }
     void Paint(std::vector<std::string> rows) {
@@ -57,13 +57,8 @@ protected:
                 const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
                 const bool item = c == 'L' || c == 'C';
                 if (!item && (c < '1' || c > '9')) continue;
-                LumoBlock* old = board->block(x, y);
-                board->block(x, y, nullptr);
-                GPoolManager::Inst().Delete(old->gameObject());
-                LumoBlock* b = item ? board->CreateBlock(c == 'L' ? "Prefabs_v2/Block/Log" : "Prefabs_v2/Block/Coin", x, y)
-                                    : board->CreateBlock(c - '0', x, y);
-                board->block(x, y, b);
-                b->vTarget(b->gameObject()->localPosition());
+                using Code = LumoMapData::E_BLOCK_TYPE;
+                stage->Place(x, y, item ? LumoPieces::OfCode(c == 'L' ? Code::Log : Code::Coin) : LumoPieces::Colour(c - '0'));
             }
     }
 
@@ -150,7 +145,7 @@ TEST_F(StageTest, AGroupOfTwoTouchingTheKnightShowsBothFootstepsAndTheKnightWalk
     LumoBlock* knight = board->blockKnight();
     Tap(1, 4);
     EXPECT_EQ(stage->state(), S::Idle);
-    EXPECT_EQ(board->CellOf(knight), (Vec2{1, 4}));
+    EXPECT_EQ(board->CellOf(knight), (LumoPoint{1, 4}));
     EXPECT_EQ(board->block(1, 4), knight);
     EXPECT_EQ(board->block(0, 5)->type(), LumoBlock::E_TYPE::Normal) << "his old cell was refilled by the drop";
     EXPECT_EQ(stage->moves(), 19);
@@ -208,7 +203,7 @@ TEST_F(StageTest, ARecolouringThatCanChangeNothingDoesNotLoop) {
     // recolouring it can never make a pair, so the check step goes on.
     Play("1 4 4 4 4 4\n4 4 4 4 4 4\n4 4 4 4 4 4\n4 4 4 4 4 4\n4 4 4 4 4 3\n2 4 4 4 4 4\n");
     EXPECT_EQ(stage->state(), S::Idle);
-    EXPECT_EQ(board->GetNormalBlockCount(), 1);
+    EXPECT_EQ(stage->model().board().GetNormalBlockCount(), 1);
 }
 
 TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
@@ -245,7 +240,7 @@ TEST(StageStars, AStarForEachThresholdTheScoreExceeds) {
 TEST_F(StageTest, SixClearedBlocksWithACountOfThreeLeaveThreeFootstepsTowardsTheKey) {
     Play(kRows);
     Paint({"121212", "21.121", "121212", "212121", "121213", ".33333"});
-    stage->playerFootCount = 3;
+    ASSERT_EQ(stage->playerFootCount(), 3) << "a fresh profile's footstep count";
     Tap(1, 5);
     ASSERT_EQ(stage->state(), S::WaitSelectMove);
     EXPECT_EQ(stage->ShownFootsteps(), (std::vector<Vec2>{{1, 5}, {2, 5}, {3, 5}}));
@@ -315,7 +310,7 @@ TEST_F(StageTest, AStageTakesAHeartAndAWinGivesItBackWithTheScoreKept) {
     m_IsRunToPlayer = false;
     Play(kGoalRows, 5);
     EXPECT_EQ(user.heart(), 2) << "starting costs a heart";
-    EXPECT_EQ(stage->playerFootCount, 4) << "the profile's footstep count";
+    EXPECT_EQ(stage->playerFootCount(), 4) << "the profile's footstep count";
     ASSERT_TRUE(runner.RunUntil([&] { return stage->isFinished(); }, 3000));
     EXPECT_EQ(user.heart(), 3) << "the win gives it back";
     EXPECT_EQ(user.GetScore(900, false), stage->score());
@@ -391,14 +386,14 @@ TEST_F(StageTest, ARiverAsksForLogsThenIsBridgedOnceEnoughAreCollected) {
     Listen();
     Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 19 1 1 1 1\n", 20, "C_LOG 2\nLOG 2\n");
     EXPECT_NE(Notification("Log"), nullptr) << "the river beside him asks for logs";
-    EXPECT_FALSE(board->isBridge());
+    EXPECT_FALSE(stage->model().board().isBridge());
     runner.RunSeconds(2);
     Paint({"LL1212", "21.121", "121212", "212121", "121212", "..1212"});
     LumoBlock* knight = board->blockKnight();
     Tap(0, 0);
     EXPECT_GE(stage->GetItemCount(LumoBlock::E_ITEM::Log), 2);
-    EXPECT_TRUE(board->isBridge());
-    EXPECT_EQ(board->CellOf(knight), (Vec2{1, 5})) << "he steps onto the bridge";
+    EXPECT_TRUE(stage->model().board().isBridge());
+    EXPECT_EQ(board->CellOf(knight), (LumoPoint{1, 5})) << "he steps onto the bridge";
     EXPECT_EQ(stage->moves(), 19) << "one tap, one move, however many drops followed";
     EXPECT_EQ(stage->state(), S::Idle);
     EXPECT_EQ(calls.quests, (Reports{{Q::Bridge, 1, 900}}));
@@ -446,13 +441,24 @@ TEST(StageScene, RetryLoadsTheSceneAgainOnTheSameStage) {
     }, 6000));
     const int allowance = stage->moves();
     WeakRef<GameObject> firstBoard = stage->blockManager()->gameObject();
-    stage->moves(1);
+    // Play until a move is spent.
+    for (int turn = 0; turn < 10 && stage->moves() == allowance; ++turn) {
+        const auto cell = LumoBotTap(stage->model());
+        ASSERT_TRUE(cell.has_value());
+        LumoBlockManager* b = stage->blockManager();
+        GameObject* foot = b->goFootStep(cell->x, cell->y);
+        ASSERT_TRUE(runner.TapOn(foot && foot->activeSelf() ? foot : b->block(cell->x, cell->y)->gameObject()));
+        runner.Step(2);
+        ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 3000));
+    }
+    ASSERT_LT(stage->moves(), allowance);
     GameObject* status = nullptr;
     for (GameObject* go : runner.engine().roots())
         if (go->GetComponent<LumoStageStatus>()) status = go;
     ASSERT_NE(status, nullptr);
     ASSERT_TRUE(status->SendHook("Retry"));
-    ASSERT_TRUE(runner.RunUntil([&] { return stage->blockManager() && stage->state() == S::Idle; }, 6000));
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->blockManager() && stage->state() == S::Idle; }, 6000))
+        << (stage->blockManager() ? "board" : "no board") << " " << LumoStageManager::StateName(stage->state()) << " " << log.text();
     EXPECT_FALSE(firstBoard) << "the old board went with the old scene";
     EXPECT_EQ(stage->stageID(), 2);
     EXPECT_EQ(stage->moves(), allowance);
