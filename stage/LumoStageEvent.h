@@ -58,7 +58,8 @@ enum class LumoStageEventKind : int {
 
 enum class LumoSoundKind : int { Sfx = 0, VoiceSet, Voice, MusicOnce, Ambience };
 enum class LumoGuide : int {
-    ShowBlockDrogGuide = 0, ShowCreateFoot, ShowFoot, WizardAttackGuide, KeyBelongToKnight, ShowLackMoveGuide, DeleteGuide
+    ShowBlockDrogGuide = 0, ShowCreateFoot, ShowFoot, WizardAttackGuide, KeyBelongToKnight, ShowLackMoveGuide, DeleteGuide,
+    MoveSelectOverlap
 };
 // The stage's notifications (the controller's `notify` values).
 enum class LumoStageNotify : int { Success = 0, Coin, Key, Log, DoorPass, AllBlockRefresh, TorchLight, Total };

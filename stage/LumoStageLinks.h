@@ -34,6 +34,7 @@ struct LumoStageLinks {
     std::function<void()> KeyBelongToKnight;   // a key beside the partner
     std::function<void()> ShowLackMoveGuide;   // five moves or fewer left
     std::function<void()> DeleteGuide;         // closes an open guide
+    std::function<void()> MoveSelectOverlap;   // explains the choice of who walks
 
     // Quests and missions: (kind, amount, target).
     std::function<void(LumoCSVQuest::E_TYPE, int, int)> UpdateQuest;

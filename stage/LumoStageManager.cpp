@@ -386,6 +386,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                     case LumoGuide::KeyBelongToKnight: Call(links.KeyBelongToKnight); break;
                     case LumoGuide::ShowLackMoveGuide: Call(links.ShowLackMoveGuide); break;
                     case LumoGuide::DeleteGuide: Call(links.DeleteGuide); break;
+                    case LumoGuide::MoveSelectOverlap: Call(links.MoveSelectOverlap); break;
                 }
                 break;
             case K::Report:

@@ -379,6 +379,7 @@ void LumoStageModel::OnDeleteBlockState() {
         d.roadCells.push_back(c);
     }
     if (d.enabled && m_move.SecletMove) {
+        Guide(LumoGuide::MoveSelectOverlap);
         Emit(K::MoveChoice);
         Sound(LumoSoundKind::Voice, "Knight/VOICE knight(fighting)-4");
         m_IsChoosing = true;

@@ -9,11 +9,8 @@ namespace lumo {
 
 WeakRef<GameObject> SelectMove::KnightButton;
 WeakRef<GameObject> SelectMove::PartnerButton;
-std::function<void()> SelectMove::onShowChoice;
-std::function<void()> SelectMove::onChosen;
 
 void SelectMove::CreateMoveButton(LumoBlockManager& board) {
-    if (onShowChoice) onShowChoice();
     auto marker = [&](LumoBlock* on) -> GameObject* {
         if (!on) return nullptr;
         GameObject* go = on->gameObject()->engine().Instantiate("Prefabs_v2/Notification/Notification (Myturn)", on->gameObject());
@@ -37,7 +34,6 @@ void SelectMove::ChooseOne() {
 }
 
 void SelectMove::DestroyButtons() {
-    if (onChosen) onChosen();
     for (auto* button : {&KnightButton, &PartnerButton}) {
         if (GameObject* go = button->get()) go->engine().Destroy(go);
         button->reset();

@@ -1,8 +1,6 @@
 #pragma once
 // The two "my turn" markers shown over the knight and his partner when a
 // clear touched both: a tap on either tells the stage who walks.
-#include <functional>
-
 #include "platform/SceneObject.h"
 
 namespace lumo {
@@ -21,9 +19,6 @@ public:
     static void DestroyButtons();
 
     static WeakRef<GameObject> KnightButton, PartnerButton;
-    // The explaining guide, from the guide system.
-    static std::function<void()> onShowChoice;
-    static std::function<void()> onChosen;
 };
 
 }  // namespace lumo

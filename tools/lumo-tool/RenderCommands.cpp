@@ -33,7 +33,7 @@ constexpr float kCell = kWidth / kColumns;
 constexpr float kArtBox = 70;       // the largest side a picture is shown at
 constexpr float kRowHeight = 118;
 constexpr float kHeading = 56;
-constexpr float kFieldCell = 74;
+constexpr float kFieldCell = LumoConfig::BLOCK_WIDTH;  // a board cell
 
 struct Art {
     std::string name;  // "Block/Block-1"
