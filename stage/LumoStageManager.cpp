@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
+#include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "profile/LumoStageProgress.h"
 #include "stage/LumoConfig.h"
@@ -333,6 +334,19 @@ Routine LumoStageManager::OnFailureState() {
 
 // ------------------------------------------------------------- presenting
 
+Routine LumoStageManager::WaitWhile(std::function<bool()> showing, const char* what) {
+    double waited = 0;
+    while (showing()) {
+        if (waited >= kLongestWait) {
+            Log::Error(std::string("stage: ") + what + " did not end within " + std::to_string(static_cast<int>(kLongestWait)) +
+                       " s; the turn goes on");
+            co_return;
+        }
+        co_await NextFrame();
+        waited += Time::deltaTime();
+    }
+}
+
 void LumoStageManager::PresentNow(std::vector<LumoStageEvent> events) { StartRoutine(Present(std::move(events))); }
 
 Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
@@ -342,7 +356,8 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
     bool levelClearPending = false;
     auto waitLevelClear = [&]() -> Routine {
         // An effect removed before its end hook must not hold the stage for ever.
-        while ((m_scene.IsWait && m_scene.levelClearEffect) || Call(links.QuestPopupsQueued)) co_await NextFrame();
+        co_await WaitWhile([this] { return m_scene.IsWait && m_scene.levelClearEffect; }, "the level-clear effect");
+        while (Call(links.QuestPopupsQueued)) co_await NextFrame();
         m_scene.IsWait = false;
         if (GameObject* go = m_scene.levelClearEffect.get()) engine.Destroy(go);
     };
@@ -395,7 +410,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 break;
             case K::Notify: notify(static_cast<E_NOTIFY>(e.value)); break;
             case K::WaitNotification:
-                while (m_scene.disappear) co_await NextFrame();
+                co_await WaitWhile([this] { return static_cast<bool>(m_scene.disappear); }, "a notification");
                 break;
             case K::PieceNotify:
                 if (piece) {
@@ -464,12 +479,13 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                     b->notify(static_cast<int>(k) == r ? LumoPieceNotify::TooMany : LumoPieceNotify::FX_OverBlock);
                     b->eState(LumoPieceState::Arrive);
                 }
-                for (;;) {
-                    bool showing = false;
-                    for (LumoBlock* b : m_scene.listOverMatch) showing = showing || b->disappear();
-                    if (!showing) break;
-                    co_await NextFrame();
-                }
+                co_await WaitWhile(
+                    [this] {
+                        bool showing = false;
+                        for (LumoBlock* b : m_scene.listOverMatch) showing = showing || b->disappear();
+                        return showing;
+                    },
+                    "an over-match notification");
                 m_scene.listOverMatch.clear();
                 break;
             }
@@ -484,7 +500,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 if (m_springPosition) {
                     m_springPosition->SpringTo(Vec3{-LumoConfig::BLOCK_LINKED_GAP * static_cast<float>(e.value), 0, 0},
                                                m_springPosition->m_fStrength);
-                    while (m_springPosition->isActiveAndEnabled()) co_await NextFrame();
+                    co_await WaitWhile([this] { return m_springPosition->isActiveAndEnabled(); }, "the slide to the next board");
                 }
                 if (previous) previous->gameObject()->SetActive(false);
                 break;

@@ -150,6 +150,11 @@ private:
     // Taps the player made since the last frame, taken by the waiting state.
     Routine TakeTaps();
     void PresentNow(std::vector<LumoStageEvent> events);
+    // Waits frame by frame while `showing` holds, but never longer than
+    // kLongestWait: an effect whose end hook never comes (a broken template)
+    // must not hold the turn for ever. Says so in the log when it gives up.
+    Routine WaitWhile(std::function<bool()> showing, const char* what);
+    static constexpr double kLongestWait = 10.0;
     void FinishWonStage();
     void ShowLevelClear();
     GameObject* goRoot();

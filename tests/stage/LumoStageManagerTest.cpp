@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/Headless.h"
+#include "platform/Platform.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -10,6 +14,7 @@
 #include "screens/ScreenComponents.h"
 #include "stage/LumoMapEditor.h"
 #include "stage/LumoStagePlay.h"
+#include "tests/TestSupport.h"
 
 namespace lumo {
 namespace {
@@ -418,6 +423,50 @@ TEST_F(StageTest, ADoorKeeperAsksForCoinsThenOpensTheDoorsAndLeaves) {
     EXPECT_EQ(std::count(calls.sounds.begin(), calls.sounds.end(), "voice set doorOK"), 1);
     EXPECT_EQ(calls.quests, (Reports{{Q::DoorKeeper, 1, 900}}));
     EXPECT_EQ(stage->moves(), 19);
+}
+
+const char* kDoorRows = "1 1 1 22 1 1\n1 1 1 22 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 20 1 1 1 1\n";
+
+// The rules open the doors at once; the screen keeps them until the
+// DoorPass notification has gone, then plays the rest of the turn.
+TEST_F(StageTest, TheScreenWaitsForTheNotificationBeforeTheDoorsGo) {
+    Play(kDoorRows, 20, "C_COIN 2\nCOIN 2\n");
+    runner.RunSeconds(2);
+    Paint({"CC1.12", "21..21", "121212", "212121", "121212", "..1212"});
+    ASSERT_TRUE(runner.TapOn(board->block(0, 0)->gameObject()));
+    ASSERT_TRUE(runner.RunUntil([&] { return Notification("DoorPass") != nullptr; }, 600));
+    int doorsInTheRules = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) doorsInTheRules += stage->model().board().piece(x, y).type == LumoBlock::E_TYPE::Door;
+    EXPECT_EQ(doorsInTheRules, 0) << "the rules are a step ahead";
+    ASSERT_NE(board->block(3, 0), nullptr);
+    EXPECT_EQ(board->block(3, 0)->type(), LumoBlock::E_TYPE::Door) << "still shown while the notification plays";
+    ASSERT_TRUE(runner.RunUntil([&] { return Notification("DoorPass") == nullptr; }, 600));
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 600));
+    EXPECT_NE(board->block(3, 0)->type(), LumoBlock::E_TYPE::Door);
+}
+
+// A notification whose end hook never comes (a broken template) holds the
+// turn only for a while, and the log says so.
+TEST_F(StageTest, ANotificationThatNeverEndsHoldsTheTurnOnlyForAWhile) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Prefabs_v2/Notification");
+    std::ofstream(dir.path() / "Prefabs_v2/Notification/Notification (DoorPass).json") << R"json({"name": "Notification (DoorPass)"})json";
+    std::string error;
+    ASSERT_TRUE(Platform::UseResourceOverlay(dir.path(), error)) << error;
+    struct Restore {
+        ~Restore() { Platform::SetResources(nullptr); }
+    } restore;
+    Play(kDoorRows, 20, "C_COIN 2\nCOIN 2\n");
+    runner.RunSeconds(2);
+    Paint({"CC1.12", "21..21", "121212", "212121", "121212", "..1212"});
+    ASSERT_TRUE(runner.TapOn(board->block(0, 0)->gameObject()));
+    runner.RunSeconds(5);
+    EXPECT_FALSE(stage->WaitsForPlayer()) << "the turn waits for the notification a while";
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 60 * 15));
+    EXPECT_NE(Notification("DoorPass"), nullptr) << "it never went";
+    EXPECT_EQ(stage->moves(), 19);
+    EXPECT_NE(log.text().find("a notification did not end within 10 s"), std::string::npos) << log.text();
 }
 
 }  // namespace
