@@ -164,7 +164,7 @@ void LumoStageManager::Retry() {
 void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
     // Only a lost stage continues; its routine may still be on its way to
     // the fail screen, and two state routines must never run at once.
-    if (!m_model.ContinueGame(HP, nMove, nHP)) return;
+    if (m_scene.running != E_STATE::Failure || !m_model.ContinueGame(HP, nMove, nHP)) return;
     StopAllRoutines();
     m_scene.IsFinished = false;
     PresentNow(m_model.TakeEvents());
