@@ -23,7 +23,7 @@ PACKAGES=(
 # Only the fuzz targets need these.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
-FUZZ_TARGETS=(MapText Csv Template StoreFile ProfileValues)
+FUZZ_TARGETS=(MapText Csv Template StoreFile ProfileValues StagePlay)
 
 # install_packages [PACKAGE...]: the given packages (default: PACKAGES).
 install_packages() {
