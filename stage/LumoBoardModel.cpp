@@ -21,7 +21,9 @@ LumoMapRules LumoMapRules::From(LumoMapData& map) {
     LumoMapRules r;
     r.width = map.width();
     r.height = map.height();
-    r.useBlock = map.m_listUseBlock;
+    // Only the ten colours have pieces; the map check names any other.
+    for (int colour : map.m_listUseBlock)
+        if (colour >= 0 && colour < 10) r.useBlock.push_back(colour);
     r.createBlock = map.m_IsCreateBlock;
     r.limitMove.set(map.limitMove());
     r.completeLog.set(map.completeLog());

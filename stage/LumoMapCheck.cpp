@@ -12,6 +12,8 @@ namespace lumo {
 namespace {
 
 using E = LumoMapData::E_BLOCK_TYPE;
+// The colour blocks a map may use (Block-1 .. Block-10).
+constexpr int kColours = 10;
 
 bool IsGoal(E code) {
     switch (code) {
@@ -138,6 +140,12 @@ std::vector<LumoMapProblem> LumoMapCheck::CheckPlayable(LumoMapData& map) {
     if (goals == 0) problems.push_back({firstRowLine, "no goal (princess, checkpoint, rescuer, king, merchant, "
                                                       "campfire or boss)"});
     if (map.m_listUseBlock.empty()) problems.push_back({1, "no colour is set in CheckBlock"});
+    for (int colour : map.m_listUseBlock)
+        if (colour >= kColours) {
+            problems.push_back({1, "CheckBlock sets colour " + std::to_string(colour + 1) + "; there are " +
+                                       std::to_string(kColours) + " colours"});
+            break;
+        }
     if (map.limitMove() < 1) problems.push_back({1, "LMT must allow at least one move"});
     if (map.maxScore() < 1) problems.push_back({1, "MaxScore must be at least 1"});
     if (midBoss) CheckPointSets(map, "MBossPoint", "mid-boss", midBossLine, problems);

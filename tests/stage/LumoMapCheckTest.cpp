@@ -38,6 +38,8 @@ TEST(LumoMapCheck, ReportsWhatThePlayNeeds) {
         {test::SmallMap(6, "2 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 51\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n"),
          {"8: second goal (King) at (5, 2); a map has exactly one"}},
         {"Size 6\nLMT 20\nMaxScore 100\nScore 1 2 3\n2 1 1 1 1 3\n" + kRest, {"1: no colour is set in CheckBlock"}},
+        {"Size 6\nCheckBlock 1 0 0 0 0 0 0 0 0 0 0 1\nLMT 20\nMaxScore 100\nScore 1 2 3\n2 1 1 1 1 3\n" + kRest,
+         {"1: CheckBlock sets colour 12; there are 10 colours"}},
         {"Size 6\nCheckBlock 1\nMaxScore 100\nScore 1 2 3\n2 1 1 1 1 3\n" + kRest,
          {"1: LMT must allow at least one move"}},
         {"Size 6\nCheckBlock 1\nLMT 3\nScore 1 2 3\n2 1 1 1 1 3\n" + kRest, {"1: MaxScore must be at least 1"}},
