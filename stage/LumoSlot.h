@@ -20,7 +20,10 @@ public:
     int m_nX = 0, m_nY = 0;
     int m_nParentX = 0, m_nParentY = -1;    // straight above
     int m_nParentCX = -1, m_nParentCY = -1;  // the diagonal source, or (-1, -1)
-    int m_nRealParentX = 0, m_nRealParentY = 0;
+    // The cell its last piece came from, (-1, -1) before the first: a
+    // default of (0, 0) made every slot the top-left cell's child, so pieces
+    // created there did not keep their column's pace.
+    int m_nRealParentX = -1, m_nRealParentY = -1;
     LumoPiece m_block;          // the piece held or being received (uid 0: none)
     float m_fRemaining = 0;     // the distance the piece still travels to this cell
     float m_fAccSpeed = 0;      // the piece's gain in speed so far

@@ -1,0 +1,943 @@
+// The stage's rules on the model alone: no engine, no templates. Boards are
+// drawn as rows of characters, one a cell.
+#include "stage/LumoStageModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "stage/LumoConfig.h"
+#include "stage/LumoFootsteps.h"
+#include "stage/LumoStagePlay.h"
+#include "tests/stage/MapTexts.h"
+
+namespace lumo {
+namespace {
+
+using Code = LumoMapData::E_BLOCK_TYPE;
+using S = LumoStageState;
+using K = LumoStageEventKind;
+using T = LumoPieceType;
+using Cells = std::vector<LumoPoint>;
+using Events = std::vector<LumoStageEvent>;
+
+// A board drawn as square rows, one character a cell:
+//   1-9 a block of that colour (on the first board of a stage; a random
+//   block on the others)   ? a random block   . an empty cell
+//   K knight   P princess   W wizard   k key   R rock   ~ river
+//   G door keeper   D door   L log   C coin
+// The refill draws colours 1 to 3 unless `colours` says otherwise; every
+// column creates unless `lines` holds a CreateBlock line.
+struct Board {
+    Board(std::vector<std::string> rows, int moves = 20, std::string lines = "", std::string colours = "1 1 1")
+        : rows(std::move(rows)), moves(moves), lines(std::move(lines)), colours(std::move(colours)) {}
+    std::vector<std::string> rows;
+    int moves;
+    std::string lines;    // more map lines: "C_LOG 2\nLOG 2\n", ...
+    std::string colours;  // the CheckBlock line
+};
+
+Code CodeOf(char c) {
+    if (c == '?' || (c >= '1' && c <= '9')) return Code::Block;  // digits are painted after the load
+    switch (c) {
+        case '.': return Code::Empty;
+        case 'K': return Code::Knight;
+        case 'P': return Code::Princess;
+        case 'W': return Code::Wizard;
+        case 'k': return Code::Key;
+        case 'R': return Code::Rock;
+        case '~': return Code::River;
+        case 'G': return Code::DoorKeeper;
+        case 'D': return Code::Door;
+        case 'L': return Code::Log;
+        case 'C': return Code::Coin;
+        default: ADD_FAILURE() << "no cell is drawn as '" << c << "'"; return Code::Empty;
+    }
+}
+
+std::string MapText(const Board& b) {
+    const size_t n = b.rows.size();
+    std::string text = "Size " + std::to_string(n) + "\nCheckBlock " + b.colours + "\n";
+    if (b.lines.find("CreateBlock") == std::string::npos) text += "CreateBlock 1 1 1 1 1 1 1 1 1 1\n";
+    text += "LMT " + std::to_string(b.moves) + "\nMaxScore 1000\nScore 30 60 90\n" + b.lines;
+    for (const std::string& row : b.rows) {
+        EXPECT_EQ(row.size(), n) << "rows are square: " << row;
+        for (char c : row) text += std::to_string(static_cast<int>(CodeOf(c))) + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+bool MapOf(const Board& b, LumoMapData& map) {
+    LumoMapError error;
+    const bool loaded = map.Load(MapText(b), true, &error);
+    EXPECT_TRUE(loaded) << error.ToString();
+    return loaded;
+}
+
+std::vector<LumoStageEvent> Of(const Events& events, K kind) {
+    std::vector<LumoStageEvent> out;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(out), [&](const LumoStageEvent& e) { return e.kind == kind; });
+    return out;
+}
+
+Cells CellsOf(const Events& events, K kind) {
+    Cells out;
+    for (const LumoStageEvent& e : Of(events, kind)) out.push_back(e.at);
+    return out;
+}
+
+int Count(const Events& events, K kind) { return static_cast<int>(Of(events, kind).size()); }
+
+int IndexOf(const Events& events, K kind) {
+    auto it = std::find_if(events.begin(), events.end(), [&](const LumoStageEvent& e) { return e.kind == kind; });
+    return it == events.end() ? -1 : static_cast<int>(it - events.begin());
+}
+
+bool Has(const Events& events, K kind, int value) {
+    return std::any_of(events.begin(), events.end(), [&](const LumoStageEvent& e) { return e.kind == kind && e.value == value; });
+}
+
+std::set<std::pair<int, int>> SetOf(const Cells& cells) {
+    std::set<std::pair<int, int>> out;
+    for (LumoPoint c : cells) out.insert({c.x, c.y});
+    return out;
+}
+
+class StageModelTest : public ::testing::Test {
+protected:
+    // Loads a stage of these boards (played in order), paints the colours of
+    // the first and, unless told otherwise, runs the first check step.
+    bool Load(const std::vector<Board>& boards, LumoStageModel::Setup setup = {}, bool run = true) {
+        std::vector<LumoMapData> maps(boards.size());
+        for (size_t i = 0; i < boards.size(); ++i)
+            if (!MapOf(boards[i], maps[i])) return false;
+        if (!model.Load(setup, maps)) return false;
+        const std::vector<std::string>& rows = boards.front().rows;
+        for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+            for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x)
+                if (const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)]; c >= '1' && c <= '9')
+                    model.Place(x, y, LumoPieces::Colour(c - '0'));
+        if (run) model.RunToWait();
+        return !run || model.WaitsForPlayer();
+    }
+    // Taps a cell and plays on until the stage waits: the events since the last call.
+    Events Play(int x, int y) {
+        model.TakeEvents();
+        model.Tap(x, y);
+        model.RunToWait();
+        return model.TakeEvents();
+    }
+    const LumoPiece& At(int x, int y) const { return model.board().piece(x, y); }
+    // The uids of a column, top to bottom.
+    std::vector<int> Column(int x) const {
+        std::vector<int> out;
+        for (int y = 0; y < model.board().height(); ++y) out.push_back(At(x, y).uid);
+        return out;
+    }
+
+    LumoStageModel model;
+};
+
+// ------------------------------------------------------------------ groups
+
+// Colour 5 makes a group of five; colour 4 a pair at the right edge.
+const std::vector<std::string> kGroups = {"2.2121", "155512", "215521", "121R12", "212124", "K21214"};
+
+TEST_F(StageModelTest, AGroupIsTheTappedBlockThenLeftRightUpDownDepthFirst) {
+    struct Case {
+        const char* name;
+        LumoPoint tap;
+        Cells group;
+    };
+    const Case cases[] = {
+        {"from the group's top-left", {2, 1}, {{2, 1}, {1, 1}, {3, 1}, {3, 2}, {2, 2}}},
+        {"from its bottom-left", {2, 2}, {{2, 2}, {3, 2}, {3, 1}, {2, 1}, {1, 1}}},
+        {"a pair is enough, up before down", {5, 5}, {{5, 5}, {5, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{kGroups}}));
+        model.TakeEvents();
+        ASSERT_TRUE(model.Tap(c.tap.x, c.tap.y));
+        EXPECT_EQ(model.state(), S::DeleteBlock);
+        model.Step();
+        const auto cleared = Of(model.events(), K::BlockCleared);
+        EXPECT_EQ(CellsOf(cleared, K::BlockCleared), c.group);
+        for (size_t i = 0; i < cleared.size(); ++i) EXPECT_EQ(cleared[i].value2, static_cast<int>(i)) << "its index in the group";
+    }
+}
+
+TEST_F(StageModelTest, ATapThatSelectsNothingChangesNothingAndCostsNoMove) {
+    const std::pair<const char*, LumoPoint> cases[] = {
+        {"a block without a neighbour of its colour", {0, 0}}, {"a rock", {3, 3}},       {"the knight", {0, 5}},
+        {"an empty cell", {1, 0}},                            {"off the board", {6, 0}}, {"above the board", {2, -1}},
+    };
+    ASSERT_TRUE(Load({{kGroups}}));
+    for (const auto& [name, cell] : cases) {
+        SCOPED_TRACE(name);
+        model.TakeEvents();
+        EXPECT_FALSE(model.Tap(cell.x, cell.y));
+        EXPECT_EQ(model.state(), S::Idle);
+        model.RunToWait();
+        EXPECT_EQ(model.moves(), 20);
+        EXPECT_TRUE(model.events().empty()) << model.events().front().ToJson();
+    }
+    // The next real turn still costs one move.
+    EXPECT_TRUE(model.Tap(5, 5));
+    model.RunToWait();
+    EXPECT_EQ(model.moves(), 19);
+}
+
+// ------------------------------------------------------------------ drops
+
+// No two neighbours alike but the pair of 8s at the bottom left, which no
+// test touches; refilled pieces are colours 1 to 3, the painted ones 4 to 9.
+// Column 2 has a pair of 1s at its foot, column 3 (whose top is empty) a pair of 2s.
+const std::vector<std::string> kDrop = {"456.89", "567894", "678945", "789456", "891267", "841278"};
+
+TEST_F(StageModelTest, HolesAreFilledFromAboveAndTheColumnRefillsAtItsEntry) {
+    struct Case {
+        const char* name;
+        int column, entry;
+    };
+    // A column under an empty cell is open at its entry: it takes nothing
+    // from its neighbours.
+    for (const Case& c : {Case{"a column entered at the top", 2, 0}, Case{"a column under an empty cell", 3, 1}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{kDrop}}));
+        std::map<int, std::vector<int>> before;
+        for (int x = 0; x < 6; ++x) before[x] = Column(x);
+        const Events events = Play(c.column, 5);
+        ASSERT_EQ(Count(events, K::BlockCleared), 2);
+        const std::vector<int> now = Column(c.column);
+        for (int y = c.entry; y < 4; ++y)
+            EXPECT_EQ(now[static_cast<size_t>(y + 2)], before[c.column][static_cast<size_t>(y)]) << "row " << y << " fell two cells";
+        for (int y = c.entry; y < c.entry + 2; ++y) {
+            EXPECT_EQ(At(c.column, y).type, T::Normal);
+            EXPECT_LE(At(c.column, y).id, 3) << "a new piece at row " << y;
+        }
+        EXPECT_EQ(CellsOf(events, K::PieceCreated), (Cells{{c.column, c.entry - 1}, {c.column, c.entry - 1}}))
+            << "created above the entry cell";
+        if (c.entry > 0) {
+            EXPECT_EQ(At(c.column, 0).type, T::Empty);
+        }
+        for (int x = 0; x < 6; ++x) {
+            if (x != c.column) {
+                EXPECT_EQ(Column(x), before[x]) << "column " << x << " is untouched";
+            }
+        }
+        EXPECT_EQ(model.moves(), 19);
+    }
+}
+
+TEST_F(StageModelTest, ACellUnderAFixedPieceFillsDiagonallyUpperLeftFirst) {
+    // A rock over (2, 3); the tap clears (2, 3) and (3, 3).
+    struct Case {
+        const char* name;
+        const char* row2;
+        LumoPoint from;
+    };
+    const Case cases[] = {
+        {"from the upper left", "67R945", {1, 2}},
+        {"else from the upper right, once its column rests", "6RR945", {3, 2}},
+        {"the knight is fixed too", "6KR945", {3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{{"456789", "567894", c.row2, "781156", "894567", "845678"}}}));
+        const Events events = Play(2, 3);
+        ASSERT_EQ(Count(events, K::BlockCleared), 2);
+        const auto into = std::find_if(events.begin(), events.end(),
+                                       [](const LumoStageEvent& e) { return e.kind == K::PieceMoved && e.to == LumoPoint{2, 3}; });
+        ASSERT_NE(into, events.end());
+        EXPECT_EQ(into->at, c.from);
+        EXPECT_EQ(At(2, 3).type, T::Normal);
+        EXPECT_EQ(At(2, 2).type, T::Obstacle_NoneBreak);
+    }
+}
+
+TEST_F(StageModelTest, AColumnWithCreationOffIsRefilledOnlyDiagonally) {
+    struct Case {
+        const char* name;
+        const char* row0;
+        bool topStaysOpen;
+    };
+    const Case cases[] = {
+        {"under an empty cell its entry fills from the side", "45.789", false},
+        {"at the top of the board its top cell stays open", "456789", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{{c.row0, "567894", "678945", "789456", "891567", "841678"}, 20, "CreateBlock 1 1 0 1 1 1\n"}}));
+        const Events events = Play(2, 5);
+        ASSERT_EQ(Count(events, K::BlockCleared), 2);
+        for (LumoPoint at : CellsOf(events, K::PieceCreated)) EXPECT_NE(at.x, 2) << "nothing is created in column 2";
+        const int entry = model.board().beginY()[2];
+        int intoEntry = 0;
+        for (const LumoStageEvent& e : Of(events, K::PieceMoved)) {
+            if (e.to != LumoPoint{2, entry}) continue;
+            EXPECT_NE(e.at.x, 2) << "its entry cell is filled from a neighbour";
+            ++intoEntry;
+        }
+        EXPECT_EQ(intoEntry > 0, !c.topStaysOpen);
+        EXPECT_EQ(!At(2, 0), c.topStaysOpen);
+        for (int y = 1; y < 6; ++y) EXPECT_EQ(At(2, y).type, T::Normal) << y;
+    }
+}
+
+// A board built straight from a map, with its own random source and events.
+struct BoardOnly {
+    LumoModelRandom random{1};
+    std::int32_t uid = 0;
+    int logs = 0, coins = 0;
+    Events events;
+    LumoBoardModel board;
+
+    explicit BoardOnly(const Board& b, std::uint64_t seed = 1) : random(seed) {
+        LumoMapData map;
+        if (!MapOf(b, map)) return;
+        LumoBoardEnv env = Env();
+        board.Load(map, env);
+    }
+    LumoBoardEnv Env() { return LumoBoardEnv{random, uid, logs, coins, &events}; }
+};
+
+const Board kOpen{{"??????", "??????", "??????", "??????", "??????", "??????"}};
+
+TEST(StageModelDrop, ACreatedPieceKeepsThePaceOfThePieceThatLeftTheEntryCell) {
+    // The first column as well as the others.
+    for (int column : {0, 2, 5}) {
+        SCOPED_TRACE(column);
+        BoardOnly b(kOpen);
+        for (int y = 3; y < 6; ++y) b.board.Clear(column, y);
+        LumoBoardEnv env = b.Env();
+        b.board.Drop(env);
+        std::set<int> created;
+        int paced = 0;
+        for (const LumoStageEvent& e : b.events) {
+            if (e.kind == K::PieceCreated) created.insert(e.uid);
+            if (e.kind != K::PieceMoved || !created.count(e.uid) || e.at.y != -1) continue;
+            // The piece that left the entry cell in the same frame.
+            auto left = std::find_if(b.events.begin(), b.events.end(), [&](const LumoStageEvent& o) {
+                return o.kind == K::PieceMoved && o.tick == e.tick && o.at == LumoPoint{column, 0};
+            });
+            ASSERT_NE(left, b.events.end());
+            EXPECT_FLOAT_EQ(e.number, left->number) << "created at frame " << e.tick;
+            paced += e.number > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(created.size(), 3u);
+        EXPECT_EQ(paced, 2) << "the second and third join a falling column";
+    }
+}
+
+TEST(StageModelDrop, TheRefillDrawsEveryColourAndEachExtraSlotAlike) {
+    struct Case {
+        const char* name;
+        std::string lines;
+        bool create;  // the first fill of the board
+        int logsOnBoard, logsCollected, coinsCollected;
+        double colour, log, coin;  // the share of each colour, of logs and of coins
+    };
+    const std::string items = "LOG 2\nC_LOG 3\nCOIN 2\nC_COIN 2\n";
+    const Case cases[] = {
+        {"a map of colours only", "", false, 0, 0, 0, 0.25, 0, 0},
+        {"logs needed, under the board's limit", "LOG 2\nC_LOG 3\n", false, 1, 0, 0, 0.2, 0.2, 0},
+        {"logs needed, the board's limit reached", "LOG 2\nC_LOG 3\n", false, 2, 0, 0, 0.25, 0, 0},
+        {"logs collected, coins needed", items, false, 0, 3, 0, 0.2, 0, 0.2},
+        {"both needed", items, false, 0, 0, 0, 1.0 / 6, 1.0 / 6, 1.0 / 6},
+        {"both collected", items, false, 0, 3, 2, 0.25, 0, 0},
+        {"the first fill draws colours only", items, true, 0, 0, 0, 0.25, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, int> drawn;  // by piece id: colours 1..4, 11 logs, 12 coins
+        int draws = 0;
+        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+            BoardOnly b({kOpen.rows, 20, c.lines, "1 1 1 1"}, seed);
+            b.board.nLogCount = c.logsOnBoard;
+            b.logs = c.logsCollected;
+            b.coins = c.coinsCollected;
+            for (int i = 0; i < 30; ++i, ++draws) {
+                LumoBoardEnv env = b.Env();
+                ++drawn[b.board.AddBlock(0, -1, c.create, env).id];
+            }
+        }
+        for (int colour = 1; colour <= 4; ++colour) EXPECT_NEAR(drawn[colour] / double(draws), c.colour, 0.03) << colour;
+        EXPECT_NEAR(drawn[11] / double(draws), c.log, 0.03);
+        EXPECT_NEAR(drawn[12] / double(draws), c.coin, 0.03);
+        EXPECT_EQ(drawn[11] > 0, c.log > 0) << "a slot that is not there never draws";
+        EXPECT_EQ(drawn[12] > 0, c.coin > 0);
+    }
+}
+
+// -------------------------------------------------------------- recolouring
+
+TEST_F(StageModelTest, GroupsOfTwelveOfColoursOneAndThreeAreRecoloured) {
+    struct Case {
+        const char* name;
+        const char* row0;
+        const char* row1;
+        int recoloured;
+    };
+    const Case cases[] = {
+        {"twelve of colour 1", "111111", "111111", 12},
+        {"twelve of colour 3", "333333", "333333", 12},
+        {"eleven of colour 1", "111111", "111114", 0},
+        {"twelve of colour 2", "222222", "222222", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{{c.row0, c.row1, "678945", "789456", "894567", "845678"}}}, {}, false));
+        std::map<std::pair<int, int>, int> uid;
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 2; ++y) uid[{x, y}] = At(x, y).uid;
+        model.Step();  // the first check step
+        EXPECT_EQ(model.state(), c.recoloured ? S::OverMatch : S::Arrive);
+        model.Step();
+        const Cells over = CellsOf(model.events(), K::OverMatched);
+        EXPECT_EQ(over.size(), static_cast<size_t>(c.recoloured));
+        for (LumoPoint p : over) {
+            EXPECT_LT(p.y, 2);
+            EXPECT_NE(At(p.x, p.y).uid, (uid[{p.x, p.y}])) << "a fresh piece at " << p.x << "," << p.y;
+        }
+        EXPECT_EQ(Count(model.events(), K::Recoloured), c.recoloured);
+        model.RunToWait();
+        EXPECT_EQ(model.state(), S::Idle);
+    }
+}
+
+TEST_F(StageModelTest, ABoardWithoutAMoveIsRecolouredFromSixBlocksOrWhenItIsEveryBlock) {
+    // The first check step looks at the region around (0, 0): the blocks
+    // reached through blocks, when no two of them are alike side by side.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int recoloured;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"five are left alone", {"454R99", "54R999", "RR9999", "999999", "999999", "99999K"}, 0, false},
+        {"six are recoloured", {"4545R9", "54RR99", "RR9999", "999999", "999999", "99999K"}, 6, false},
+        {"the whole board is refreshed", {"454545", "545454", "454545", "545454", "454545", "K45454"}, 35, true},
+        {"a lone block can change nothing", {"4RRRRR", "RRRRRR", "RRRRRR", "RRRRRR", "RRRRRR", "RRRRRK"}, 0, false},
+        {"nor can blocks that never touch", {"K4RRRR", "5RRRRR", "RRRRRR", "RRRRRR", "RRRRRR", "RRRRRR"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{c.rows}}, {}, false));
+        model.Step();
+        const Events first = model.TakeEvents();
+        EXPECT_EQ(Count(first, K::Recoloured), c.recoloured);
+        EXPECT_EQ(Has(first, K::Notify, static_cast<int>(LumoStageNotify::AllBlockRefresh)), c.whole);
+        EXPECT_EQ(Has(first, K::PieceNotify, static_cast<int>(LumoPieceNotify::PartRefresh)), c.recoloured > 0 && !c.whole);
+        for (const LumoStageEvent& e : Of(first, K::Recoloured)) EXPECT_EQ(At(e.at.x, e.at.y).uid, e.uid2);
+        model.RunToWait(1000);
+        EXPECT_EQ(model.state(), S::Idle) << "the check steps end";
+        if (c.recoloured) {
+            EXPECT_TRUE(model.board().SearchReSort(0, 0).empty()) << "until a pair is left";
+        }
+    }
+}
+
+// --------------------------------------------------------------- footsteps
+
+// The knight at the bottom left, the key at (2, 1), six 3s along the bottom.
+const std::vector<std::string> kSix = {"121212", "21k121", "12121P", "212121", "121213", "K33333"};
+
+TEST_F(StageModelTest, AGroupOfTwoBesideTheKnightShowsBothFootstepsAtOnce) {
+    ASSERT_TRUE(Load({{{"121212", "21k121", "12121P", "212121", "121212", "K33121"}}}));
+    const Events events = Play(1, 5);
+    EXPECT_EQ(model.state(), S::WaitSelectMove);
+    EXPECT_EQ(model.board().ShownFootsteps(), (Cells{{1, 5}, {2, 5}}));
+    for (const LumoStageEvent& e : Of(events, K::FootstepShown)) EXPECT_EQ(e.value, 1) << "shown at once";
+    EXPECT_EQ(Count(events, K::FootstepRevealed), 0);
+    EXPECT_EQ(model.moves(), 20) << "the move is spent by the walk";
+}
+
+TEST_F(StageModelTest, ALargerGroupLeavesTheFootstepCountOfThePathThenGrowsFromItsEnd) {
+    // The key at (0, 0): the nearest cleared block is (0, 4), one step away;
+    // the road grows below, left, above, right of its end, depth first.
+    const std::vector<std::string> grow = {"k2121P", "212121", "121212", "212121", "333121", "K33312"};
+    struct Case {
+        const char* name;
+        const std::vector<std::string>& rows;
+        int footCount;
+        Cells shown;  // in reading order
+    };
+    const Case cases[] = {
+        {"three of the path towards the key", kSix, 3, {{1, 5}, {2, 5}, {3, 5}}},
+        {"one", kSix, 1, {{1, 5}}},
+        {"a count above the group shows it all", kSix, 9, {{5, 4}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}},
+        {"a short path grows below before right", grow, 3, {{0, 4}, {1, 4}, {1, 5}}},
+        {"then above before right", grow, 5, {{0, 4}, {1, 4}, {2, 4}, {1, 5}, {2, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LumoStageModel::Setup setup;
+        setup.footCount = c.footCount;
+        ASSERT_TRUE(Load({{c.rows}}, setup));
+        const Events events = Play(1, 5);
+        ASSERT_EQ(model.state(), S::WaitSelectMove);
+        EXPECT_EQ(model.board().ShownFootsteps(), c.shown);
+        EXPECT_EQ(Count(events, K::FootstepRevealed), static_cast<int>(c.shown.size()));
+        EXPECT_EQ(Count(events, K::FootstepHidden), 6 - static_cast<int>(c.shown.size()));
+    }
+}
+
+TEST_F(StageModelTest, TheFootstepsAimAtTheKeyUntilItIsHeldThenAtTheGoal) {
+    // An L of six 3s from the knight: up column 1 towards the key, or along
+    // the bottom towards the princess at (5, 4) once the key beside the
+    // knight has been picked up.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool keyHeld;
+        Cells shown;
+    };
+    const Case cases[] = {
+        {"the key", {"1k1212", "212121", "131212", "232121", "13121P", "K33312"}, false, {{1, 3}, {1, 4}, {1, 5}}},
+        {"the goal", {"121212", "212121", "131212", "232121", "k3121P", "K33312"}, true, {{1, 5}, {2, 5}, {3, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{c.rows}}));
+        EXPECT_EQ(model.isHaveKey(), c.keyHeld);
+        Play(1, 5);
+        ASSERT_EQ(model.state(), S::WaitSelectMove);
+        EXPECT_EQ(model.board().ShownFootsteps(), c.shown);
+    }
+    const LumoPoint key{1, 1}, goal{4, 4};
+    struct AimCase {
+        bool haveKey, haveTorch, campFire;
+        LumoPoint aim;
+    };
+    for (const AimCase& c : {AimCase{false, false, false, key}, AimCase{true, false, false, goal},
+                             AimCase{true, false, true, key}, AimCase{true, true, true, goal}})
+        EXPECT_EQ(LumoFootsteps::Aim(c.haveKey, c.haveTorch, c.campFire, key, goal), c.aim)
+            << c.haveKey << c.haveTorch << c.campFire << ": a campfire board wants the torch first";
+}
+
+// ------------------------------------------------------------------- walks
+
+TEST_F(StageModelTest, TheKnightWalksOverTheShownFootstepsToTheTappedOne) {
+    struct Case {
+        LumoPoint tap;
+        Cells path;
+    };
+    for (const Case& c : {Case{{3, 5}, {{1, 5}, {2, 5}, {3, 5}}}, Case{{2, 5}, {{1, 5}, {2, 5}}}}) {
+        SCOPED_TRACE(c.tap.x);
+        ASSERT_TRUE(Load({{kSix}}));
+        const std::int32_t knight = model.board().knightUid();
+        Play(1, 5);
+        EXPECT_FALSE(model.Tap(5, 4)) << "a cleared cell whose footstep is hidden";
+        EXPECT_EQ(model.state(), S::WaitSelectMove);
+        const Events events = Play(c.tap.x, c.tap.y);
+        const auto walked = Of(events, K::Walked);
+        ASSERT_EQ(walked.size(), 1u);
+        EXPECT_EQ(walked[0].uid, knight);
+        EXPECT_EQ(walked[0].at, (LumoPoint{0, 5}));
+        EXPECT_EQ(walked[0].to, c.tap);
+        EXPECT_EQ(walked[0].path, c.path);
+        EXPECT_EQ(model.board().blockKnight(), c.tap);
+        EXPECT_EQ(At(0, 5).type, T::Normal) << "his old cell is refilled";
+        EXPECT_TRUE(model.board().ShownFootsteps().empty());
+        EXPECT_EQ(model.state(), S::Idle);
+        EXPECT_EQ(model.moves(), 19);
+    }
+}
+
+TEST_F(StageModelTest, AKeyBesideTheKnightIsPickedUpByTheFirstCheckStep) {
+    // At the start, and after a walk that ends beside it.
+    ASSERT_TRUE(Load({{{"121212", "212121", "12121P", "212121", "k21212", "K12121"}}}));
+    EXPECT_TRUE(model.isHaveKey());
+    EXPECT_EQ(CellsOf(model.events(), K::KeyPicked), (Cells{{0, 4}}));
+    EXPECT_EQ(model.score(), LumoConfig::SCORE_KEY);
+    EXPECT_EQ(At(0, 4).type, T::Normal) << "its cell is refilled";
+    EXPECT_EQ(model.moves(), 20) << "no move spent";
+
+    ASSERT_TRUE(Load({{{"121212", "212121", "121212", "212121", "12k21P", "K33121"}}}));
+    EXPECT_FALSE(model.isHaveKey());
+    Play(1, 5);
+    const Events events = Play(2, 5);
+    EXPECT_EQ(CellsOf(events, K::KeyPicked), (Cells{{2, 4}}));
+    EXPECT_TRUE(model.isHaveKey());
+    EXPECT_EQ(model.moves(), 19);
+    EXPECT_EQ(model.state(), S::Idle);
+}
+
+TEST_F(StageModelTest, BesideTheGoalWithoutTheKeyTheStageSaysSoAndWaits) {
+    ASSERT_TRUE(Load({{{"121212", "212k21", "121212", "212121", "P21212", "K12121"}}}));
+    EXPECT_TRUE(Has(model.events(), K::Notify, static_cast<int>(LumoStageNotify::Key)));
+    EXPECT_EQ(Count(model.events(), K::GoalReached), 0);
+    EXPECT_EQ(model.state(), S::Idle);
+    EXPECT_FALSE(model.isFinished());
+}
+
+TEST_F(StageModelTest, ARiverAsksForLogsThenIsBridgedOnceEnoughAreCollected) {
+    // Logs at the top; a second river above the first.
+    ASSERT_TRUE(Load({{{"LL1212", "212121", "121212", "212121", "1~212P", "K~1212"}, 20, "C_LOG 2\nLOG 2\n"}}));
+    EXPECT_TRUE(Has(model.events(), K::Notify, static_cast<int>(LumoStageNotify::Log)));
+    EXPECT_FALSE(model.board().isBridge());
+    const std::int32_t knight = model.board().knightUid();
+    const Events events = Play(0, 0);
+    EXPECT_EQ(model.GetItemCount(LumoPieceItem::Log), 2);
+    const auto built = Of(events, K::BridgeBuilt);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].at, (LumoPoint{1, 5}));
+    EXPECT_EQ(built[0].value, 0) << "a horizontal bridge";
+    EXPECT_EQ(At(1, 5).uid, knight) << "he stands on the river cell";
+    EXPECT_EQ(At(0, 5).type, T::Normal);
+    EXPECT_EQ(At(1, 4).type, T::River) << "one bridge per board";
+    EXPECT_FALSE(Has(events, K::Notify, static_cast<int>(LumoStageNotify::Log)));
+    EXPECT_EQ(Count(events, K::DropStarted), 2);
+    EXPECT_EQ(Of(events, K::MovesChanged).size(), 1u) << "one move however many drops follow";
+    EXPECT_EQ(model.moves(), 19);
+    EXPECT_EQ(model.state(), S::Idle);
+}
+
+TEST_F(StageModelTest, ADoorKeeperAsksForCoinsThenTheDoorsGoThenTheKeeper) {
+    ASSERT_TRUE(Load({{{"CC1D12", "212D21", "121212", "212121", "12121P", "KG1212"}, 20, "C_COIN 2\nCOIN 2\n"}}));
+    EXPECT_TRUE(Has(model.events(), K::Notify, static_cast<int>(LumoStageNotify::Coin)));
+    const Events events = Play(0, 0);
+    EXPECT_EQ(model.GetItemCount(LumoPieceItem::Coin), 2);
+    EXPECT_TRUE(Has(events, K::Notify, static_cast<int>(LumoStageNotify::DoorPass)));
+    const int doors = IndexOf(events, K::DoorsOpened), keepers = IndexOf(events, K::KeepersGone);
+    ASSERT_GE(doors, 0);
+    ASSERT_GT(keepers, doors);
+    const Events before(events.begin(), events.begin() + doors), between(events.begin() + doors, events.begin() + keepers);
+    EXPECT_EQ(SetOf(CellsOf(before, K::PieceRemoved)), SetOf({{3, 0}, {3, 1}}));
+    EXPECT_EQ(Count(between, K::DropEnded), 1) << "the keeper goes at the next check step";
+    EXPECT_EQ(CellsOf(between, K::PieceRemoved), (Cells{{1, 5}}));
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) EXPECT_TRUE(At(x, y).type != T::Door && At(x, y).type != T::DoorKeeper) << x << "," << y;
+    EXPECT_EQ(At(1, 5).type, T::Normal) << "the keeper's cell is refilled";
+    EXPECT_EQ(Count(events, K::DropStarted), 3);
+    EXPECT_EQ(Of(events, K::MovesChanged).size(), 1u);
+    EXPECT_EQ(model.moves(), 19);
+    EXPECT_EQ(model.state(), S::Idle);
+}
+
+// ------------------------------------------------------------ stage's end
+
+TEST_F(StageModelTest, ReachingTheGoalOfALinkedMapGoesOnToTheNextWithItsOwnMoves) {
+    // The knight walks over two logs to beside the princess.
+    const Board first{{"121212", "212121", "121212", "212121", "1LP121", "KL1212"}, 7};
+    const Board second{{"??????", "??????", "?????P", "??????", "??????", "K?????"}, 12};
+    ASSERT_TRUE(Load({first, second}));
+    Play(1, 5);
+    EXPECT_EQ(model.GetItemCount(LumoPieceItem::Log), 2);
+    const int score = model.score();
+    const Events events = Play(1, 4);
+    EXPECT_TRUE(Has(events, K::GoalReached, 0));
+    EXPECT_TRUE(Has(events, K::MapChanged, 1));
+    EXPECT_EQ(model.currentBoard(), 1);
+    EXPECT_EQ(model.shownBoard(), 1);
+    EXPECT_EQ(model.score(), score + LumoConfig::SCORE_NEXT_STAGE);
+    EXPECT_EQ(model.moves(), 12) << "the second map's allowance";
+    EXPECT_EQ(model.GetItemCount(LumoPieceItem::Log), 0) << "items are counted per map";
+    EXPECT_EQ(model.board().blockKnight(), (LumoPoint{0, 5}));
+    EXPECT_EQ(model.state(), S::Idle);
+    EXPECT_FALSE(model.isFinished());
+}
+
+TEST_F(StageModelTest, AWonStageTurnsItsMovesIntoBonusPicksAtTwentyTimesTheirValue) {
+    // The knight starts beside the princess; every block is a 4 (10 points).
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int moves, picks, stars;
+    };
+    const Case cases[] = {
+        {"every move a pick", {"444444", "444444", "444444", "444444", "P44444", "K44444"}, 5, 5, 3},
+        {"picks stop when no block is left", {"4RRRRR", "4RRRRR", "4RRRRR", "RRRRRR", "PRRRRR", "KRRRRR"}, 10, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{c.rows, c.moves}}));
+        const Events& events = model.events();
+        EXPECT_TRUE(model.isFinished());
+        EXPECT_TRUE(model.isSuccess());
+        const auto picks = Of(events, K::BonusPicked);
+        EXPECT_EQ(static_cast<int>(picks.size()), c.picks);
+        EXPECT_EQ(model.moves(), c.moves - c.picks);
+        EXPECT_FLOAT_EQ(model.scoreRate(), LumoConfig::SCORE_RATE_SUCCESS);
+        for (const LumoStageEvent& e : Of(events, K::BlockCleared)) EXPECT_EQ(e.value, 200);
+        EXPECT_EQ(SetOf(CellsOf(events, K::BlockCleared)), SetOf(CellsOf(events, K::BonusPicked)));
+        // The goal's 300 at the plain rate, then the picks at twenty times.
+        EXPECT_EQ(model.score(), 300 + c.picks * 200);
+        EXPECT_EQ(model.stars(), c.stars) << "of 1000 with thresholds 30, 60, 90";
+        EXPECT_TRUE(Has(events, K::StageFinished, c.stars));
+        EXPECT_LT(IndexOf(events, K::StageWon), IndexOf(events, K::BonusPicked));
+    }
+    ASSERT_TRUE(Load({{cases[0].rows, 5}}));
+    const auto picks = Of(model.events(), K::BonusPicked);
+    const float waits[] = {0.3f, 0.3f, 0.1f, 0.05f, 0.05f};  // faster and faster
+    ASSERT_EQ(picks.size(), std::size(waits));
+    for (size_t i = 0; i < picks.size(); ++i) EXPECT_NEAR(picks[i].number, waits[i], 1e-6) << "the wait after pick " << i;
+}
+
+TEST(StageModelStars, AStarForEachThresholdTheScoreExceeds) {
+    struct Case {
+        int score, maxScore, stars;
+    };
+    const std::array<int, 3> t{30, 60, 90};
+    for (const Case& c : {Case{1200, 4000, 0}, Case{1239, 4000, 0}, Case{1240, 4000, 1}, Case{2440, 4000, 2},
+                          Case{3600, 4000, 2}, Case{3640, 4000, 3}, Case{0, 4000, 0}, Case{5, 0, 3}, Case{0, 0, 0}})
+        EXPECT_EQ(LumoStageModel::Stars(c.score, c.maxScore, t), c.stars)
+            << c.score << "/" << c.maxScore << ", a maximum of 0 counts as 1";
+}
+
+TEST_F(StageModelTest, TheStageIsLostWhenTheMovesRunOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<LumoPoint> taps;
+    };
+    const Case cases[] = {
+        {"the last move spent away from the goal", kDrop, {{2, 5}}},
+        {"the last move ends beside the goal without the key", {"12121k", "212121", "121212", "212121", "1LP121", "KL1212"},
+         {{1, 5}, {1, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{c.rows, 1}}));
+        Events events;
+        for (LumoPoint t : c.taps) events = Play(t.x, t.y);
+        EXPECT_EQ(model.moves(), 0);
+        EXPECT_EQ(model.state(), S::Failure);
+        EXPECT_TRUE(model.isFinished());
+        EXPECT_FALSE(model.isSuccess());
+        EXPECT_EQ(Count(events, K::StageLost), 1);
+        EXPECT_FALSE(model.Tap(0, 0));
+    }
+}
+
+TEST_F(StageModelTest, ContinuingAddsMovesAndPlaysOnOnlyFromALostStage) {
+    ASSERT_TRUE(Load({{kDrop, 1}}));
+    EXPECT_FALSE(model.ContinueGame(0, 5, false)) << "a stage still playing";
+    EXPECT_EQ(model.moves(), 1);
+    Play(2, 5);
+    ASSERT_EQ(model.state(), S::Failure);
+    model.TakeEvents();
+    EXPECT_TRUE(model.ContinueGame(0, 5, false));
+    EXPECT_TRUE(Has(model.events(), K::Continued, 5));
+    EXPECT_EQ(model.moves(), 5);
+    EXPECT_EQ(model.state(), S::Idle);
+    EXPECT_FALSE(model.isFinished());
+    EXPECT_FALSE(model.ContinueGame(0, 5, false)) << "only once it is lost";
+    Play(3, 5);
+    EXPECT_EQ(model.moves(), 4);
+    EXPECT_EQ(model.state(), S::Idle);
+
+    ASSERT_TRUE(Load({{{"444444", "444444", "444444", "444444", "P44444", "K44444"}, 5}}));
+    ASSERT_TRUE(model.isSuccess());
+    EXPECT_FALSE(model.ContinueGame(0, 5, false)) << "a won stage";
+    EXPECT_EQ(model.moves(), 0);
+}
+
+// ---------------------------------------------------------------- partners
+
+// The 5s touch the knight and the wizard, the 6s only the wizard.
+const std::vector<std::string> kPartner = {"121212", "212121", "121212", "212121", "15161P", "K5W612"};
+
+TEST_F(StageModelTest, OnAWizardStageWhoWalksFollowsWhomTheGroupTouches) {
+    enum class Pick { None, Knight, Wizard, TapKnight, TapWizard };
+    struct Case {
+        const char* name;
+        LumoPoint group;
+        Pick pick;
+        T walker;
+        LumoPoint from;
+        Cells path;
+    };
+    const Case cases[] = {
+        {"only the wizard: he walks", {3, 5}, Pick::None, T::Wizard, {2, 5}, {{3, 5}, {3, 4}}},
+        {"both: the knight chosen", {1, 5}, Pick::Knight, T::Knight, {0, 5}, {{1, 5}, {1, 4}}},
+        {"both: the wizard chosen", {1, 5}, Pick::Wizard, T::Wizard, {2, 5}, {{1, 5}, {1, 4}}},
+        {"both: the knight tapped", {1, 5}, Pick::TapKnight, T::Knight, {0, 5}, {{1, 5}, {1, 4}}},
+        {"both: the wizard tapped", {1, 5}, Pick::TapWizard, T::Wizard, {2, 5}, {{1, 5}, {1, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load({{kPartner}}));
+        ASSERT_TRUE(model.WizardMap());
+        const Events cleared = Play(c.group.x, c.group.y);
+        EXPECT_EQ(model.choosing(), c.pick != Pick::None);
+        EXPECT_EQ(Count(cleared, K::MoveChoice), c.pick != Pick::None ? 1 : 0);
+        if (c.pick != Pick::None) {
+            EXPECT_EQ(model.state(), S::DeleteBlock) << "the clear waits for the choice";
+            EXPECT_TRUE(model.WaitsForPlayer());
+            model.Step();
+            EXPECT_FALSE(model.Tap(4, 0)) << "a block while choosing";
+            EXPECT_TRUE(model.choosing());
+            const bool knight = c.pick == Pick::Knight || c.pick == Pick::TapKnight;
+            if (c.pick == Pick::TapKnight || c.pick == Pick::TapWizard)
+                EXPECT_TRUE(model.Tap(knight ? 0 : 2, 5));
+            else
+                EXPECT_TRUE(model.Choose(knight));
+            EXPECT_FALSE(model.choosing());
+            EXPECT_TRUE(Has(model.events(), K::WalkerChosen, knight ? 1 : 0));
+            model.RunToWait();
+        }
+        ASSERT_EQ(model.state(), S::WaitSelectMove);
+        const LumoPoint end = c.path.back();
+        const auto walked = Of(Play(end.x, end.y), K::Walked);
+        ASSERT_EQ(walked.size(), 1u);
+        EXPECT_EQ(walked[0].value, static_cast<int>(c.walker));
+        EXPECT_EQ(walked[0].at, c.from);
+        EXPECT_EQ(walked[0].path, c.path);
+        EXPECT_EQ(At(end.x, end.y).type, c.walker);
+        const LumoPoint other = c.walker == T::Knight ? model.board().blockWizard() : model.board().blockKnight();
+        EXPECT_EQ(other, (c.walker == T::Knight ? LumoPoint{2, 5} : LumoPoint{0, 5})) << "the other stays";
+        EXPECT_EQ(model.moves(), 19);
+    }
+}
+
+// ------------------------------------------------------------------ events
+
+TEST_F(StageModelTest, ATurnsEventsComeInOrder) {
+    ASSERT_TRUE(Load({{kDrop}}));
+    const Events events = Play(2, 5);
+    // Outside the drop: the clear, its scores, the pause, the drop and the move.
+    std::vector<K> outside;
+    const int start = IndexOf(events, K::DropStarted), end = IndexOf(events, K::DropEnded);
+    ASSERT_GE(start, 0);
+    ASSERT_GT(end, start);
+    for (int i = 0; i < static_cast<int>(events.size()); ++i)
+        if (i <= start || i >= end) outside.push_back(events[static_cast<size_t>(i)].kind);
+    EXPECT_EQ(outside, (std::vector<K>{K::Guide, K::BlockCleared, K::ScoreChanged, K::BlockCleared, K::ScoreChanged, K::Pause,
+                                       K::DropStarted, K::DropEnded, K::MovesChanged}));
+    EXPECT_TRUE(Has(events, K::MovesChanged, 19));
+    // Inside: pieces are created, move and land, frame by frame.
+    std::map<int, LumoPoint> lastTo;
+    std::set<int> landed;
+    int tick = 0;
+    for (int i = start + 1; i < end; ++i) {
+        const LumoStageEvent& e = events[static_cast<size_t>(i)];
+        ASSERT_TRUE(e.kind == K::PieceCreated || e.kind == K::PieceMoved || e.kind == K::PieceLanded) << e.ToJson();
+        EXPECT_GE(e.tick, tick);
+        tick = e.tick;
+        if (e.kind == K::PieceCreated) {
+            EXPECT_EQ(events[static_cast<size_t>(i + 1)].uid, e.uid) << "and moves at once";
+        }
+        if (e.kind == K::PieceMoved) {
+            EXPECT_FALSE(landed.count(e.uid)) << "a piece moves only until it lands";
+            lastTo[e.uid] = e.to;
+        }
+        if (e.kind == K::PieceLanded) {
+            EXPECT_TRUE(landed.insert(e.uid).second) << "lands once";
+            EXPECT_EQ(e.at, lastTo[e.uid]) << "where it was going";
+            EXPECT_EQ(At(e.at.x, e.at.y).uid, e.uid);
+        }
+    }
+    EXPECT_EQ(landed.size(), lastTo.size()) << "every piece that moved landed";
+    EXPECT_EQ(lastTo.size(), 6u) << "four fell, two were created";
+    EXPECT_EQ(events[static_cast<size_t>(end)].value, tick) << "the drop's frames";
+}
+
+// -------------------------------------------------------------------- copies
+
+::testing::AssertionResult Same(LumoStageModel& a, LumoStageModel& b) {
+    if (a.state() != b.state() || a.score() != b.score() || a.moves() != b.moves() || a.choosing() != b.choosing() ||
+        a.isFinished() != b.isFinished() || a.isHaveKey() != b.isHaveKey() || a.shownBoard() != b.shownBoard() ||
+        a.frames() != b.frames() || a.GetItemCount(LumoPieceItem::Log) != b.GetItemCount(LumoPieceItem::Log))
+        return ::testing::AssertionFailure() << "states " << LumoStageModel::StateName(a.state()) << "/"
+                                             << LumoStageModel::StateName(b.state()) << ", scores " << a.score() << "/"
+                                             << b.score() << ", moves " << a.moves() << "/" << b.moves();
+    if (a.boards().size() != b.boards().size()) return ::testing::AssertionFailure() << "board counts";
+    for (size_t i = 0; i < a.boards().size(); ++i)
+        if (!(a.boards()[i] == b.boards()[i])) return ::testing::AssertionFailure() << "board " << i;
+    if (a.events().size() != b.events().size()) return ::testing::AssertionFailure() << "event counts";
+    for (size_t i = 0; i < a.events().size(); ++i)
+        if (!(a.events()[i] == b.events()[i]))
+            return ::testing::AssertionFailure()
+                   << "event " << i << ": " << a.events()[i].ToJson() << " / " << b.events()[i].ToJson();
+    return ::testing::AssertionSuccess();
+}
+
+// Plays both with the built-in player's taps on the first, turn by turn.
+void PlayBoth(LumoStageModel& a, LumoStageModel& b, int turns) {
+    for (int i = 0; i < turns && !a.isFinished(); ++i) {
+        const std::optional<LumoPoint> tap = LumoBotTap(a);
+        ASSERT_TRUE(tap.has_value()) << "turn " << i;
+        a.Tap(tap->x, tap->y);
+        b.Tap(tap->x, tap->y);
+        a.RunToWait();
+        b.RunToWait();
+        ASSERT_TRUE(Same(a, b)) << "turn " << i;
+    }
+}
+
+TEST_F(StageModelTest, ACopyMidStagePlaysOnExactlyAsTheOriginal) {
+    struct Case {
+        std::uint64_t seed;
+        int taps;      // played before the copy
+        bool midTurn;  // copied after the tap's first step
+    };
+    int waitingForAFootstep = 0;
+    for (const Case& c : {Case{1, 0, false}, Case{2, 3, false}, Case{3, 4, false}, Case{4, 7, false}, Case{5, 2, true},
+                          Case{6, 5, true}}) {
+        SCOPED_TRACE(c.seed);
+        std::vector<LumoMapData> maps(1);
+        ASSERT_TRUE(maps[0].Load(test::kEditorSixBySix, true));
+        LumoStageModel::Setup setup;
+        setup.seed = c.seed;
+        ASSERT_TRUE(model.Load(setup, maps));
+        model.RunToWait();
+        for (int i = 0; i < c.taps && !model.isFinished(); ++i) {
+            const auto tap = LumoBotTap(model);
+            ASSERT_TRUE(tap.has_value());
+            model.Tap(tap->x, tap->y);
+            model.RunToWait();
+        }
+        if (c.midTurn) {
+            const auto tap = LumoBotTap(model);
+            ASSERT_TRUE(tap.has_value());
+            model.Tap(tap->x, tap->y);
+            model.Step();
+        }
+        waitingForAFootstep += model.state() == S::WaitSelectMove ? 1 : 0;
+        LumoStageModel copy = model;
+        ASSERT_TRUE(Same(model, copy));
+        if (c.midTurn) {
+            model.RunToWait();
+            copy.RunToWait();
+        }
+        PlayBoth(model, copy, 40);
+        // A copy is its own game: playing it leaves the original alone.
+        LumoStageModel untouched = model;
+        if (!copy.isFinished()) {
+            const auto tap = LumoBotTap(copy);
+            ASSERT_TRUE(tap.has_value());
+            copy.Tap(tap->x, tap->y);
+            copy.RunToWait();
+            EXPECT_TRUE(Same(model, untouched));
+        }
+    }
+    EXPECT_GT(waitingForAFootstep, 0) << "some copies were made while footsteps were shown";
+}
+
+TEST_F(StageModelTest, ACopyMadeWhileThePlayerChoosesWhoWalksPlaysOnAlike) {
+    for (bool knight : {true, false}) {
+        SCOPED_TRACE(knight);
+        ASSERT_TRUE(Load({{kPartner}}));
+        model.Tap(1, 5);
+        model.RunToWait();
+        ASSERT_TRUE(model.choosing());
+        LumoStageModel copy = model;
+        ASSERT_TRUE(Same(model, copy));
+        EXPECT_TRUE(model.Choose(knight));
+        EXPECT_TRUE(copy.Choose(knight));
+        model.RunToWait();
+        copy.RunToWait();
+        ASSERT_TRUE(Same(model, copy));
+        PlayBoth(model, copy, 30);
+    }
+}
+
+}  // namespace
+}  // namespace lumo
