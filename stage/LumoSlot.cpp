@@ -108,9 +108,6 @@ void LumoSlot::UpdateParent(LumoBoardModel& board) {
     const auto& create = board.rules().createBlock;
     const bool createOn = static_cast<size_t>(m_nX) < create.size() && create[static_cast<size_t>(m_nX)];
     for (int y = m_nY - 1; y >= 0; --y) {
-        // A column whose entry creates is open there: the empty cells above
-        // the entry do not close it (its holes took the neighbours' pieces).
-        if (y < entry && createOn) break;
         if (Closes(board, m_nX, y) || (y == entry && !createOn)) {
             m_IsCrossCheck = true;
             if (board.FindSlotNormalBlock(m_nX - 1, m_nY - 1)) {
