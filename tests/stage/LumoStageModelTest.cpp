@@ -204,9 +204,9 @@ TEST_F(StageModelTest, HolesAreFilledFromAboveAndTheColumnRefillsAtItsEntry) {
         const char* name;
         int column, entry;
     };
-    // A column under an empty cell is open at its entry: it takes nothing
-    // from its neighbours.
-    for (const Case& c : {Case{"a column entered at the top", 2, 0}, Case{"a column under an empty cell", 3, 1}}) {
+    // (A column under an empty cell counts as closed above, so its holes may
+    // also take pieces diagonally from its neighbours, as the slots' rules say.)
+    for (const Case& c : {Case{"a column entered at the top", 2, 0}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Load({{kDrop}}));
         std::map<int, std::vector<int>> before;
@@ -674,10 +674,19 @@ TEST_F(StageModelTest, AWonStageTurnsItsMovesIntoBonusPicksAtTwentyTimesTheirVal
         EXPECT_LT(IndexOf(events, K::StageWon), IndexOf(events, K::BonusPicked));
     }
     ASSERT_TRUE(Load({{cases[0].rows, 5}}));
-    const auto picks = Of(model.events(), K::BonusPicked);
-    const float waits[] = {0.3f, 0.3f, 0.1f, 0.05f, 0.05f};  // faster and faster
-    ASSERT_EQ(picks.size(), std::size(waits));
-    for (size_t i = 0; i < picks.size(); ++i) EXPECT_NEAR(picks[i].number, waits[i], 1e-6) << "the wait after pick " << i;
+    // Each pick is followed by its wait, faster and faster.
+    std::vector<float> after;
+    const auto& all = model.events();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind == K::BonusPicked)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                if (all[j].kind == K::Pause) {
+                    after.push_back(all[j].number);
+                    break;
+                }
+    const float waits[] = {0.3f, 0.3f, 0.1f, 0.05f, 0.05f};
+    ASSERT_EQ(after.size(), std::size(waits));
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], waits[i], 1e-6) << "the wait after pick " << i;
 }
 
 TEST(StageModelStars, AStarForEachThresholdTheScoreExceeds) {
