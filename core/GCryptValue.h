@@ -47,21 +47,24 @@ public:
 protected:
     static std::uint8_t RandomByte() { return GCryptMaskByte(); }
 
-    // Noise at even positions, the value's bytes at odd positions.
+    // Noise at even positions, the value's bytes at odd positions. The
+    // buffer is reused: a number keeps its size from one write to the next.
     void _SetValue(const std::uint8_t* bytes, size_t n) {
-        std::vector<std::uint8_t> buffer(2 * n);
-        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = (i % 2 == 0) ? RandomByte() : bytes[i / 2];
-        m_szValue = std::move(buffer);
+        m_szValue.resize(2 * n);
+        for (size_t i = 0; i < m_szValue.size(); ++i) m_szValue[i] = (i % 2 == 0) ? RandomByte() : bytes[i / 2];
     }
 
-    // Toggles the mask; returns the odd bytes after toggling (the plain value
-    // when the buffer was masked).
-    std::vector<std::uint8_t> _SetXOR() {
-        std::vector<std::uint8_t> result(m_szValue.size() / 2);
+    // Toggles the mask; writes the odd bytes after toggling (the plain value
+    // when the buffer was masked) to out, which has room for half the buffer.
+    void _SetXOR(std::uint8_t* out) {
         for (size_t i = 0; i < m_szValue.size(); ++i) {
             m_szValue[i] ^= m_szKey;
-            if (i % 2 == 1) result[i / 2] = m_szValue[i];
+            if (i % 2 == 1) out[i / 2] = m_szValue[i];
         }
+    }
+    std::vector<std::uint8_t> _SetXOR() {
+        std::vector<std::uint8_t> result(m_szValue.size() / 2);
+        _SetXOR(result.data());
         return result;
     }
 
@@ -82,8 +85,9 @@ public:
     static constexpr size_t kSize = std::same_as<T, bool> ? 1 : sizeof(T);
 
     T get() override {
-        std::vector<std::uint8_t> bytes = this->_SetXOR();
-        T value = Decode(bytes.data());
+        std::uint8_t bytes[kSize]{};
+        this->_SetXOR(bytes);  // the buffer always holds kSize value bytes
+        T value = Decode(bytes);
         set(value);
         return value;
     }

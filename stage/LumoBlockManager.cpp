@@ -340,7 +340,11 @@ Routine LumoBlockManager::PlayDrop(std::vector<LumoStageEvent> drop) {
                 case K::PieceCreated: {
                     LumoPiece p = LumoPieces::Make(static_cast<LumoPieceRes>(e.value));
                     p.uid = e.uid;
-                    if (LumoBlock* b = Spawn(p, e.at)) block(e.at.x, e.at.y, nullptr);  // above its cell, off the grid
+                    // It appears above its column's entry cell, off the grid:
+                    // that cell keeps what it holds (an empty cell above an
+                    // entry lower down).
+                    LumoBlock* above = block(e.at.x, e.at.y);
+                    if (Spawn(p, e.at)) block(e.at.x, e.at.y, above);
                     break;
                 }
                 case K::PieceMoved:

@@ -1,6 +1,7 @@
 #include "stage/LumoBoardModel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -325,27 +326,59 @@ bool LumoBoardModel::Contains(const std::vector<LumoPoint>& list, LumoPoint c) c
 }
 
 void LumoBoardModel::SearchSameBlock(int nX, int nY, int nID, std::vector<LumoPoint>& list) const {
-    const LumoPiece& b = piece(nX, nY);
-    if (!b || b.type != T::Normal || b.id != nID || Contains(list, {nX, nY})) return;
-    list.push_back({nX, nY});
-    SearchSameBlock(nX - 1, nY, nID, list);
-    SearchSameBlock(nX + 1, nY, nID, list);
-    SearchSameBlock(nX, nY - 1, nID, list);
-    SearchSameBlock(nX, nY + 1, nID, list);
+    // A walk from the cell, then left, right, up and down, each direction
+    // walked to its end before the next. A mark per cell stands in for a look
+    // through the list (cells already in it count as found), and a stack of
+    // cells still to look at for the calls.
+    thread_local std::vector<std::uint8_t> found;
+    thread_local std::vector<LumoPoint> next;
+    found.assign(m_blocks.size(), 0);
+    for (LumoPoint c : list)
+        if (IsOnBoard(c.x, c.y)) found[Index(c.x, c.y)] = 1;
+    next.clear();
+    next.push_back({nX, nY});
+    while (!next.empty()) {
+        const LumoPoint c = next.back();
+        next.pop_back();
+        const LumoPiece& b = piece(c.x, c.y);
+        if (!b || b.type != T::Normal || b.id != nID) continue;
+        std::uint8_t& mark = found[Index(c.x, c.y)];
+        if (mark) continue;
+        mark = 1;
+        list.push_back(c);
+        // Pushed in reverse: the left neighbour is looked at first.
+        next.push_back({c.x, c.y + 1});
+        next.push_back({c.x, c.y - 1});
+        next.push_back({c.x + 1, c.y});
+        next.push_back({c.x - 1, c.y});
+    }
 }
 
 void LumoBoardModel::SearchOverMatch(std::vector<LumoPoint>& list) const {
     list.clear();
+    // A group is the same set from any of its blocks: once searched, its size
+    // is known for each of them, and a block of a group already listed adds
+    // nothing. Only a block whose group may be listed from it is searched.
+    thread_local std::vector<int> groupSize;
+    thread_local std::vector<std::uint8_t> listed;
+    groupSize.assign(m_blocks.size(), 0);
+    listed.assign(m_blocks.size(), 0);
     std::vector<LumoPoint> group;
     for (int y = 0; y < m_nHeight; ++y)
         for (int x = 0; x < m_nWidth; ++x) {
             const LumoPiece& b = piece(x, y);
             if (!b || b.type != T::Normal || b.overMatchCount <= 0) continue;
+            const size_t i = Index(x, y);
+            if (listed[i] || (groupSize[i] > 0 && groupSize[i] < b.overMatchCount)) continue;
             group.clear();
             SearchSameBlock(x, y, b.id, group);
+            for (LumoPoint g : group) groupSize[Index(g.x, g.y)] = static_cast<int>(group.size());
             if (static_cast<int>(group.size()) < b.overMatchCount) continue;
             for (LumoPoint g : group)
-                if (!Contains(list, g)) list.push_back(g);
+                if (std::uint8_t& in = listed[Index(g.x, g.y)]; !in) {
+                    in = 1;
+                    list.push_back(g);
+                }
         }
 }
 
@@ -394,43 +427,61 @@ float LumoBoardModel::accSpeed() const {
 
 void LumoBoardModel::SlotInit() {
     m_slots.assign(static_cast<size_t>(m_nWidth * m_nHeight), LumoSlot{});
-    for (int x = 0; x < m_nWidth; ++x)
+    m_travelling.clear();
+    m_nMovingSlots = 0;
+    m_slotActive.assign(m_slots.size(), 0);
+    for (int x = 0; x < m_nWidth; ++x) {
+        const int entry = m_nBeginY[static_cast<size_t>(x)];
+        const bool createOn = static_cast<size_t>(x) < m_rules.createBlock.size() && m_rules.createBlock[static_cast<size_t>(x)];
+        bool closed = false;  // a cell above closes the column
         for (int y = 0; y < m_nHeight; ++y) {
             LumoSlot& s = m_slots[Index(x, y)];
             s.m_nX = x;
             s.m_nY = y;
             const LumoPiece& b = piece(x, y);
-            if (b && (b.type == T::Empty || b.fixed)) {
+            const bool fixed = b && (b.type == T::Empty || b.fixed);
+            if (fixed) {
                 s.m_eType = LumoSlot::E_TYPE::Fixed;
             } else {
-                const bool entry = y == m_nBeginY[static_cast<size_t>(x)];
-                s.m_eType = entry ? LumoSlot::E_TYPE::Create : LumoSlot::E_TYPE::Normal;
-                s.m_IsCreateBlock = entry && static_cast<size_t>(x) < m_rules.createBlock.size() &&
-                                    m_rules.createBlock[static_cast<size_t>(x)];
+                const bool isEntry = y == entry;
+                s.m_eType = isEntry ? LumoSlot::E_TYPE::Create : LumoSlot::E_TYPE::Normal;
+                s.m_IsCreateBlock = isEntry && createOn;
                 s.m_block = b;
             }
+            s.m_IsClosedAbove = closed;
             s.UpdateParent(*this);
+            m_slotActive[Index(x, y)] = s.MayUpdate() ? 1 : 0;
+            closed = closed || fixed || (y == entry && !createOn);
         }
+    }
+}
+
+// The passes over the slots skip the slots with nothing to do (most of them:
+// pieces at rest or on their way), which the board keeps track of.
+bool LumoBoardModel::SlotMayUpdate(size_t i) const {
+    assert(m_slotActive[i] == (m_slots[i].MayUpdate() ? 1 : 0));
+    return m_slotActive[i] != 0;
 }
 
 void LumoBoardModel::SlotCheck(LumoBoardEnv& env) {
     for (int x = 0; x < m_nWidth; ++x)
-        for (int y = m_nHeight - 1; y >= 0; --y) m_slots[Index(x, y)].Update(*this, env);
+        for (int y = m_nHeight - 1; y >= 0; --y)
+            if (const size_t i = Index(x, y); SlotMayUpdate(i)) m_slots[i].Update(*this, env);
     for (int x = 0; x < m_nWidth; ++x)
-        for (int y = m_nHeight - 1; y >= 0; --y) m_slots[Index(x, y)].UpdateCross(*this, env);
+        for (int y = m_nHeight - 1; y >= 0; --y)
+            if (const size_t i = Index(x, y); SlotMayUpdate(i) && m_slots[i].MayUpdateCross()) m_slots[i].UpdateCross(*this, env);
 }
 
-bool LumoBoardModel::SlotIsEndMoveing() const {
-    return std::none_of(m_slots.begin(), m_slots.end(), [](const LumoSlot& s) { return s.m_IsMoving; });
-}
+bool LumoBoardModel::SlotIsEndMoveing() const { return m_nMovingSlots == 0; }
 
 void LumoBoardModel::SlotEndMoveing(int nX, int nY, LumoBoardEnv& env) {
     for (int y = 0; y < m_nHeight; ++y)
         for (int x = 0; x < m_nWidth; ++x)
-            if (x != nX || y != nY) m_slots[Index(x, y)].Update(*this, env);
+            if (const size_t i = Index(x, y); (x != nX || y != nY) && SlotMayUpdate(i)) m_slots[i].Update(*this, env);
     for (int x = 0; x < m_nWidth; ++x)
         for (int y = m_nHeight - 1; y >= 0; --y)
-            if (x != nX || y != nY) m_slots[Index(x, y)].UpdateCross(*this, env);
+            if (const size_t i = Index(x, y); (x != nX || y != nY) && SlotMayUpdate(i) && m_slots[i].MayUpdateCross())
+                m_slots[i].UpdateCross(*this, env);
 }
 
 LumoSlot* LumoBoardModel::FindSlotParent(int nX, int nY) {
@@ -459,7 +510,11 @@ int LumoBoardModel::Drop(LumoBoardEnv& env) {
     for (frame = 1; frame < 60 * 600; ++frame) {
         env.tick = frame;
         bool arrived = false;
-        for (LumoSlot& s : m_slots) {
+        // Only pieces on their way move; each moves on its own, so the order
+        // of the slots does not matter.
+        size_t kept = 0;
+        for (const int i : m_travelling) {
+            LumoSlot& s = m_slots[static_cast<size_t>(i)];
             if (!s.m_block || s.m_fRemaining <= 0) continue;
             const float v = v0 + s.m_fAccSpeed;
             s.m_fAccSpeed += gain;
@@ -467,10 +522,13 @@ int LumoBoardModel::Drop(LumoBoardEnv& env) {
             if (s.m_fRemaining <= step) {
                 s.m_fRemaining = 0;
                 arrived = true;
+                m_slotActive[static_cast<size_t>(i)] = 1;  // the piece is there
             } else {
                 s.m_fRemaining -= step;
+                m_travelling[kept++] = i;
             }
         }
+        m_travelling.resize(kept);
         // Slots only change when a piece arrives or the last frame changed
         // something: a frame without either would find what the last one did.
         if (arrived || changed) {

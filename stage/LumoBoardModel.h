@@ -171,6 +171,7 @@ private:
     friend class LumoSlot;
     size_t Index(int x, int y) const { return static_cast<size_t>(x) * static_cast<size_t>(m_nHeight) + static_cast<size_t>(y); }
     void PlaceBoss(int x, int y, LumoBoardEnv& env);
+    bool SlotMayUpdate(size_t i) const;
     void RemoveAll(T kind, LumoBoardEnv& env);
     bool ReSortWalk(int x, int y, bool root, std::vector<LumoPoint>& list) const;
     bool Contains(const std::vector<LumoPoint>& list, LumoPoint c) const;
@@ -184,6 +185,9 @@ private:
     std::vector<int> m_nBeginY;
     std::vector<LumoSlot> m_slots;
     bool m_slotsChanged = false;
+    std::vector<int> m_travelling;          // slots whose piece may still travel, by index
+    int m_nMovingSlots = 0;                 // slots receiving a piece
+    std::vector<std::uint8_t> m_slotActive;  // per slot: its MayUpdate()
     std::int32_t m_knight = 0, m_princess = 0, m_door = 0, m_rescuer = 0, m_merchant = 0, m_king = 0, m_camp = 0,
                  m_wizard = 0, m_boss = 0, m_princess2 = 0;
     bool m_IsBridge = false;

@@ -31,6 +31,7 @@ bool LumoSlot::_GetBlock(LumoBoardModel& board, int x, int y) {
     m_fAccSpeed = from->m_fAccSpeed;
     from->m_block = LumoPiece{};
     from->m_fAccSpeed = 0;
+    board.m_slotActive[static_cast<size_t>(m_slot)] = 1;  // an empty slot looks for a piece
     return true;
 }
 
@@ -38,8 +39,12 @@ void LumoSlot::Receive(LumoBoardModel& board, LumoBoardEnv& env, int fromX, int 
     m_nRealParentX = fromX;
     m_nRealParentY = fromY;
     m_fRemaining = distance;
+    if (!m_IsMoving) ++board.m_nMovingSlots;
     m_IsMoving = true;
     board.m_slotsChanged = true;
+    const int index = static_cast<int>(this - board.slot(0, 0));
+    board.m_travelling.push_back(index);
+    board.m_slotActive[static_cast<size_t>(index)] = 0;  // nothing to do until the piece is there
     LumoStageEvent e;
     e.kind = LumoStageEventKind::PieceMoved;
     e.uid = m_block.uid;
@@ -80,6 +85,8 @@ void LumoSlot::Update(LumoBoardModel& board, LumoBoardEnv& env) {
     }
     if (m_IsMoving && m_block && m_fRemaining <= 0) {
         m_IsMoving = false;
+        --board.m_nMovingSlots;
+        board.m_slotActive[static_cast<size_t>(this - board.slot(0, 0))] = 0;
         board.m_slotsChanged = true;
         const std::int32_t arrived = m_block.uid;
         board.Set(m_nX, m_nY, m_block);
@@ -103,26 +110,20 @@ void LumoSlot::UpdateParent(LumoBoardModel& board) {
     m_nParentY = m_nY - 1;
     m_slot = -1;
     if (m_nY == 0) return;
-    const auto& beginY = board.beginY();
-    const int entry = beginY.empty() ? 0 : beginY[static_cast<size_t>(m_nX)];
-    const auto& create = board.rules().createBlock;
-    const bool createOn = static_cast<size_t>(m_nX) < create.size() && create[static_cast<size_t>(m_nX)];
-    for (int y = m_nY - 1; y >= 0; --y) {
-        if (Closes(board, m_nX, y) || (y == entry && !createOn)) {
-            m_IsCrossCheck = true;
-            if (board.FindSlotNormalBlock(m_nX - 1, m_nY - 1)) {
-                m_nParentCX = m_nX - 1;
-                m_nParentCY = m_nY - 1;
-            } else if (board.FindSlotNormalBlock(m_nX + 1, m_nY - 1)) {
-                m_nParentCX = m_nX + 1;
-                m_nParentCY = m_nY - 1;
-            } else {
-                m_nParentCX = m_nParentCY = -1;
-            }
-            return;
-        }
+    if (!m_IsClosedAbove) {
+        m_IsCrossCheck = false;
+        return;
     }
-    m_IsCrossCheck = false;
+    m_IsCrossCheck = true;
+    if (board.FindSlotNormalBlock(m_nX - 1, m_nY - 1)) {
+        m_nParentCX = m_nX - 1;
+        m_nParentCY = m_nY - 1;
+    } else if (board.FindSlotNormalBlock(m_nX + 1, m_nY - 1)) {
+        m_nParentCX = m_nX + 1;
+        m_nParentCY = m_nY - 1;
+    } else {
+        m_nParentCX = m_nParentCY = -1;
+    }
 }
 
 bool LumoSlot::_IsCrossCheck(LumoBoardModel& board) {

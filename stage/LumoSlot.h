@@ -29,6 +29,10 @@ public:
     float m_fAccSpeed = 0;      // the piece's gain in speed so far
     int m_slot = -1;            // the slot that piece was taken from (its index), or -1
     bool m_IsCreateBlock = false;
+    // The column is closed above this cell (a fixed or empty piece, or an
+    // entry cell that creates nothing). Set when the drop starts: pieces that
+    // close a column never move, so it holds for the whole drop.
+    bool m_IsClosedAbove = false;
     bool m_IsCrossCheck = false;
     bool m_IsMoving = false;
 
@@ -37,6 +41,12 @@ public:
 
     void Update(LumoBoardModel& board, LumoBoardEnv& env);
     void UpdateCross(LumoBoardModel& board, LumoBoardEnv& env);
+    // Update or UpdateCross would change something (else they return at once).
+    // The board keeps the first for every slot while it drops.
+    bool MayUpdate() const {
+        return m_eType != E_TYPE::Fixed && (!m_block || (m_IsMoving && m_fRemaining <= 0));
+    }
+    bool MayUpdateCross() const { return m_eType != E_TYPE::Fixed && !m_block; }
     void UpdateParent(LumoBoardModel& board);
 
     // A piece rests at (x, y): on the board, its slot holds a piece that is

@@ -28,15 +28,29 @@ std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage) {
     const LumoPoint k = board.blockKnight().x >= 0 ? board.blockKnight() : LumoPoint{-10, -10};
     std::optional<LumoPoint> best;
     int bestScore = -(1 << 30);
-    std::vector<bool> seen(static_cast<size_t>(board.width() * board.height()), false);
-    std::vector<LumoPoint> group;
+    // Each group is found once, from its first block in reading order; only
+    // its size and cells count, not the order they are found in.
+    const int h = board.height();
+    std::vector<std::uint8_t> seen(static_cast<size_t>(board.width() * h), 0);
+    std::vector<LumoPoint> group, next;
     for (int y = 0; y < board.height(); ++y)
         for (int x = 0; x < board.width(); ++x) {
             const LumoPiece& b = board.piece(x, y);
-            if (!b || b.type != LumoPieceType::Normal || seen[static_cast<size_t>(x * board.height() + y)]) continue;
+            if (!b || b.type != LumoPieceType::Normal || seen[static_cast<size_t>(x * h + y)]) continue;
             group.clear();
-            board.SearchSameBlock(x, y, b.id, group);
-            for (LumoPoint g : group) seen[static_cast<size_t>(g.x * board.height() + g.y)] = true;
+            next.assign(1, LumoPoint{x, y});
+            seen[static_cast<size_t>(x * h + y)] = 1;
+            while (!next.empty()) {
+                const LumoPoint c = next.back();
+                next.pop_back();
+                group.push_back(c);
+                for (LumoPoint n : {LumoPoint{c.x - 1, c.y}, LumoPoint{c.x + 1, c.y}, LumoPoint{c.x, c.y - 1}, LumoPoint{c.x, c.y + 1}}) {
+                    const LumoPiece& p = board.piece(n);
+                    if (!p || p.type != LumoPieceType::Normal || p.id != b.id || seen[static_cast<size_t>(n.x * h + n.y)]) continue;
+                    seen[static_cast<size_t>(n.x * h + n.y)] = 1;
+                    next.push_back(n);
+                }
+            }
             if (group.size() < 2) continue;
             bool touches = false;
             int nearest = 1 << 30;
