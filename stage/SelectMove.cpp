@@ -22,7 +22,10 @@ void SelectMove::CreateMoveButton(LumoBlockManager& board) {
         go->localScale(Vec3{1, 1, 1});
         auto* select = go->GetComponent<SelectMove>();
         if (!select) select = go->AddComponent<SelectMove>();
-        TapListener::Get(go)->onClick = [select](GameObject*) { select->ChooseOne(); };
+        // The marker's cell and its arrow (a child of its own, see the template) both choose.
+        auto choose = [select](GameObject*) { select->ChooseOne(); };
+        TapListener::Get(go)->onClick = choose;
+        if (GameObject* arrow = go->Find("Icon")) TapListener::Get(arrow)->onClick = choose;
         return go;
     };
     KnightButton = marker(board.blockKnight());
