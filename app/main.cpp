@@ -10,6 +10,7 @@
 #include "core/GValueParse.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -19,8 +20,10 @@
 #include "platform/Window.h"
 #include "profile/LumoProfileStore.h"
 #include "screens/ScreenComponents.h"
-#include "stage/LumoStageManager.h"
 #include "stage/LumoMapData.h"
+#include "stage/LumoReplayPlayer.h"
+#include "stage/LumoStageManager.h"
+#include "stage/LumoStagePlay.h"
 
 namespace {
 
@@ -28,11 +31,14 @@ const char* kUsage =
     "usage: lumo [options]\n"
     "  --scene NAME          start in the scene NAME (default: the first scene of the game)\n"
     "  --stage N [--reward]  play stage N (with --reward: its reward stage)\n"
+    "  --replay FILE         watch a game recorded with lumo-tool play --record: its taps are made\n"
+    "                        as a person would; Escape ends it (the progress is not touched)\n"
     "  --language CODE       show texts in EN, KO, JA or TH (default: the system's language)\n"
     "  --resources DIR       lay DIR over the game's resources\n"
     "  --data-dir DIR        keep the progress and the log in DIR (default: the player's data folder)\n"
     "  --screenshot FILE     render offscreen (no display needed) and write a PNG, then exit\n"
-    "  --frames N            with --screenshot: frames to run before the picture (default 60)\n"
+    "  --frames N            with --screenshot: frames to run before the picture (default 60;\n"
+    "                        with --replay: after the replay has ended)\n"
     "  --size WxH            with --screenshot: picture size in pixels (default 720x1280)\n"
     "  --seed N              with --screenshot: seed of the random source (default 1)\n"
     "  --fullscreen          start in full screen (F11 toggles)\n"
@@ -48,6 +54,8 @@ struct Options {
     std::optional<std::string> language;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> replayFile;
+    std::optional<lumo::LumoReplay> replay;
     int frames = 60;
     int width = 720, height = 1280;
     std::uint64_t seed = 1;
@@ -72,6 +80,9 @@ std::string DefaultScene() {
 
 bool SceneExists(const std::string& name) { return lumo::Platform::Resources().Read("Scenes/" + name).has_value(); }
 
+// An hour of play: a replay still going then never ends.
+constexpr long long kMostReplayFrames = 60LL * 60 * 60;
+
 int Screenshot(const Options& o, const std::string& scene) {
     using namespace lumo;
     Audio::SetBackend(Audio::MakeNullBackend());
@@ -83,7 +94,21 @@ int Screenshot(const Options& o, const std::string& scene) {
     // A fresh first-run profile that saves nothing: the same options give
     // the same picture whatever the player's progress.
     OpenMemoryProfile();
-    runner.engine().LoadScene(scene);
+    // A replay plays to its end at the game's own pace, then the frames run.
+    LumoReplayPlayer* replay = o.replay ? LumoReplayPlayer::Start(runner.engine(), *o.replay) : nullptr;
+    if (!replay) runner.engine().LoadScene(scene);
+    for (long long i = 0; replay && !replay->finished(); ++i) {
+        if (StopAsked()) {
+            Web::Shutdown();
+            return Fail(std::string("stopped by ") + StopSignalName() + " before the replay had ended");
+        }
+        if (i == kMostReplayFrames) {
+            Web::Shutdown();
+            return Fail("the replay " + o.replayFile->string() + " had not ended after an hour of play");
+        }
+        runner.Step();
+        Web::Poll();
+    }
     for (int i = 0; i < o.frames; ++i) {
         if (StopAsked()) {
             Web::Shutdown();
@@ -95,8 +120,15 @@ int Screenshot(const Options& o, const std::string& scene) {
     Web::Shutdown();
     renderer->Render(runner.engine(), true);
     if (!renderer->SavePng(*o.screenshot, error)) return Fail(error);
-    std::cout << "wrote " << o.screenshot->string() << " (" << o.width << "x" << o.height << ", scene " << scene
-              << ", " << o.frames << " frames)\n";
+    std::cout << "wrote " << o.screenshot->string() << " (" << o.width << "x" << o.height << ", scene " << scene;
+    if (replay) {
+        const LumoStageManager* stage = LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr;
+        const char* end = !stage || !stage->isFinished() ? "waits for the player" : stage->isSuccess() ? "won" : "lost";
+        std::cout << ", replay " << o.replayFile->string() << ": " << replay->made() << " of " << o.replay->taps.size()
+                  << " taps, the stage " << end << ", then " << o.frames << " frames)\n";
+    } else {
+        std::cout << ", " << o.frames << " frames)\n";
+    }
     return 0;
 }
 
@@ -133,6 +165,8 @@ int main(int argc, char** argv) {
             o.scene = args[++i];
         } else if (a == "--language" && hasValue) {
             o.language = args[++i];
+        } else if (a == "--replay" && hasValue) {
+            o.replayFile = args[++i];
         } else if (a == "--screenshot" && hasValue) {
             o.screenshot = args[++i];
         } else if (a == "--frames" && hasValue) {
@@ -162,6 +196,19 @@ int main(int argc, char** argv) {
             std::cerr << "lumo: unknown or incomplete argument " << a << "\n" << kUsage;
             return 1;
         }
+    }
+
+    // A replay that cannot be played is refused before anything opens.
+    if (o.replayFile) {
+        if (o.stage || o.reward || o.scene)
+            return Fail("--replay plays the stage it recorded: leave out --stage, --reward and --scene");
+        std::string error;
+        auto text = ReadTextFile(*o.replayFile, &error);
+        if (!text) return Fail("cannot read the replay " + error);
+        o.replay = LumoReplay::FromJson(*text, &error);
+        if (!o.replay) return Fail(o.replayFile->string() + ": " + error);
+        o.stage = o.replay->stage;  // checked and shown as --stage would be
+        o.reward = o.replay->reward;
     }
 
     if (o.dataDir) Platform::SetDataDir(*o.dataDir);
@@ -199,15 +246,22 @@ int main(int argc, char** argv) {
     std::string error;
     Engine engine;
     // Until the game has its intro screen, its start does the intro's part:
-    // the profile is loaded from the data folder and the saver enabled.
-    const LumoProfileOpen profile = OpenProfile(Platform::DataDir());
+    // the profile is loaded from the data folder and the saver enabled. A
+    // replay is watched, not played: it takes no heart and keeps no score,
+    // on a fresh profile in memory.
+    const LumoProfileOpen profile = o.replay ? OpenMemoryProfile() : OpenProfile(Platform::DataDir());
     Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
+              : o.replay       ? std::string("a replay: progress kept in memory only")
                                : "progress kept in memory only: " + profile.problem);
     std::unique_ptr<PreparedFrame> prepared;
+    WeakRef<LumoReplayPlayer> replay;
     // The scene's first frame and its art are made while the window opens.
     auto window = GameWindow::Open(wo, error, [&](int width, int height) {
         Renderer::PlanScreen(width, height);
-        engine.LoadScene(scene);
+        if (o.replay)
+            replay = LumoReplayPlayer::Start(engine, *o.replay);
+        else
+            engine.LoadScene(scene);
         engine.Step(0);
         prepared = Renderer::Prepare(engine, width, height);
     });
@@ -217,8 +271,10 @@ int main(int argc, char** argv) {
     }
     window->renderer().Adopt(std::move(prepared));
     if (!Audio::OpenDevice()) Log::Info("no audio device; the game runs silent");
-    const LoopStats stats = window->Run(engine, launch, StopAsked);
+    auto replayStopped = [&] { return replay && replay->stopAsked(); };
+    const LoopStats stats = window->Run(engine, launch, [&] { return StopAsked() || replayStopped(); });
     if (StopAsked()) Log::Info(std::string("stopping on ") + StopSignalName());
+    if (replayStopped()) Log::Info("the replay was stopped with Escape");
     Log::Info("frames " + std::to_string(stats.frames) + ", drawn " + std::to_string(stats.drawn));
     if (!CloseProfile()) Log::Error("progress of this run could not be saved (see the store errors above)");
     Web::Shutdown();

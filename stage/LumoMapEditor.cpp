@@ -1,5 +1,7 @@
 #include "stage/LumoMapEditor.h"
 
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -11,6 +13,7 @@ namespace lumo {
 
 std::vector<LumoMapData> LumoMapEditor::g_listMapData;
 bool LumoMapEditor::g_HasMapData = false;
+LumoStageManager::LoadOptions LumoMapEditor::g_nextLoadOptions;
 
 void LumoMapEditor::Start() {
     int stage = m_nStageID;
@@ -32,8 +35,8 @@ void LumoMapEditor::Start() {
             return;
         }
     }
-    g_HasMapData = false;  // each start takes the maps once
-    LumoStageManager::Inst().Load(stage, reward, std::move(g_listMapData));
+    g_HasMapData = false;  // each start takes the maps and the options once
+    LumoStageManager::Inst().Load(stage, reward, std::move(g_listMapData), std::exchange(g_nextLoadOptions, {}));
     g_listMapData.clear();
 }
 

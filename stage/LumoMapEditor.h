@@ -7,6 +7,7 @@
 
 #include "platform/SceneObject.h"
 #include "stage/LumoMapData.h"
+#include "stage/LumoStageManager.h"
 
 namespace lumo {
 
@@ -23,6 +24,11 @@ public:
     // The parsed maps of the chosen stage (the loading scene fills them).
     static std::vector<LumoMapData> g_listMapData;
     static bool g_HasMapData;
+    // What the next start fixes of the stage instead of the game (a replay's
+    // seed and footstep count). The scene is built from its file and knows
+    // nothing of who opened it, so whoever opens it leaves them here; the
+    // next start takes them once, and a retry then plays a fresh game.
+    static LumoStageManager::LoadOptions g_nextLoadOptions;
 };
 
 // The stage's plain status line and its end overlay, until the in-stage HUD

@@ -59,7 +59,13 @@ std::vector<Vec2> LumoStageManager::ShownFootsteps() const {
     return out;
 }
 
-bool LumoStageManager::WaitsForPlayer() const { return m_scene.IsFinished || (m_scene.IsTakingTaps && m_scene.taps.empty()); }
+// While a routine still shows what a tap did (a walker chosen, his footsteps
+// coming out) it takes taps, but the rules have moved on: the stage waits
+// only once the scene shows the turn the rules are at.
+bool LumoStageManager::WaitsForPlayer() const {
+    return m_scene.IsFinished || (m_scene.IsTakingTaps && m_scene.taps.empty() && m_model.WaitsForPlayer() &&
+                                  m_model.state() == m_scene.running);
+}
 
 // ------------------------------------------------------------------- load
 

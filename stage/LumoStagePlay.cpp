@@ -1,6 +1,7 @@
 #include "stage/LumoStagePlay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -108,6 +109,23 @@ std::string LumoReplay::ToJson() const {
     return j.dump() + "\n";
 }
 
+namespace {
+
+// A value as a message shows it: its JSON, cut short when long.
+std::string Shown(const nlohmann::json& value) {
+    std::string text = value.dump();
+    return text.size() <= 40 ? text : text.substr(0, 37) + "...";
+}
+
+bool IsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    if (!value.is_number_integer()) return false;
+    const long long n = value.get<long long>();
+    return n >= INT_MIN && n <= INT_MAX;
+}
+
+}  // namespace
+
 std::optional<LumoReplay> LumoReplay::FromJson(const std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<LumoReplay> {
         if (error) *error = why;
@@ -117,32 +135,43 @@ std::optional<LumoReplay> LumoReplay::FromJson(const std::string& text, std::str
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        return fail(std::string("not a replay (JSON: ") + e.what() + ")");
+        // The parser's words without its "[json.exception...]" tag.
+        std::string why = e.what();
+        if (const auto tag = why.find("] "); why.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+            why.erase(0, tag + 2);
+        return fail("not a replay: not JSON (" + why + ")");
     }
-    if (!j.is_object()) return fail("not a replay (no JSON object)");
-    if (!j.contains("version") || !j["version"].is_number_integer()) return fail("not a replay: no \"version\"");
-    if (j["version"].get<long long>() != kVersion)
-        return fail("a replay of version " + j["version"].dump() + "; this game plays version " + std::to_string(kVersion));
+    if (!j.is_object()) return fail("not a replay: not a JSON object");
+    const auto version = j.find("version");
+    if (version == j.end()) return fail("not a replay: no \"version\"");
+    if (!version->is_number_integer())
+        return fail("not a replay: its \"version\" is " + Shown(*version) + ", not a whole number");
+    if (*version != kVersion)
+        return fail("a replay of version " + Shown(*version) + "; this game plays version " + std::to_string(kVersion));
+    for (const char* key : {"stage", "reward", "seed", "foot", "taps"})
+        if (!j.contains(key)) return fail(std::string("a replay needs \"") + key + "\"");
+    const auto& stage = j["stage"];
+    const auto& reward = j["reward"];
+    const auto& seed = j["seed"];
+    const auto& foot = j["foot"];
+    const auto& taps = j["taps"];
+    if (!IsInt(stage)) return fail("a replay's \"stage\" is a stage number, not " + Shown(stage));
+    if (!reward.is_boolean()) return fail("a replay's \"reward\" is true or false, not " + Shown(reward));
+    if (!seed.is_number_unsigned()) return fail("a replay's \"seed\" is a whole number of 0 or more, not " + Shown(seed));
+    if (!IsInt(foot) || foot.get<int>() < 1)
+        return fail("a replay's \"foot\" is a footstep count of 1 or more, not " + Shown(foot));
+    if (!taps.is_array()) return fail("a replay's \"taps\" is a list of [x, y] cells, not " + Shown(taps));
     LumoReplay r;
-    try {
-        const auto& stage = j.at("stage");
-        const auto& seed = j.at("seed");
-        const auto& foot = j.at("foot");
-        if (!stage.is_number_integer() || !seed.is_number_unsigned() || !foot.is_number_integer() || !j.at("reward").is_boolean())
-            return fail("a replay needs \"stage\" and \"foot\" as whole numbers, \"seed\" as a number of 0 or more and \"reward\" as true or false");
-        r.stage = stage.get<int>();
-        r.reward = j.at("reward").get<bool>();
-        r.seed = seed.get<std::uint64_t>();
-        r.foot = foot.get<int>();
-        if (r.foot < 1) return fail("a replay's \"foot\" must be 1 or more");
-        if (!j.at("taps").is_array()) return fail("a replay's \"taps\" is a list");
-        for (const auto& t : j.at("taps")) {
-            if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() || !t[1].is_number_integer())
-                return fail("a replay's taps are [x, y] pairs of whole numbers");
-            r.taps.push_back({t[0].get<int>(), t[1].get<int>()});
-        }
-    } catch (const nlohmann::json::exception&) {
-        return fail("a replay needs \"stage\", \"reward\", \"seed\", \"foot\" and \"taps\"");
+    r.stage = stage.get<int>();
+    r.reward = reward.get<bool>();
+    r.seed = seed.get<std::uint64_t>();
+    r.foot = foot.get<int>();
+    for (size_t i = 0; i < taps.size(); ++i) {
+        const auto& t = taps[i];
+        if (!t.is_array() || t.size() != 2 || !IsInt(t[0]) || !IsInt(t[1]))
+            return fail("tap " + std::to_string(i + 1) + " of the replay is " + Shown(t) +
+                        ": a tap is [x, y], two whole numbers");
+        r.taps.push_back({t[0].get<int>(), t[1].get<int>()});
     }
     return r;
 }

@@ -3,7 +3,6 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "stage/LumoBlockManager.h"
-#include "stage/LumoConfig.h"
 #include "stage/LumoStageManager.h"
 
 namespace lumo {
@@ -20,17 +19,10 @@ void SelectMove::CreateMoveButton(LumoBlockManager& board) {
         go->localScale(Vec3{1, 1, 1});
         auto* select = go->GetComponent<SelectMove>();
         if (!select) select = go->AddComponent<SelectMove>();
-        TapListener::Get(go)->onClick = [select](GameObject*) { select->ChooseOne(); };
-        // The marker's collider reaches up over its icon, into the cell above,
-        // which may be the other walker's: a tap inside a walker's own cell
-        // chooses that walker, as the rules read a tap on a cell.
-        GameObject* cell = go->engine().CreateObject("Cell", go);
-        auto* box = cell->AddComponent<BoxCollider2D>();
-        box->m_vSize = Vec2{LumoConfig::BLOCK_WIDTH, LumoConfig::BLOCK_WIDTH};
-        const auto* marker = go->GetComponent<BoxCollider2D>();
-        const bool depthSet = marker && marker->m_nDepth != BoxCollider2D::kWidgetDepth;
-        box->m_nDepth = (depthSet ? marker->m_nDepth : 60) + 1;  // the template's marker depth is 60
-        TapListener::Get(cell)->onClick = [select](GameObject*) { select->ChooseOne(); };
+        // The marker's cell and its arrow (a child of its own, see the template) both choose.
+        auto choose = [select](GameObject*) { select->ChooseOne(); };
+        TapListener::Get(go)->onClick = choose;
+        if (GameObject* arrow = go->Find("Icon")) TapListener::Get(arrow)->onClick = choose;
         return go;
     };
     KnightButton = marker(board.blockKnight());

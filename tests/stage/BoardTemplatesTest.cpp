@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -616,22 +617,40 @@ TEST_F(BoardTemplatesTest, NotificationsNamedByTheGameExist) {
 }
 
 TEST_F(BoardTemplatesTest, TurnMarkerStaysAndTakesTaps) {
-    GameObject* piece = Build("Prefabs_v2/Block/Knight");
-    ASSERT_NE(piece, nullptr);
-    piece->localPosition(Vec3{100, -200, 0});
+    // The knight right above his partner: the partner's arrow lies over the
+    // knight's cell.
     std::string error;
-    GameObject* marker = runner.engine().Instantiate("Prefabs_v2/Notification/Notification (Myturn)", piece, &error);
-    ASSERT_NE(marker, nullptr) << error;
-    marker->localPosition(Vec3{});
-    int taps = 0;
-    TapListener::Get(marker)->onClick = [&](GameObject*) { ++taps; };
+    std::map<std::string, int> taps;
+    auto marked = [&](const char* piece, float y) {
+        GameObject* go = Build(std::string("Prefabs_v2/Block/") + piece);
+        EXPECT_NE(go, nullptr) << piece;
+        if (!go) return;
+        go->localPosition(Vec3{100, y, 0});
+        GameObject* marker = runner.engine().Instantiate("Prefabs_v2/Notification/Notification (Myturn)", go, &error);
+        ASSERT_NE(marker, nullptr) << error;
+        marker->localPosition(Vec3{});
+        // SelectMove listens on the marker and on its arrow.
+        for (GameObject* o : {marker, marker->Find("Icon")}) {
+            ASSERT_NE(o, nullptr);
+            TapListener::Get(o)->onClick = [&taps, piece](GameObject*) { ++taps[piece]; };
+        }
+    };
+    marked("Knight", -200);
+    marked("Wizard", -200 - 74);
     runner.RunSeconds(3.0);
-    ASSERT_TRUE(marker->activeInHierarchy());
-    runner.Tap(Vec2{100, -200});  // on the piece under the marker
-    runner.Step(2);
-    runner.Tap(Vec2{100, -200 + 70});  // on the arrow above it
-    runner.Step(2);
-    EXPECT_EQ(taps, 2);
+    const std::pair<Vec2, const char*> cases[] = {
+        {{100, -200}, "Knight"},          // the knight's cell, under the partner's arrow
+        {{100 + 30, -200 - 30}, "Knight"},  // near its lower edge
+        {{100, -200 + 70}, "Knight"},     // the knight's own arrow, above his cell
+        {{100, -274}, "Wizard"},          // the partner's cell
+        {{100 - 30, -274 - 30}, "Wizard"},
+    };
+    for (const auto& [at, expected] : cases) {
+        taps.clear();
+        runner.Tap(at);
+        runner.Step(2);
+        EXPECT_EQ(taps, (std::map<std::string, int>{{expected, 1}})) << at.x << "," << at.y;
+    }
 }
 
 TEST_F(BoardTemplatesTest, BoardTemplateHoldsPiecesTilesAndRoad) {

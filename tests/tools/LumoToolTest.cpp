@@ -710,6 +710,189 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
     return keys;
 }
 
+// ---- replays -----------------------------------------------------------------
+
+// A stage where a clear can touch the knight and the wizard right below him:
+// the player then chooses who walks, by a tap on his cell.
+const char* kWizardMap =
+    "Size 6\nCheckBlock 1 1 1\nLMT 30\nMaxScore 1000\nMaxWizard 10\nScore 30 60 90\n"
+    "2 1 1 1 1 1\n44 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n";
+
+// A recorded game is the same game on the rules alone and through the whole
+// scene: replay prints what play printed, whichever way each ran.
+TEST_F(LumoToolTest, ReplayPlaysTheRecordedGameAgain) {
+    WriteFile(Overlay() / "Maps" / "41.txt", kWizardMap);
+    struct Case {
+        std::vector<std::string> game;  // after "play"
+        bool engineRecords, engineReplays;
+    };
+    const std::vector<std::string> stage1 = {"1", "--seed", "5"}, stage3 = {"3", "--seed", "2"};
+    // Seeds 1, 3 and 4 of the wizard's stage ask who walks; the scene once
+    // took a tap on the knight's cell for his partner below.
+    const std::vector<std::string> wizard1 = {"41", "--seed", "1"}, wizard3 = {"41", "--seed", "3"},
+                                   wizard4 = {"41", "--seed", "4"};
+    const Case cases[] = {
+        {stage1, false, false}, {stage1, true, true}, {stage1, false, true}, {stage1, true, false},
+        {stage3, false, false}, {stage3, true, true}, {wizard1, false, true}, {wizard1, true, false},
+        {wizard3, false, true}, {wizard4, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + c.game[0] + " seed " + c.game[2] + (c.engineRecords ? ", recorded by the scene" : "") +
+                     (c.engineReplays ? ", replayed by the scene" : ""));
+        const std::string file = (m_dir.path() / "game.json").string();
+        std::vector<std::string> play = {"play"};
+        play.insert(play.end(), c.game.begin(), c.game.end());
+        play.insert(play.end(), {"--bot", "--resources", Overlay().string(), "--record", file});
+        if (c.engineRecords) play.push_back("--engine");
+        Result played = Run(play);
+        ASSERT_EQ(played.code, 0) << played.err;
+        const auto j = nlohmann::json::parse(played.out);
+        EXPECT_GT(j["turns"].get<int>(), 0);
+        EXPECT_EQ(nlohmann::json::parse(test::FileBytes(file))["taps"].size(), j["turns"].get<size_t>());
+        std::vector<std::string> replay = {"replay", file, "--resources", Overlay().string()};
+        if (c.engineReplays) replay.push_back("--engine");
+        Result again = Run(replay);
+        ASSERT_EQ(again.code, 0) << again.err;
+        EXPECT_EQ(again.out, played.out);
+        EXPECT_EQ(again.err, "");
+    }
+}
+
+TEST_F(LumoToolTest, PlayRecordsTheTapsItPlayed) {
+    const std::filesystem::path file = m_dir.path() / "game.json";
+    // A tap off the board is played (it does nothing) and recorded.
+    Result r = Run({"play", "1", "--seed", "7", "--foot", "4", "--tap", "0,4", "--tap", "20,20", "--tap", "1,4",
+                    "--record", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string text = test::FileBytes(file);
+    const auto j = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(Keys(j), (std::vector<std::string>{"version", "stage", "reward", "seed", "foot", "taps"}));
+    EXPECT_EQ(j.dump(), R"({"version":1,"stage":1,"reward":false,"seed":7,"foot":4,"taps":[[0,4],[20,20],[1,4]]})");
+    EXPECT_EQ(text.back(), '\n');
+    // Without --foot, the profile's count (a fresh profile's 3) is recorded.
+    ASSERT_EQ(Run({"play", "1", "--record", file.string()}).code, 0);
+    EXPECT_EQ(nlohmann::json::parse(test::FileBytes(file))["foot"], 3);
+    // Taps given after the stage has ended are not played, so not recorded.
+    WriteFile(Overlay() / "Maps" / "41.txt",
+              test::SmallMap(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n"));
+    r = Run({"play", "41", "--tap", "1,1", "--resources", Overlay().string(), "--record", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "won");
+    EXPECT_EQ(nlohmann::json::parse(test::FileBytes(file))["taps"], nlohmann::json::array());
+}
+
+TEST_F(LumoToolTest, ReplayRefusesWhatItCannotPlay) {
+    const std::filesystem::path file = m_dir.path() / "game.json";
+    const std::string f = file.string();
+    auto replay = [](const std::string& fields) {
+        return R"({"version": 1, "stage": 1, "reward": false, "seed": 5, "foot": 3, )" + fields + "}";
+    };
+    struct Case {
+        std::string text;
+        std::string error;  // after "lumo-tool: FILE: "
+    };
+    const Case cases[] = {
+        // Another version names both.
+        {R"({"version": 2, "stage": 1, "reward": false, "seed": 5, "foot": 3, "taps": []})",
+         "a replay of version 2; this game plays version 1"},
+        {R"({"version": 0})", "a replay of version 0; this game plays version 1"},
+        {"", "not a replay: not JSON (parse error at line 1, column 1: syntax error while parsing value - unexpected "
+             "end of input; expected '[', '{', or a literal)"},
+        {"[1, 2]", "not a replay: not a JSON object"},
+        {R"({"stage": 1})", "not a replay: no \"version\""},
+        {R"({"version": "1"})", "not a replay: its \"version\" is \"1\", not a whole number"},
+        {R"({"version": 1, "stage": 1, "reward": false, "seed": 5, "foot": 3})", "a replay needs \"taps\""},
+        {replay(R"("taps": [[0, 4], [1]])"), "tap 2 of the replay is [1]: a tap is [x, y], two whole numbers"},
+        {replay(R"("taps": [["0", 4]])"), "tap 1 of the replay is [\"0\",4]: a tap is [x, y], two whole numbers"},
+        {replay(R"("taps": [[0, 4294967296]])"),
+         "tap 1 of the replay is [0,4294967296]: a tap is [x, y], two whole numbers"},
+        {replay(R"("taps": {})"), "a replay's \"taps\" is a list of [x, y] cells, not {}"},
+        // Numbers too large for the game are refused, not cut short into another stage.
+        {R"({"version": 1, "stage": 4294967297, "reward": false, "seed": 5, "foot": 3, "taps": []})",
+         "a replay's \"stage\" is a stage number, not 4294967297"},
+        {R"({"version": 1, "stage": 1, "reward": 0, "seed": 5, "foot": 3, "taps": []})",
+         "a replay's \"reward\" is true or false, not 0"},
+        {R"({"version": 1, "stage": 1, "reward": false, "seed": -5, "foot": 3, "taps": []})",
+         "a replay's \"seed\" is a whole number of 0 or more, not -5"},
+        {R"({"version": 1, "stage": 1, "reward": false, "seed": 5, "foot": 0, "taps": []})",
+         "a replay's \"foot\" is a footstep count of 1 or more, not 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile(file, c.text);
+        Result r = Run({"replay", f});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "lumo-tool: " + f + ": " + c.error + "\n");
+    }
+    // A replay that cannot be read, or a command that does not name one.
+    std::filesystem::create_directories(m_dir.path() / "folder.json");
+    const std::string missing = (m_dir.path() / "missing.json").string(), folder = (m_dir.path() / "folder.json").string();
+    WriteFile(file, replay(R"("taps": [])"));
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Refusal refusals[] = {
+        {{"replay", missing}, "cannot read the replay " + missing + ": does not exist"},
+        {{"replay", folder}, "cannot read the replay " + folder + ": is a directory"},
+        {{"replay"}, "usage: lumo-tool replay FILE [--engine] [--data-dir DIR]"},
+        // What would change the recorded game is refused, not ignored.
+        {{"replay", f, "--seed", "9"}, "replay plays the game as it was recorded: --seed does not apply"},
+        {{"replay", f, "--bot"}, "replay plays the game as it was recorded: --bot does not apply"},
+        {{"replay", f, "--tap", "1,1"}, "replay plays the game as it was recorded: --tap does not apply"},
+    };
+    for (const Refusal& c : refusals) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.error;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "lumo-tool: " + c.error + "\n");
+    }
+}
+
+// A recording that cannot be written is found before the game is played: no
+// game, no heart taken from the profile, nothing left behind.
+TEST_F(LumoToolTest, PlayRefusesARecordingItCannotWrite) {
+    std::filesystem::create_directories(m_dir.path() / "folder");
+    const std::string missing = (m_dir.path() / "missing" / "game.json").string();
+    const std::string folder = (m_dir.path() / "folder").string();
+    const std::filesystem::path player = m_dir.path() / "player";
+    struct Case {
+        std::string file, why;
+    };
+    const Case cases[] = {
+        {missing, "No such file or directory"},
+        {folder, "it is a directory"},
+        {"/dev/full", "it is a character device"},
+    };
+    for (const Case& c : cases) {
+        for (const char* engine : {"", "--engine"}) {
+            std::vector<std::string> args = {"play", "1", "--bot", "--record", c.file, "--data-dir", player.string()};
+            if (*engine) args.push_back(engine);
+            Result r = Run(args);
+            EXPECT_EQ(r.code, 1) << c.file;
+            EXPECT_EQ(r.out, "") << "nothing is played";
+            EXPECT_EQ(r.err, "lumo-tool: cannot record the game: cannot write " + c.file + ": " + c.why + "\n");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(player)) << "the profile was never opened";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.path()))
+        if (entry.path().filename() != "stderr.txt") left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"folder"});
+}
+
+TEST_F(LumoToolTest, UsageListsPlayAndReplay) {
+    Result r = Run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
+                         "       [--data-dir DIR] [--engine] [--record FILE]\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  replay FILE [--engine] [--data-dir DIR]\n"), std::string::npos) << r.out;
+}
+
+
 TEST_F(LumoToolTest, TablesShowPrintsRecordsWithTheirFieldNames) {
     const std::vector<std::string> quest = {"nMapID", "nID", "eType", "nTargetID", "nAmount", "nRewardGold",
                                             "strDescKo", "strDescEn", "strDescJa", "strDescTh"};

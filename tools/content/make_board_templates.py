@@ -169,6 +169,7 @@ NOTIFICATIONS = [
 # walks: it bobs until a tap on it (the game adds the tap) removes both.
 MARKER = ("Notification (Myturn)", "Notify/Notify-MyTurn", (48, 48), "Notification-Marker")
 MARKER_Y = CELL / 2 + 28
+MARKER_BOB = 8  # how far the arrow bobs up
 
 # A notification removes itself at the end of its clip through the clip
 # event below. For now that is SelfDestroy's hook "Destroy"; the event also
@@ -477,11 +478,16 @@ def notification_templates():
         out[name] = obj(name, [animator(controller), self_destroy()],
                         [obj("Icon", [sprite(art, size, NOTIFY_DEPTH)], position=(0, y))])
     name, art, size, controller = MARKER
-    # The marker takes taps on itself and on the piece it stands over.
-    top = MARKER_Y + size[1] / 2
-    taps = collider((CELL, top + CELL / 2), (0, (top - CELL / 2) / 2), NOTIFY_DEPTH)
-    out[name] = obj(name, [animator(controller), taps],
-                    [obj("Icon", [sprite(art, size, NOTIFY_DEPTH)], position=(0, MARKER_Y))])
+    # The marker takes taps on the piece it stands over and on its arrow
+    # (from the cell's top edge to the arrow's highest bob). When the knight
+    # stands right above his partner, the partner's arrow lies over the
+    # knight's cell: the cell part is one depth higher, so a tap on a cell
+    # always chooses the one standing there.
+    low, high = CELL / 2 - MARKER_Y, size[1] / 2 + MARKER_BOB
+    out[name] = obj(name, [animator(controller), collider(depth=NOTIFY_DEPTH + 1)],
+                    [obj("Icon", [sprite(art, size, NOTIFY_DEPTH),
+                                  collider((CELL, high - low), (0, (high + low) / 2), NOTIFY_DEPTH)],
+                         position=(0, MARKER_Y))])
     return out
 
 
@@ -923,7 +929,7 @@ def marker_controller():
     return controller([], {
         "Pop": clip(0.2, [track("Icon", "scale", [(0, [0, 0, 1]), (0.12, [1.15, 1.15, 1]), (0.2, [1, 1, 1])])]),
         "Bob": clip(0.6, [track("Icon", "position",
-                                [(0, [0, MARKER_Y]), (0.3, [0, MARKER_Y + 8]), (0.6, [0, MARKER_Y])])], loop=True)},
+                                [(0, [0, MARKER_Y]), (0.3, [0, MARKER_Y + MARKER_BOB]), (0.6, [0, MARKER_Y])])], loop=True)},
         [("Pop", "Pop"), ("Bob", "Bob")], [back("Pop", "Bob")], entry="Pop")
 
 

@@ -1,9 +1,14 @@
 // lumo-tool play and replay: a stage played at full speed with given taps
 // and, optionally, the built-in player; on the stage's rules alone, or with
 // --engine through the whole scene headless. Both print the same JSON.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -77,6 +82,28 @@ std::optional<std::vector<LumoMapData>> LoadPlayable(int stage, bool reward, std
     return maps;
 }
 
+// Whether a replay can be written to `file`, tried before the game so that no
+// game is played (and no heart taken) for a recording that cannot be kept. It
+// checks what WriteFileAtomically checks, then makes and removes a file
+// beside it; `error` is worded as WriteFileAtomically words it.
+bool CanRecordTo(const std::filesystem::path& file, std::string& error) {
+    const std::string why = NotARegularFile(file);
+    if (!why.empty() && why != "does not exist") {
+        error = "cannot write " + file.string() + ": it " + why;
+        return false;
+    }
+    std::filesystem::path probe = file;
+    probe += ".tmp-" + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 double g_slowestFrameMs = 0;
 
 // The scene path: the stage controller runs headless; taps land where a
@@ -108,6 +135,7 @@ int Play(const PlayRequest& r) {
     std::string error;
     auto maps = LoadPlayable(r.stage, r.reward, error);
     if (!maps) return Fail(error);
+    if (r.record && !CanRecordTo(*r.record, error)) return Fail("cannot record the game: " + error);
 
     RegisterScreenComponents();  // the stage's and the HUD's components
     HeadlessRunner runner(r.seed);
@@ -219,12 +247,11 @@ int Play(const PlayRequest& r) {
     }
     std::cout << json << "\n";
     std::cout.flush();
-    if (r.record) {
-        std::string writeError;
-        if (!WriteFileAtomically(*r.record, replay.ToJson(), writeError)) return Fail("cannot write the replay: " + writeError);
-    }
+    std::string recordError;
+    const bool recorded = !r.record || WriteFileAtomically(*r.record, replay.ToJson(), recordError);
     // The last frame's saves; the result above stands, but the run failed.
     if (!CloseProfile()) return Fail("the progress could not be saved to " + storeFile.string());
+    if (!recorded) return Fail("cannot record the game: " + recordError);
     return 0;
 }
 
@@ -273,9 +300,17 @@ int PlayCommand(const ToolArgs& args) {
 int ReplayCommand(const ToolArgs& args) {
     const auto& p = args.positional();
     if (p.size() < 2) return Fail("usage: lumo-tool replay FILE [--engine] [--data-dir DIR]");
+    // The replay fixes the game: what would change it is refused, not ignored.
+    auto refuse = [](const char* option) {
+        return Fail(std::string("replay plays the game as it was recorded: ") + option + " does not apply");
+    };
+    for (const char* option : {"--reward", "--bot"})
+        if (args.flag(option)) return refuse(option);
+    for (const char* option : {"--seed", "--foot", "--tap", "--max-turns", "--record"})
+        if (args.value(option)) return refuse(option);
     std::string error;
     auto text = ReadTextFile(p[1], &error);
-    if (!text) return Fail("cannot read the replay " + p[1] + ": " + error);
+    if (!text) return Fail("cannot read the replay " + error);
     auto replay = LumoReplay::FromJson(*text, &error);
     if (!replay) return Fail(p[1] + ": " + error);
     PlayRequest r;
