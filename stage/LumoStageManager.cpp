@@ -62,6 +62,17 @@ std::vector<Vec2> LumoStageManager::ShownFootsteps() const {
 // While a routine still shows what a tap did (a walker chosen, his footsteps
 // coming out) it takes taps, but the rules have moved on: the stage waits
 // only once the scene shows the turn the rules are at.
+LumoPlaySummary LumoStageManager::Summary(int turns) const {
+    LumoBlockManager* board = m_scene.currentBlock;
+    const LumoBlock* knight = board ? board->blockKnight() : nullptr;
+    LumoPlaySummary summary;
+    summary.state = StateName(state());
+    summary.finished = isFinished();
+    summary.knight = knight ? board->CellOf(knight) : LumoPoint{-1, -1};
+    summary.turns = turns;
+    return summary;
+}
+
 bool LumoStageManager::WaitsForPlayer() const {
     return m_scene.IsFinished || (m_scene.IsTakingTaps && m_scene.taps.empty() && m_model.WaitsForPlayer() &&
                                   m_model.state() == m_scene.running);

@@ -121,6 +121,10 @@ public:
     // and nothing is left to show.
     bool WaitsForPlayer() const;
 
+    // What `lumo-tool play` prints of the stage as shown: the routine's
+    // state and the knight's piece on the screen.
+    LumoPlaySummary Summary(int turns) const;
+
     // The shown footsteps of the current board (cells).
     std::vector<Vec2> ShownFootsteps() const;
 

@@ -265,14 +265,7 @@ Game PlayScene(const StageCase& c, std::uint64_t seed) {
         ++turns;
         runToWait(turns);
     }
-    LumoBlockManager* board = stage.blockManager();
-    const LumoBlock* knight = board ? board->blockKnight() : nullptr;
-    LumoPlaySummary summary;
-    summary.state = LumoStageManager::StateName(stage.state());
-    summary.finished = stage.isFinished();
-    summary.knight = knight ? board->CellOf(knight) : LumoPoint{-1, -1};
-    summary.turns = turns;
-    game.json = LumoPlayJson(stage.model(), summary);
+    game.json = LumoPlayJson(stage.model(), stage.Summary(turns));
     game.events = stage.playedEvents();
     stage.Reset(true);
     Platform::SetSettings(nullptr);

@@ -189,14 +189,7 @@ int Play(const PlayRequest& r) {
                 if (!cell) break;  // nothing the player could do
                 apply(*cell);
             }
-        LumoBlockManager* board = stage.blockManager();
-        const LumoBlock* knight = board ? board->blockKnight() : nullptr;
-        LumoPlaySummary summary;
-        summary.state = LumoStageManager::StateName(stage.state());
-        summary.finished = stage.isFinished();
-        summary.knight = knight ? board->CellOf(knight) : LumoPoint{-1, -1};
-        summary.turns = turns;
-        json = LumoPlayJson(stage.model(), summary);
+        json = LumoPlayJson(stage.model(), stage.Summary(turns));
         frames = runner.engine().currentFrame();
         simulated = static_cast<double>(frames) / 60.0;
     } else {
