@@ -216,6 +216,11 @@ void LumoStageManager::OnClickMove(GameObject* go) {
     m_scene.taps.push_back(Tap{cell, -1});
 }
 
+void LumoStageManager::OnPieceHook(LumoBlock* piece, const std::string& hook) {
+    if (!piece) return;
+    m_scene.hooks.push_back({piece->uid(), hook});
+}
+
 void LumoStageManager::OnChooseWalker(bool knight) { m_scene.taps.push_back(Tap{{-1, -1}, knight ? 1 : 0}); }
 
 void LumoStageManager::Update() {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/GSingletonMono.h"
@@ -93,6 +94,13 @@ public:
     void OnClickMove(GameObject* go);
     // The choice buttons: the knight walks, or the partner.
     void OnChooseWalker(bool knight);
+    // A combat piece's animation reached one of its hooks ("ChangeAttack",
+    // "ChangeBlock", "SwapAttack", "AttackEnd", "normalMobDie", "Defeated",
+    // "DestroyObstacle", "AttackPoint", "GetDamage", "PrincessDie", ...).
+    // The animation components forward their hooks here; the stage plays
+    // what the rules decided for that moment. Hooks of pieces the stage is
+    // not waiting on are ignored.
+    void OnPieceHook(LumoBlock* piece, const std::string& hook);
     // The pathfinder's test: the cell's footstep is shown.
     bool IsMoving(int nX, int nY) const;
 
@@ -188,6 +196,8 @@ private:
         std::vector<LumoBlockManager*> listBlock;
         LumoBlockManager* currentBlock = nullptr;
         std::deque<Tap> taps;
+        // Hooks the combat pieces' animations reached, by piece number.
+        std::vector<std::pair<int, std::string>> hooks;
         E_STATE running = E_STATE::Idle;  // the state whose routine runs
         int moves = 0, score = 0;         // as the HUD shows them
         const char* from = "";
