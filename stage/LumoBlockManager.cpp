@@ -404,6 +404,18 @@ void LumoBlockManager::MoveBlock(int uid, LumoPoint from, LumoPoint to) {
     // The footstep sounds of the crossing come with the sound catalogue.
 }
 
+void LumoBlockManager::SwapBlock(LumoPoint a, LumoPoint b) {
+    LumoBlock* pa = block(a.x, a.y);
+    LumoBlock* pb = block(b.x, b.y);
+    block(a.x, a.y, pb);
+    block(b.x, b.y, pa);
+    for (auto [piece, to] : {std::pair{pa, b}, std::pair{pb, a}}) {
+        if (!piece) continue;
+        piece->vTarget(GetSel2Pos(to));
+        piece->m_IsEndMoving = true;
+    }
+}
+
 void LumoBlockManager::Remove(int uid) { ReturnToPool(Piece(uid)); }
 
 Routine LumoBlockManager::Walk(LumoStageEvent walk, std::function<void(const char*)> stepSound) {

@@ -95,6 +95,8 @@ public:
     void Recolour(const LumoStageEvent& e);
     void AddBridge(const LumoStageEvent& e);
     void MoveBlock(int uid, LumoPoint from, LumoPoint to);
+    // Two pieces change places (a monster's swap): each moves to the other's cell.
+    void SwapBlock(LumoPoint a, LumoPoint b);
     void Remove(int uid);
     // The walk of a piece along its path, cell by cell.
     Routine Walk(LumoStageEvent walk, std::function<void(const char*)> stepSound);

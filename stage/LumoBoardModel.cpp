@@ -651,6 +651,53 @@ void LumoBoardModel::DestroyDoorKeeper(LumoBoardEnv& env) {
     env.Emit(e);
 }
 
+// ---------------------------------------------- monsters, obstacles, allies
+
+void LumoBoardModel::UpdateMonsterAttackCount(LumoBoardEnv& env) {
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x) {
+            LumoPiece& m = m_blocks[Index(x, y)];
+            if (!m || m.type != T::Monster) continue;
+            if (m.sleepCount <= 0) {
+                ++m.attackCount;
+            } else if (m.sleepCount == 1) {
+                LumoStageEvent e;
+                e.kind = LumoStageEventKind::SleepEnding;
+                e.uid = m.uid;
+                e.at = {x, y};
+                env.Emit(e);
+            }
+        }
+}
+
+bool LumoBoardModel::SwapBlock(int x, int y, int nx, int ny) {
+    if (!IsOnBoard(x, y) || !IsOnBoard(nx, ny) || IsEqualType(nx, ny, T::Monster)) return false;
+    const LumoPiece a = piece(x, y), b = piece(nx, ny);
+    Set(x, y, b);
+    Set(nx, ny, a);
+    return true;
+}
+
+LumoPoint LumoBoardModel::CheckSummonAttackCount() const {
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+            if (const LumoPiece& p = piece(x, y); p.type == T::Summon && p.attackCount <= 0) return {x, y};
+    return {-1, -1};
+}
+
+LumoPiece LumoBoardModel::AddSummon(int n, int x, int y, LumoBoardEnv& env) {
+    LumoPiece fellow = CreateBlock(LumoPieces::kFellow, env);
+    fellow.attackCount = static_cast<std::int16_t>(std::min(LumoConfig::SUMMON_MAX_ATTACK_COUNT, n));
+    Set(x, y, fellow);
+    return fellow;
+}
+
+LumoPiece LumoBoardModel::Take(LumoPoint c) {
+    const LumoPiece p = piece(c);
+    Clear(c.x, c.y);
+    return p;
+}
+
 // The unlock sound comes with the sound catalogue.
 void LumoBoardModel::DestroyDoor(LumoBoardEnv& env) {
     RemoveAll(T::Door, env);

@@ -160,6 +160,21 @@ public:
     void DestroyDoorKeeper(LumoBoardEnv& env);
     void DestroyDoor(LumoBoardEnv& env);
 
+    // ---- monsters, obstacles and allies
+    // Every monster counts a settled drop (a sleeping one does not; its
+    // marker goes while one sleep turn is left).
+    void UpdateMonsterAttackCount(LumoBoardEnv& env);
+    // Exchanges two pieces; refuses when the second is a monster.
+    bool SwapBlock(int x, int y, int nx, int ny);
+    bool PrincessCheck(int x, int y) const { return IsEqualType(x, y, T::Princess2); }
+    bool MonsterCheck(int x, int y) const { return IsEqualType(x, y, T::Monster); }
+    // The first fellow with no attacks left, or (-1, -1).
+    LumoPoint CheckSummonAttackCount() const;
+    // A fellow with min(4, n) attacks on a cell, resting.
+    LumoPiece AddSummon(int n, int x, int y, LumoBoardEnv& env);
+    // A piece struck down: its cell empties.
+    LumoPiece Take(LumoPoint c);
+
     bool isBridge() const { return m_IsBridge; }
     int nLogCount = 0, nCoinCount = 0;
     bool BridgeDir = false;

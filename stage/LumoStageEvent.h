@@ -53,6 +53,20 @@ enum class LumoStageEventKind : int {
     Continued,          // the fail screen continued the stage: value: moves added
     Pause,              // the turn waits: number: seconds
     LevelClearEffect,   // the level-clear effect plays; the bonus waits for its end
+    KnightAttack,       // uid: the knight at, uid2: the target at `to`, value: 1 when the target is to his left
+    PieceDefeated,      // uid at: a monster beaten: value: score gained, value2: the attacker's kind
+    ObstacleBroken,     // uid at: a breakable obstacle: value: score gained
+    FellowGone,         // uid at: a fellow with no attacks left vanishes
+    FellowShot,         // uid at: the fellow, uid2: its target at `to`
+    WizardShot,         // uid at: the wizard, uid2: his target at `to`
+    MonsterAttack,      // uid at: a monster's attack starts: value: 1 a swap, 0 a change
+    MonsterSwapped,     // uid at -> to: the monster, uid2: the block it changed places with
+    PrincessStruck,     // uid at: the striking monster, uid2: the escorted princess at `to`, value: her health left
+    PrincessFallen,     // uid at: the escorted princess has no health left
+    SummonShown,        // at: the summoning effect on the tapped cell
+    FellowCreated,      // uid at: value: its attacks, value2: its template
+    ChargeGained,       // value: 0 a summon charge, 1 a wizard charge; value2: the charges now
+    SleepEnding,        // uid at: a sleeping monster's marker goes (one sleep turn left)
     Total
 };
 

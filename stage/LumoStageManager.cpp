@@ -550,6 +550,47 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 if (piece) piece->eState(LumoPieceState::Select);
                 break;
             case K::Pause: co_await WaitForSeconds(e.number); break;
+            // ---- combat (the pieces' attack animations and their hooks come with their templates)
+            case K::KnightAttack:
+                if (piece) {
+                    for (Sprite* s : {piece->sprite(), piece->m_uiSpriteAttack})
+                        if (s) s->m_IsFlipX = e.value != 0;
+                    piece->eState(LumoPieceState::KnightAttack);
+                }
+                break;
+            case K::MonsterAttack:
+                if (piece) piece->eState(e.value ? LumoPieceState::SwapAttack : LumoPieceState::Attack);
+                break;
+            case K::WizardShot:
+                if (piece) piece->eState(LumoPieceState::WizardAttack);
+                break;
+            case K::PieceDefeated:
+            case K::ObstacleBroken:
+            case K::FellowGone:
+                if (board) board->Remove(e.uid);
+                break;
+            case K::MonsterSwapped:
+                if (board) board->SwapBlock(e.at, e.to);
+                break;
+            case K::PrincessStruck:
+                if (LumoBlock* princess = board ? board->Piece(e.uid2) : nullptr)
+                    princess->eState(e.at.x > e.to.x ? LumoPieceState::PrincessDamageL : LumoPieceState::PrincessDamageR);
+                break;
+            case K::PrincessFallen:
+                if (piece) piece->eState(LumoPieceState::PrincessDie);
+                break;
+            case K::FellowCreated:
+                if (board) {
+                    LumoPiece fellow = LumoPieces::Make(static_cast<LumoPieceRes>(e.value2));
+                    fellow.uid = e.uid;
+                    board->Spawn(fellow, e.at);
+                }
+                break;
+            case K::SleepEnding:
+                if (piece)
+                    for (GameObject* child : std::vector<GameObject*>(piece->gameObject()->children()))
+                        if (child->name() == "Fx-Helper (SleepPill) Stun(Clone)") engine.Destroy(child);
+                break;
             case K::StageFinished:
                 m_scene.progress.Apply(e, m_model);
                 FinishWonStage();

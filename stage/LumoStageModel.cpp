@@ -177,6 +177,11 @@ void LumoStageModel::MapSetup() {
     } else {
         m_IsHaveKey = b.IsHaveKey();
     }
+    // The summon gauge shows while the map starts with a monster (and a
+    // sensible gauge), the wizard's on a wizard stage with something to shoot.
+    const int maxSummon = b.rules().maxSummon.get();
+    m_HasSummonGauge = b.isSummon() && maxSummon > 0 && maxSummon <= 100;
+    m_HasWizardGauge = b.isWizard(m_WizardMap) && b.rules().maxWizard.get() > 0;
     // The goal and the key of the board now played (a board without them
     // keeps the last board's).
     if (const LumoPoint goal = b.GoalCell(); goal.x >= 0) m_ArrivePoint = goal;
@@ -420,8 +425,27 @@ void LumoStageModel::FinishDeleteBlock() {
             m_events.push_back(e);
         }
     }
-    // A large clear that opens no walk summons an ally once summon charges
-    // exist (they come with the HUD's guide icons and the allies).
+    // A large clear that opens no walk calls a fellow on the tapped cell.
+    if (!d.enabled && d.selected > 3 && m_nSummonCount > 0 && b.isSummon() && !m_IsSuccess &&
+        !b.piece(m_ptSelClick)) {
+        LumoStageEvent show;
+        show.kind = K::SummonShown;
+        show.at = m_ptSelClick;
+        m_events.push_back(show);
+        Sound(LumoSoundKind::Sfx, "InGame/Fellow Show");
+        LumoBoardEnv env = Env();
+        const LumoPiece fellow = b.AddSummon(d.selected - 3, m_ptSelClick.x, m_ptSelClick.y, env);
+        LumoStageEvent made;
+        made.kind = K::FellowCreated;
+        made.uid = fellow.uid;
+        made.at = m_ptSelClick;
+        made.value = fellow.attackCount;
+        made.value2 = fellow.res;
+        m_events.push_back(made);
+        m_IsEnableSummonAttack = false;
+        --m_nSummonCount;
+        Report(Q::Summon, 0, 0);
+    }
     m_listSelBlock.clear();
     if (GetItemCount(LumoPieceItem::Coin) > d.coinsBefore) Sound(LumoSoundKind::Sfx, "InGame/Collect (Coin)-1");
     if (GetItemCount(LumoPieceItem::Log) > d.logsBefore) Sound(LumoSoundKind::Sfx, "InGame/Collect (Log)-1");
@@ -432,6 +456,7 @@ void LumoStageModel::FinishDeleteBlock() {
             Guide(LumoGuide::WizardAttackGuide);
             m_fwizardScore += static_cast<float>(gained) * LumoConfig::SCORE_RATE_WIZARD;
         }
+        RollOverGauges();
     }
     SetState(d.enabled ? E_STATE::WaitSelectMove : E_STATE::DropBlock);
     d.cleared.clear();
@@ -487,7 +512,8 @@ void LumoStageModel::OnDropBlockState() {
         moves(moves() - 1);
         m_IsDecMove = false;
     }
-    // The monsters' counters advance here once the monsters' turn exists.
+    // Monsters count every settled drop, however many a turn makes.
+    board().UpdateMonsterAttackCount(env);
     SetState(E_STATE::CheckBlock);
 }
 
@@ -549,11 +575,8 @@ bool LumoStageModel::RecolourCanHelp(const std::vector<LumoPoint>& region) const
 
 void LumoStageModel::OnCheckBlockState() {
     LumoBoardModel& b = board();
-    bool happened = false, pending = false;
+    bool happened = KnightAttackStep(), pending = false;
     const LumoPoint k = b.blockKnight();
-    // The knight's attack, the allies' and the wizard's attacks, the boss and
-    // the monsters take their turns here once they exist; on boards without
-    // them there is nothing to do.
     if (k.x >= 0) {
         for (auto [dx, dy] : kLeftUpDownRight) {
             if (b.CheckKeyBlock(k.x + dx, k.y + dy)) {
@@ -566,10 +589,12 @@ void LumoStageModel::OnCheckBlockState() {
     if (partner.x >= 0)
         for (auto [dx, dy] : kLeftUpDownRight)
             if (b.CheckKeyBlock(partner.x + dx, partner.y + dy)) Guide(LumoGuide::KeyBelongToKnight);
-    // Without an ally on the board, or without a target for the wizard, the
-    // attack flags are dropped (the attacks themselves come with the allies).
-    if (m_IsEnableSummonAttack && b.FindSummon().x < 0) m_IsEnableSummonAttack = false;
-    if (m_IsEnableWizardAttack && (b.blockWizard().x < 0 || b.FindMonster().x < 0)) m_IsEnableWizardAttack = false;
+    happened = FellowEndStep() || happened;
+    happened = FellowAttackStep() || happened;
+    happened = WizardAttackStep() || happened;
+    // The boss's turn comes with the bosses.
+    happened = MonsterStep() || happened;
+    if (m_eState == E_STATE::Failure) return;  // the escorted princess has fallen
     if (k.x >= 0) {
         LumoBoardEnv env = Env();
         if (!b.isBridge() && b.IsMakeBridge().x >= 0) {
@@ -629,6 +654,251 @@ void LumoStageModel::OnCheckBlockState() {
     LumoBoardEnv env = Env();
     for (LumoPoint c : region) b.ChangeBlock(c.x, c.y, env);
     SetState(E_STATE::CheckBlock);
+}
+
+// ------------------------------------------------------------------ combat
+
+namespace {
+// What the knight, a fellow and the wizard can strike down (the bosses take
+// their blows with the bosses).
+bool Strikable(const LumoPiece& p) { return p.type == LumoPieceType::Monster || p.type == LumoPieceType::Obstacle_Break; }
+}  // namespace
+
+void LumoStageModel::Defeat(LumoPoint target, LumoPieceType attacker) {
+    LumoBoardModel& b = board();
+    const LumoPiece p = b.piece(target);
+    if (!p) return;
+    const bool monster = p.type == T::Monster;
+    const int value = monster ? LumoConfig::SCORE_MONSTER_KILL
+                              : p.id >= 1 && p.id <= 10 ? LumoConfig::SCORE_OBSTACLE[static_cast<size_t>(p.id - 1)] : 0;
+    const int gain = static_cast<int>(m_fScoreRate * static_cast<float>(value));
+    LumoStageEvent e;
+    e.kind = monster ? K::PieceDefeated : K::ObstacleBroken;
+    e.uid = p.uid;
+    e.at = target;
+    e.value = gain;
+    e.value2 = static_cast<int>(attacker);
+    m_events.push_back(e);
+    b.Take(target);
+    score(score() + gain);
+}
+
+bool LumoStageModel::KnightAttackStep() {
+    LumoBoardModel& b = board();
+    const LumoPoint k = b.blockKnight();
+    if (k.x < 0) return false;
+    auto attackable = [&](LumoPoint c) { return b.CheckDestroyBlock(c.x, c.y, m_BossFlying) >= 1 && Strikable(b.piece(c)); };
+    const LumoPoint left{k.x - 1, k.y}, right{k.x + 1, k.y};
+    const bool toLeft = attackable(left);
+    if (!toLeft && !attackable(right)) return false;
+    const LumoPoint target = toLeft ? left : right;
+    const LumoPiece p = b.piece(target);
+    LumoStageEvent e;
+    e.kind = K::KnightAttack;
+    e.uid = b.knightUid();
+    e.at = k;
+    e.uid2 = p.uid;
+    e.to = target;
+    e.value = toLeft ? 1 : 0;
+    m_events.push_back(e);
+    const Q kind = p.type == T::Monster ? Q::Monster : Q::Obstacle;
+    Report(kind, p.id, p.id);
+    Defeat(target, T::Knight);
+    return true;
+}
+
+bool LumoStageModel::FellowEndStep() {
+    LumoBoardModel& b = board();
+    const LumoPoint c = b.CheckSummonAttackCount();
+    if (c.x < 0) return false;
+    LumoStageEvent e;
+    e.kind = K::FellowGone;
+    e.uid = b.piece(c).uid;
+    e.at = c;
+    m_events.push_back(e);
+    Sound(LumoSoundKind::VoiceSet, "fellowGone");
+    b.Take(c);
+    return true;
+}
+
+bool LumoStageModel::FellowAttackStep() {
+    if (!m_IsEnableSummonAttack) return false;
+    LumoBoardModel& b = board();
+    const LumoPoint f = b.FindSummon();
+    if (f.x < 0) {
+        m_IsEnableSummonAttack = false;
+        return false;
+    }
+    --b.mutablePiece(f.x, f.y).attackCount;  // spent also when there is no target
+    const LumoPoint target = b.FindMonster();
+    if (target.x < 0) return false;  // the flag stays: the fellow shoots at the next check step
+    const LumoPiece t = b.piece(target);
+    LumoStageEvent e;
+    e.kind = K::FellowShot;
+    e.uid = b.piece(f).uid;
+    e.at = f;
+    e.uid2 = t.uid;
+    e.to = target;
+    m_events.push_back(e);
+    Sound(LumoSoundKind::Sfx, "InGame/Fellow Bullet");
+    Report(Q::Monster, t.id, t.id);
+    // A boss takes the shot with the bosses; the fellow's attack ends all the same.
+    if (Strikable(t)) Defeat(target, T::Summon);
+    m_IsEnableSummonAttack = false;
+    return true;
+}
+
+bool LumoStageModel::WizardAttackStep() {
+    LumoBoardModel& b = board();
+    if (!m_IsEnableWizardAttack || !b.hasWizard()) return false;
+    const LumoPoint target = b.FindMonster();
+    const LumoPoint w = b.blockWizard();
+    if (target.x < 0 || w.x < 0) {
+        m_IsEnableWizardAttack = false;
+        return false;
+    }
+    --m_nwizardCount;
+    Pause(0.1f);
+    const LumoPiece t = b.piece(target);
+    LumoStageEvent e;
+    e.kind = K::WizardShot;
+    e.uid = b.piece(w).uid;
+    e.at = w;
+    e.uid2 = t.uid;
+    e.to = target;
+    m_events.push_back(e);
+    Sound(LumoSoundKind::Sfx, "InGame/Wizrard Bullet");
+    if (t.type == T::Monster) Report(Q::Monster, t.id, t.id);
+    if (Strikable(t)) Defeat(target, T::Wizard);
+    m_IsEnableWizardAttack = false;
+    return true;
+}
+
+void LumoStageModel::StrikePrincess(LumoPoint monster, LumoPoint princess) {
+    LumoBoardModel& b = board();
+    m_PrincessHp -= static_cast<float>(LumoConfig::PRINCESS_ATTACK_DAMAGE);
+    LumoStageEvent e;
+    e.kind = K::PrincessStruck;
+    e.uid = b.piece(monster).uid;
+    e.at = monster;
+    e.uid2 = b.piece(princess).uid;
+    e.to = princess;
+    e.value = static_cast<int>(m_PrincessHp);
+    m_events.push_back(e);
+    if (m_PrincessHp <= 0) {
+        LumoStageEvent fallen;
+        fallen.kind = K::PrincessFallen;
+        fallen.uid = e.uid2;
+        fallen.at = princess;
+        m_events.push_back(fallen);
+    }
+}
+
+bool LumoStageModel::MonsterStep() {
+    LumoBoardModel& b = board();
+    // The escorted princess has just walked: a monster beside her strikes
+    // (the right one first; only horizontal neighbours count).
+    if (m_PrincessDamage) {
+        const LumoPoint p = b.blockPrincess2();
+        if (p.x >= 0) {
+            if (b.MonsterCheck(p.x + 1, p.y))
+                StrikePrincess({p.x + 1, p.y}, p);
+            else if (b.MonsterCheck(p.x - 1, p.y))
+                StrikePrincess({p.x - 1, p.y}, p);
+        }
+        m_PrincessDamage = false;
+    }
+    bool acted = false;
+    if (m_PrincessMap && m_PrincessHp <= 0) {
+        // She has fallen: the stage is lost, whatever the rest of the turn would do.
+        SetState(E_STATE::Failure);
+        return true;
+    }
+    // Every due monster starts its attack; the attacks play out in reading order.
+    struct Due {
+        LumoPoint cell;
+        bool swap;
+    };
+    std::vector<Due> due;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            LumoPiece& m = b.mutablePiece(x, y);
+            if (m.type != T::Monster) continue;
+            if (m.sleepCount > 0) {
+                --m.sleepCount;
+                continue;
+            }
+            if (m.attackCount < m.attackTotal) continue;
+            Sound(LumoSoundKind::VoiceSet, "monsterAttack");
+            const int r = m_random.Range(0, 100);
+            due.push_back({{x, y}, r < LumoConfig::MONSTER_ATTACK_MOVE_RATE});
+            m.attackCount = 0;
+        }
+    static constexpr std::pair<int, int> kSides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (Due d : due) {
+        const LumoPiece m = b.piece(d.cell);
+        if (m.type != T::Monster) continue;
+        acted = true;
+        LumoStageEvent e;
+        e.kind = K::MonsterAttack;
+        e.uid = m.uid;
+        e.at = d.cell;
+        e.value = d.swap ? 1 : 0;
+        m_events.push_back(e);
+        if (!d.swap) {
+            Sound(LumoSoundKind::Sfx, "InGame/Block Change (monsterAttack)");
+            LumoBoardEnv env = Env();
+            for (auto [dx, dy] : kSides) b.ChangeBlock(d.cell.x + dx, d.cell.y + dy, env);
+            continue;
+        }
+        std::vector<LumoPoint> candidates;
+        for (auto [dx, dy] : kSides)
+            if (b.IsEqualType(d.cell.x + dx, d.cell.y + dy, T::Normal)) candidates.push_back({d.cell.x + dx, d.cell.y + dy});
+        LumoPoint at = d.cell;
+        if (!candidates.empty()) {
+            const LumoPoint c = candidates[static_cast<size_t>(m_random.Range(0, static_cast<int>(candidates.size()) - 1))];
+            const LumoPiece block = b.piece(c);
+            if (b.SwapBlock(d.cell.x, d.cell.y, c.x, c.y)) {
+                LumoStageEvent s;
+                s.kind = K::MonsterSwapped;
+                s.uid = m.uid;
+                s.at = d.cell;
+                s.to = c;
+                s.uid2 = block.uid;
+                m_events.push_back(s);
+                at = c;
+            }
+        }
+        // A swap that ends beside the escorted princess turns into a strike on her.
+        const LumoPoint right{at.x + 1, at.y}, left{at.x - 1, at.y};
+        if (b.PrincessCheck(right.x, right.y))
+            StrikePrincess(at, right);
+        else if (b.PrincessCheck(left.x, left.y))
+            StrikePrincess(at, left);
+    }
+    if (m_PrincessMap && m_PrincessHp <= 0) {
+        SetState(E_STATE::Failure);
+        return true;
+    }
+    return acted;
+}
+
+void LumoStageModel::RollOverGauges() {
+    const LumoMapRules& r = board().rules();
+    auto roll = [&](bool shown, float& gauge, int& charges, int max, int which) {
+        if (!shown || max <= 0) return;
+        while (gauge >= static_cast<float>(max)) {
+            gauge -= static_cast<float>(max);
+            ++charges;
+            LumoStageEvent e;
+            e.kind = K::ChargeGained;
+            e.value = which;
+            e.value2 = charges;
+            m_events.push_back(e);
+        }
+    };
+    roll(m_HasSummonGauge, m_fSummonScore, m_nSummonCount, r.maxSummon.get(), 0);
+    roll(m_HasWizardGauge, m_fwizardScore, m_nwizardCount, r.maxWizard.get(), 1);
 }
 
 void LumoStageModel::OnOverMatchState() {

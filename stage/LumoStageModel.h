@@ -112,6 +112,8 @@ public:
     bool PrincessMove() const { return m_move.PrincessMove; }
     bool SecletMove() const { return m_move.SecletMove; }
     bool PrincessDamage() const { return m_PrincessDamage; }
+    bool IsEnableSummonAttack() const { return m_IsEnableSummonAttack; }
+    bool IsEnableWizardAttack() const { return m_IsEnableWizardAttack; }
     bool BossFlying() const { return m_BossFlying; }
     LumoPoint ArrivePoint() const { return m_ArrivePoint; }
     LumoPoint KeyPoint() const { return m_KeyPoint; }
@@ -159,6 +161,19 @@ private:
     void OnSuccessState();
     void OnNextBlockState();
     void OnFailureState();
+    // The check step's combat, in its order; each returns whether it acted.
+    bool KnightAttackStep();
+    bool FellowEndStep();
+    bool FellowAttackStep();
+    bool WizardAttackStep();
+    // The escorted princess's strike and the monsters' attacks; sets the
+    // stage lost when she falls.
+    bool MonsterStep();
+    // A monster or breakable obstacle struck down by an attacker of that kind.
+    void Defeat(LumoPoint target, LumoPieceType attacker);
+    void StrikePrincess(LumoPoint monster, LumoPoint princess);
+    // Turns full gauges into charges (the HUD shows the roll-over).
+    void RollOverGauges();
     void FinishWonStage();
 
     std::vector<LumoBoardModel> m_listBlock;
@@ -183,6 +198,8 @@ private:
     bool m_WizardMap = false, m_PrincessMap = false, m_RescuerWizardMap = false;
     bool m_PrincessDamage = false, m_BossFlying = false;
     bool m_IsEnableSummonAttack = false, m_IsEnableWizardAttack = false;
+    // The current map shows the summon or wizard gauge (set at map setup).
+    bool m_HasSummonGauge = false, m_HasWizardGauge = false;
     LumoBoardModel::MoveFlags m_move;
     LumoPoint m_ArrivePoint{0, 0}, m_KeyPoint{0, 0};
     int m_nFootCount = 3;

@@ -68,6 +68,47 @@ std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage) {
     return best;
 }
 
+namespace {
+std::string CellJson(LumoPoint c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]"; }
+
+// The fighting pieces, each list in reading order, and the charges.
+std::string Combat(const LumoStageModel& stage) {
+    std::string monsters, obstacles, fellows, wizard = "null", princess = "null";
+    auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
+    if (!stage.boards().empty()) {
+        const LumoBoardModel& b = stage.board();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const LumoPiece& p = b.piece(x, y);
+                const std::string cell = CellJson({x, y});
+                switch (p.type) {
+                    case LumoPieceType::Monster:
+                        add(monsters, "{\"id\": " + std::to_string(p.id) + ", \"cell\": " + cell + ", \"count\": " +
+                                          std::to_string(p.attackCount) + ", \"total\": " + std::to_string(p.attackTotal) +
+                                          ", \"sleep\": " + std::to_string(p.sleepCount) + "}");
+                        break;
+                    case LumoPieceType::Obstacle_Break:
+                    case LumoPieceType::Obstacle_NoneBreak:
+                        add(obstacles, "{\"id\": " + std::to_string(p.id) + ", \"cell\": " + cell + ", \"breakable\": " +
+                                           (p.type == LumoPieceType::Obstacle_Break ? "true" : "false") + "}");
+                        break;
+                    case LumoPieceType::Summon:
+                        add(fellows, "{\"cell\": " + cell + ", \"attacks\": " + std::to_string(p.attackCount) + "}");
+                        break;
+                    case LumoPieceType::Wizard: wizard = cell; break;
+                    case LumoPieceType::Princess2:
+                        princess = "{\"cell\": " + cell + ", \"hp\": " + std::to_string(static_cast<int>(stage.PrincessHp())) + "}";
+                        break;
+                    default: break;
+                }
+            }
+    }
+    return ", \"monsters\": [" + monsters + "], \"obstacles\": [" + obstacles + "], \"fellows\": [" + fellows +
+           "], \"wizard\": " + wizard + ", \"princess\": " + princess + ", \"summons\": " +
+           std::to_string(stage.summonCount()) + ", \"wizardCharges\": " + std::to_string(stage.wizardCount());
+}
+}  // namespace
+
 std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& s) {
     const char* result = s.finished ? (stage.isSuccess() ? "won" : "lost") : "playing";
     std::string footsteps;
@@ -81,7 +122,7 @@ std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& s) 
            "], \"hasKey\": " + (stage.isHaveKey() ? "true" : "false") +
            ", \"logs\": " + std::to_string(stage.GetItemCount(LumoPieceItem::Log)) +
            ", \"coins\": " + std::to_string(stage.GetItemCount(LumoPieceItem::Coin)) + ", \"footsteps\": [" + footsteps +
-           "], \"turns\": " + std::to_string(s.turns) + "}";
+           "], \"turns\": " + std::to_string(s.turns) + Combat(stage) + "}";
 }
 
 void LumoProgressKeeper::Apply(const LumoStageEvent& e, const LumoStageModel& stage) {
