@@ -196,6 +196,11 @@ void LumoStageModel::Place(int x, int y, LumoPieceRes res) {
     b.Set(x, y, p);
 }
 
+LumoPiece* LumoStageModel::EditPiece(int x, int y) {
+    LumoBoardModel& b = board();
+    return b.IsOnBoard(x, y) && b.piece(x, y) ? &b.mutablePiece(x, y) : nullptr;
+}
+
 // -------------------------------------------------------------------- taps
 
 void LumoStageModel::RecountLogCoin() {

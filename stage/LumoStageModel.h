@@ -93,6 +93,11 @@ public:
     float wizardScore() const { return m_fwizardScore; }
     int wizardCount() const { return m_nwizardCount; }
     float PrincessHp() const { return m_PrincessHp; }
+    // For tests: gauges and charges as a stage might have gathered them.
+    void SetCharges(int summons, int wizard) {
+        m_nSummonCount = summons;
+        m_nwizardCount = wizard;
+    }
     bool BossClear() const { return m_BossClear; }
     bool MBossClear() const { return m_MBossClear; }
     int stars() const { return nStarCount; }
@@ -130,6 +135,9 @@ public:
     // For tests and the editor: a piece of a template put on a cell of the
     // current board (uid from the stage).
     void Place(int x, int y, LumoPieceRes res);
+    // For tests and the editor: the piece on a cell of the current board,
+    // to set its counters (nullptr for none).
+    LumoPiece* EditPiece(int x, int y);
 
 private:
     void SetState(E_STATE s);

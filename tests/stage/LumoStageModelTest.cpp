@@ -29,6 +29,8 @@ using Events = std::vector<LumoStageEvent>;
 //   block on the others)   ? a random block   . an empty cell
 //   K knight   P princess   W wizard   k key   R rock   ~ river
 //   G door keeper   D door   L log   C coin
+//   M monster 1   N monster 4   O breakable obstacle 3   X unbreakable
+//   obstacle 1   E the escorted princess
 // The refill draws colours 1 to 3 unless `colours` says otherwise; every
 // column creates unless `lines` holds a CreateBlock line.
 struct Board {
@@ -54,6 +56,11 @@ Code CodeOf(char c) {
         case 'D': return Code::Door;
         case 'L': return Code::Log;
         case 'C': return Code::Coin;
+        case 'M': return Code::Monster1;
+        case 'N': return Code::Monster4;
+        case 'O': return Code::Obstacle_Break_3;
+        case 'X': return Code::Obstacle_NoneBreak_1;
+        case 'E': return Code::Princess2;
         default: ADD_FAILURE() << "no cell is drawn as '" << c << "'"; return Code::Empty;
     }
 }
@@ -945,6 +952,291 @@ TEST_F(StageModelTest, ACopyMadeWhileThePlayerChoosesWhoWalksPlaysOnAlike) {
         copy.RunToWait();
         ASSERT_TRUE(Same(model, copy));
         PlayBoth(model, copy, 30);
+    }
+}
+
+
+// ------------------------------------------------------------------ combat
+
+// A quiet board: a pair of 5s at the bottom left to tap, the knight and the
+// princess far from it, colours 1-3 around.
+const std::vector<std::string> kQuiet = {"121212", "212121", "121212", "2121K1", "12121P", "55?212"};
+
+// Paints the pair again and taps it: one turn that opens no walk.
+Events QuietTurn(LumoStageModel& model, int x = 0) {
+    model.Place(x, 5, LumoPieces::Colour(5));
+    model.Place(x + 1, 5, LumoPieces::Colour(5));
+    model.TakeEvents();
+    model.Tap(x, 5);
+    model.RunToWait();
+    return model.TakeEvents();
+}
+
+TEST_F(StageModelTest, AMonsterCountsSettledDropsAndAttacksWhenItsCountIsFull) {
+    for (int total : {4, 7}) {
+        SCOPED_TRACE(total);
+        std::vector<std::string> rows = kQuiet;
+        rows[0][5] = 'M';
+        ASSERT_TRUE(Load({{rows, 60}}));
+        model.EditPiece(5, 0)->attackTotal = static_cast<std::int16_t>(total);
+        std::vector<int> attacksAtDrop;  // the drops counted before each attack
+        int drops = 0;
+        for (int turn = 0; turn < 16 && attacksAtDrop.size() < 2; ++turn)
+            for (const LumoStageEvent& e : QuietTurn(model)) {
+                drops += e.kind == K::DropEnded;
+                if (e.kind == K::MonsterAttack) attacksAtDrop.push_back(drops);
+            }
+        ASSERT_EQ(attacksAtDrop.size(), 2u);
+        EXPECT_EQ(attacksAtDrop[0], total) << "the first attack after exactly its total of drops";
+        EXPECT_EQ(attacksAtDrop[1] - attacksAtDrop[0], total) << "then counting starts again";
+        const LumoPoint m = model.board().FindMonster();
+        ASSERT_GE(m.x, 0);
+        EXPECT_EQ(model.board().piece(m).attackTotal, total) << "the total is not drawn again";
+    }
+}
+
+TEST_F(StageModelTest, ASleepingMonsterNeitherCountsNorAttacksAndWakesWhereItStopped) {
+    std::vector<std::string> rows = kQuiet;
+    rows[0][5] = 'M';
+    ASSERT_TRUE(Load({{rows, 60}}));
+    LumoPiece* m = model.EditPiece(5, 0);
+    m->attackTotal = 7;
+    m->attackCount = 2;
+    m->sleepCount = 3;
+    std::vector<int> counts, sleeps;
+    std::vector<bool> markerGone;
+    for (int turn = 0; turn < 4; ++turn) {
+        const Events events = QuietTurn(model);
+        const LumoPiece& now = model.board().piece(model.board().FindMonster());
+        counts.push_back(now.attackCount);
+        sleeps.push_back(now.sleepCount);
+        markerGone.push_back(Count(events, K::SleepEnding) == 1);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{2, 2, 2, 3})) << "asleep, it does not count";
+    EXPECT_EQ(sleeps, (std::vector<int>{2, 1, 0, 0})) << "each check step takes a sleep turn";
+    EXPECT_EQ(markerGone, (std::vector<bool>{false, false, true, false})) << "the marker goes with one sleep turn left";
+}
+
+TEST_F(StageModelTest, EveryDueMonsterAttacksInTheSameCheckStepInReadingOrder) {
+    std::vector<std::string> rows = kQuiet;
+    rows[0][5] = 'M';
+    rows[2][0] = 'N';
+    ASSERT_TRUE(Load({{rows, 60}}));
+    // One drop short of attacking (a total of 1 would attack at every drop
+    // its own attack makes: real totals are 4 to 7).
+    for (LumoPoint c : {LumoPoint{5, 0}, LumoPoint{0, 2}}) {
+        model.EditPiece(c.x, c.y)->attackTotal = 4;
+        model.EditPiece(c.x, c.y)->attackCount = 3;
+    }
+    const Events events = QuietTurn(model);
+    const auto attacks = Of(events, K::MonsterAttack);
+    ASSERT_GE(attacks.size(), 2u);
+    EXPECT_EQ(attacks[0].at, (LumoPoint{5, 0})) << "reading order: the upper row first";
+    EXPECT_EQ(attacks[1].at, (LumoPoint{0, 2}));
+    EXPECT_EQ(attacks.size(), 2u) << "each attacks once";
+}
+
+// Whatever a monster draws, a change recolours only the normal neighbours
+// there are and a swap takes only a resting normal block.
+TEST_F(StageModelTest, AMonsterRecoloursOrSwapsOnlyWithTheNormalBlocksBesideIt) {
+    int changes = 0, swaps = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        // A corner monster: its right neighbour a key, below it a block.
+        std::vector<std::string> rows = {"Mk1212", "212121", "121212", "2121K1", "12121P", "21?212"};
+        LumoStageModel::Setup setup;
+        setup.seed = seed;
+        ASSERT_TRUE(Load({{rows, 60}}, setup));
+        model.EditPiece(0, 0)->attackTotal = 4;
+        model.EditPiece(0, 0)->attackCount = 3;
+        const Events events = QuietTurn(model, 2);  // away from the monster's column
+        const auto attack = Of(events, K::MonsterAttack);
+        ASSERT_FALSE(attack.empty()) << seed;
+        if (attack[0].value == 0) {
+            ++changes;
+            const int first = IndexOf(events, K::MonsterAttack);
+            Cells recoloured;
+            for (size_t i = static_cast<size_t>(first); i < events.size() && events[i].kind != K::DropStarted; ++i)
+                if (events[i].kind == K::Recoloured) recoloured.push_back(events[i].at);
+            EXPECT_EQ(recoloured, (Cells{{0, 1}})) << "only the block below; the key and the board's edges are left alone";
+        } else {
+            ++swaps;
+            const auto swapped = Of(events, K::MonsterSwapped);
+            ASSERT_EQ(swapped.size(), 1u);
+            EXPECT_EQ(swapped[0].to, (LumoPoint{0, 1})) << "the only normal neighbour";
+        }
+    }
+    EXPECT_GT(changes, 5);
+    EXPECT_GT(swaps, 5);
+}
+
+TEST_F(StageModelTest, AMonsterSwappingBesideTheEscortedPrincessStrikesHer) {
+    int strikes = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        // The monster's only normal neighbour is the cell left of her.
+        std::vector<std::string> rows = {"121212", "XXX212", "XM1E21", "XXX121", "1212KP", "55?212"};
+        LumoStageModel::Setup setup;
+        setup.seed = seed;
+        ASSERT_TRUE(Load({{rows, 60, "MaxPrincessHp 3\n"}}, setup));
+        ASSERT_EQ(model.PrincessHp(), 3);
+        model.EditPiece(1, 2)->attackTotal = 4;
+        model.EditPiece(1, 2)->attackCount = 3;
+        const Events events = QuietTurn(model);
+        const auto swapped = Of(events, K::MonsterSwapped);
+        if (swapped.empty()) continue;  // it recoloured this time
+        ++strikes;
+        const auto struck = Of(events, K::PrincessStruck);
+        ASSERT_EQ(struck.size(), 1u);
+        EXPECT_EQ(struck[0].at, (LumoPoint{2, 2}));
+        EXPECT_EQ(struck[0].to, (LumoPoint{3, 2}));
+        EXPECT_EQ(model.PrincessHp(), 2);
+    }
+    EXPECT_GT(strikes, 3);
+}
+
+TEST_F(StageModelTest, TheEscortedPrincessWalkingBetweenTwoMonstersIsStruckByTheRightOne) {
+    // She stands above a pair of 4s that touches only her; the pair's upper
+    // cell lies between two monsters.
+    std::vector<std::string> rows = {"121212", "21E121", "1M4M12", "2141K1", "12121P", "212121"};
+    ASSERT_TRUE(Load({{rows, 60, "MaxPrincessHp 2\n"}}));
+    ASSERT_TRUE(model.Tap(2, 2));
+    model.RunToWait();
+    ASSERT_EQ(model.state(), S::WaitSelectMove);
+    model.TakeEvents();
+    ASSERT_TRUE(model.Tap(2, 2));
+    model.RunToWait();
+    const Events events = model.TakeEvents();
+    const auto struck = Of(events, K::PrincessStruck);
+    ASSERT_EQ(struck.size(), 1u) << "only one monster strikes";
+    EXPECT_EQ(struck[0].at, (LumoPoint{3, 2})) << "the one on her right";
+    EXPECT_EQ(model.PrincessHp(), 1);
+    EXPECT_FALSE(model.PrincessDamage());
+}
+
+TEST_F(StageModelTest, TheEscortedPrincessFallingLosesTheStage) {
+    std::vector<std::string> rows = {"121212", "21E121", "1M4312", "2141K1", "12121P", "212121"};
+    ASSERT_TRUE(Load({{rows, 60, "MaxPrincessHp 1\n"}}));
+    model.Tap(2, 2);
+    model.RunToWait();
+    model.TakeEvents();
+    model.Tap(2, 2);  // she walks down beside the monster on her left
+    model.RunToWait();
+    const Events events = model.TakeEvents();
+    EXPECT_EQ(Count(events, K::PrincessFallen), 1);
+    EXPECT_EQ(model.state(), S::Failure);
+    EXPECT_TRUE(model.isFinished());
+    EXPECT_EQ(Count(events, K::StageLost), 1);
+    EXPECT_GT(model.moves(), 0) << "lost with moves left";
+}
+
+TEST_F(StageModelTest, TheKnightStrikesTheMonsterOnHisLeftFirstThenTheOneOnHisRight) {
+    std::vector<std::string> rows = {"121212", "212121", "1MKM12", "212121", "12121P", "55?212"};
+    ASSERT_TRUE(Load({{rows, 60}}));  // the first check steps strike
+    const Events& events = model.events();
+    const auto blows = Of(events, K::KnightAttack);
+    ASSERT_EQ(blows.size(), 2u);
+    EXPECT_EQ(blows[0].to, (LumoPoint{1, 2}));
+    EXPECT_EQ(blows[0].value, 1) << "to his left";
+    EXPECT_EQ(blows[1].to, (LumoPoint{3, 2}));
+    EXPECT_EQ(Count(events, K::PieceDefeated), 2);
+    EXPECT_EQ(model.score(), 2 * LumoConfig::SCORE_MONSTER_KILL);
+    EXPECT_LT(model.board().FindMonster().x, 0);
+    EXPECT_EQ(model.moves(), 60) << "no move spent";
+}
+
+TEST_F(StageModelTest, TheKnightBreaksObstaclesByTheirScoreAndNeverAnUnbreakableOne) {
+    for (int id = 1; id <= 10; ++id) {
+        SCOPED_TRACE(id);
+        // A knight in column 0 looks only to his right.
+        std::vector<std::string> rows = {"121212", "212121", "K?2121", "212121", "12121P", "55?212"};
+        ASSERT_TRUE(Load({{rows, 60}}, {}, false));
+        model.Place(1, 2, LumoPieces::OfCode(static_cast<Code>(static_cast<int>(Code::Obstacle_Break_1) + id - 1)));
+        model.RunToWait();
+        EXPECT_EQ(Count(model.events(), K::ObstacleBroken), 1);
+        EXPECT_EQ(model.score(), LumoConfig::SCORE_OBSTACLE[static_cast<size_t>(id - 1)]);
+    }
+    std::vector<std::string> rows = {"121212", "212121", "KX2121", "212121", "12121P", "55?212"};
+    ASSERT_TRUE(Load({{rows, 60}}));
+    EXPECT_EQ(Count(model.events(), K::KnightAttack), 0);
+    EXPECT_EQ(model.board().piece(1, 2).type, T::Obstacle_NoneBreak);
+}
+
+TEST_F(StageModelTest, AClearOfNineThatOpensNoRoadCallsAFellowWithFourAttacks) {
+    std::vector<std::string> rows = {"121212", "212121", "12121M", "2121K1", "12121P", "55?212"};
+    ASSERT_TRUE(Load({{rows, 60}}));
+    model.SetCharges(1, 0);
+    // Nine 5s in the top left.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) model.Place(x, y, LumoPieces::Colour(5));
+    model.TakeEvents();
+    model.Tap(0, 0);
+    model.RunToWait();
+    const Events events = model.TakeEvents();
+    const auto made = Of(events, K::FellowCreated);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].at, (LumoPoint{0, 0})) << "on the tapped cell";
+    EXPECT_EQ(made[0].value, 4) << "nine blocks give six, at most four";
+    EXPECT_EQ(model.summonCount(), 0);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const LumoStageEvent& e) {
+        return e.kind == K::Report && e.value == static_cast<int>(LumoCSVQuest::E_TYPE::Summon);
+    }));
+}
+
+TEST_F(StageModelTest, AFellowWithOneAttackAndNoMonsterSpendsItAndGoesAtTheNextCheckStep) {
+    // The knight walks over a pair beside him; a fellow waits at the top.
+    std::vector<std::string> rows = {"121212", "212121", "121214", "2121K4", "P21212", "55?212"};
+    ASSERT_TRUE(Load({{rows, 60}}));
+    model.Place(0, 0, LumoPieces::kFellow);
+    model.EditPiece(0, 0)->attackCount = 1;
+    model.Tap(5, 3);
+    model.RunToWait();
+    ASSERT_EQ(model.state(), S::WaitSelectMove);
+    model.Tap(5, 3);  // the knight walks: the fellow may attack
+    model.RunToWait();
+    const LumoPoint f = model.board().FindSummon();
+    ASSERT_GE(f.x, 0) << "still there";
+    EXPECT_EQ(model.board().piece(f).attackCount, 0) << "the attack is spent without a target";
+    const Events next = QuietTurn(model);
+    EXPECT_EQ(Count(next, K::FellowGone), 1);
+    EXPECT_LT(model.board().FindSummon().x, 0);
+}
+
+TEST_F(StageModelTest, TheWizardShootsOnlyWhenMovedWithACharge) {
+    for (int charges : {0, 1}) {
+        SCOPED_TRACE(charges);
+        // A pair of 4s touches only the wizard; a monster waits at the top.
+        std::vector<std::string> rows = {"M21212", "212121", "121212", "2121K1", "1W1212", "244121"};
+        ASSERT_TRUE(Load({{rows, 60}}));
+        model.SetCharges(0, charges);
+        model.Tap(1, 5);
+        model.RunToWait();
+        ASSERT_EQ(model.state(), S::WaitSelectMove);
+        model.TakeEvents();
+        model.Tap(1, 5);
+        model.RunToWait();
+        const Events events = model.TakeEvents();
+        EXPECT_EQ(Count(events, K::WizardShot), charges);
+        EXPECT_EQ(Count(events, K::PieceDefeated), charges);
+        EXPECT_EQ(model.wizardCount(), 0);
+    }
+}
+
+TEST_F(StageModelTest, AFullGaugeTurnsIntoACharge) {
+    struct Case {
+        const char* lines;
+        int charges;
+        float left;
+    };
+    // Four 4s score 40: the summon gauge grows by 4.0.
+    for (const Case& c : {Case{"MaxSummon 3\n", 1, 1.0f}, Case{"MaxSummon 2\n", 2, 0.0f}, Case{"MaxSummon 200\n", 0, 4.0f}}) {
+        SCOPED_TRACE(c.lines);
+        std::vector<std::string> rows = {"444412", "212121", "12121M", "2121K1", "12121P", "212121"};
+        ASSERT_TRUE(Load({{rows, 60, c.lines}}));
+        model.TakeEvents();
+        model.Tap(0, 0);
+        model.RunToWait();
+        EXPECT_EQ(model.summonCount(), c.charges);
+        EXPECT_FLOAT_EQ(model.summonScore(), c.left);
+        EXPECT_EQ(Count(model.events(), K::ChargeGained), c.charges);
     }
 }
 
