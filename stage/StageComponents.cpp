@@ -9,6 +9,8 @@
 #include "stage/LumoMapEditor.h"
 #include "stage/LumoStageManager.h"
 #include "stage/SelectMove.h"
+#include "stage/combat/CombatFx.h"
+#include "stage/combat/CombatHooks.h"
 
 namespace lumo {
 
@@ -70,6 +72,46 @@ void RegisterStageComponents(ComponentRegistry& r) {
         .Field("result", &LumoStageStatus::m_goResult)
         .Field("resultLabel", &LumoStageStatus::m_uiResult)
         .Hook("Retry", &LumoStageStatus::Retry);
+    RegisterCombatComponents(r);
+}
+
+void RegisterCombatComponents(ComponentRegistry& r) {
+    r.Register<MonsterAttack>("MonsterAttack")
+        .Hook("ChangeAttack", &MonsterAttack::ChangeAttack)
+        .Hook("ChangeBlock", &MonsterAttack::ChangeBlock)
+        .Hook("SwapAttack", &MonsterAttack::SwapAttack)
+        .Hook("AttackEnd", &MonsterAttack::AttackEnd)
+        .Hook("normalMobDie", &MonsterAttack::normalMobDie)
+        .Hook("Defeated", &MonsterAttack::Defeated);
+    r.Register<ObstacleDamage>("ObstacleDamage").Hook("DestroyObstacle", &ObstacleDamage::DestroyObstacle);
+    r.Register<SummonsAttacking>("SummonsAttacking")
+        .Hook("AttackAnimator", &SummonsAttacking::AttackAnimator)
+        .Hook("PlayAttackSound", &SummonsAttacking::PlayAttackSound)
+        .Hook("DeleteSummons", &SummonsAttacking::DeleteSummons);
+    r.Register<WizardAttacking>("WizardAttacking")
+        .Hook("WizardFlip", &WizardAttacking::WizardFlip)
+        .Hook("AttackAudioPlay", &WizardAttacking::AttackAudioPlay)
+        .Hook("AttackAnimator", &WizardAttacking::AttackAnimator);
+    r.Register<KnightAttack>("KnightAttack")
+        .Hook("AttackAudioPlay", &KnightAttack::AttackAudioPlay)
+        .Hook("AttackPoint", &KnightAttack::AttackPoint)
+        .Hook("GetDamage", &KnightAttack::GetDamage);
+    r.Register<PrincessState>("PrincessState")
+        .Hook("GetDamage", &PrincessState::GetDamage)
+        .Hook("PrincessDie", &PrincessState::PrincessDie);
+    r.Register<LumoDamageCount>("LumoDamageCount")
+        .Field("nDamage", &LumoDamageCount::nDamage)
+        .Field("damageCount", &LumoDamageCount::damageCount);
+    r.Register<LumoFellowAttack>("LumoFellowAttack")
+        .Field("TARGET", &LumoFellowAttack::TARGET)
+        .Field("ANIMATOR", &LumoFellowAttack::ANIMATOR)
+        .Field("fxParticle", &LumoFellowAttack::fxParticle);
+    r.Register<LumoFxBreakCircle>("LumoFxBreakCircle").Field("sprite", &LumoFxBreakCircle::sprite);
+    r.Register<LumoDestroyFx>("LumoDestroyFx").Hook("EndOfEffect", &LumoDestroyFx::EndOfEffect);
+    r.Register<LumoBlockBreak>("LumoBlockBreak").Hook("OnDeleteFx", &LumoBlockBreak::OnDeleteFx);
+    r.Register<FxCheck>("FxCheck");
+    r.Register<ParticleResizing>("ParticleResizing");
+    r.Register<LumoSummonsShow>("LumoSummonsShow").Hook("SummonsShowed", &LumoSummonsShow::SummonsShowed);
 }
 
 void RegisterStageComponents() { RegisterStageComponents(ComponentRegistry::Instance()); }

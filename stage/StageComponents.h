@@ -5,4 +5,7 @@ namespace lumo {
 class ComponentRegistry;
 void RegisterStageComponents(ComponentRegistry& registry);
 void RegisterStageComponents();  // into ComponentRegistry::Instance()
+// The combat pieces' hook components and the combat effects' components
+// (part of RegisterStageComponents).
+void RegisterCombatComponents(ComponentRegistry& registry);
 }  // namespace lumo

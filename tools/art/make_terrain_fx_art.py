@@ -480,6 +480,20 @@ def fx_burst():
     return svg(148, 148, body, defs)
 
 
+def fx_ring():
+    """A plain white ring with four points, for effects that tint it."""
+    w = "#ffffff"
+    body = circle(74, 74, 72, "url(#r)")
+    for a in (0, 90, 180, 270):
+        p1, tip, p2 = polar(74, 74, 58, a - 4), polar(74, 74, 70, a), polar(74, 74, 58, a + 4)
+        body += path(pts([p1, tip, p2]), w, op(.9))
+    for a, r, s in ((-45, 60, 6), (135, 60, 6), (45, 62, 4), (225, 62, 4)):
+        x, y = polar(74, 74, r, a)
+        body += sparkle(x, y, s)
+    defs = rad("r", (0, w, 0), (.56, w, 0), (.68, w, .55), (.76, w, 1), (.86, w, .45), (1, w, 0))
+    return svg(148, 148, body, defs)
+
+
 def fx_monster_attack():
     """Three claw slashes, top right to bottom left, over a red impact."""
     r = R["red"]
@@ -755,6 +769,7 @@ def files():
     for k in range(1, 5):
         yield f"Fx/Fx-Block-Land{k}", fx_block_land(k)
     yield "Fx/Fx-Burst", fx_burst()
+    yield "Fx/Fx-Ring", fx_ring()
     yield "Fx/Fx-MonsterAttack", fx_monster_attack()
     yield "Fx/Fx-BlockChange", fx_block_change()
     yield "Fx/Fx-Damage", fx_damage()

@@ -115,6 +115,8 @@ JOINED_PIECES = [
 JOIN_VARIANTS = ["Top", "Center", "Bottom", "HTop", "HCenter", "HBottom"]
 
 MONSTERS = range(1, 11)           # Monster<N>: id N, art Monster/Monster-N-*
+MONSTER_STRIKE = 0.35             # seconds into a monster's attack: the striking frame
+FELLOW_SHOT = 0.25                # seconds into the fellow's shot: the arrow flies
 BREAKABLE_OBSTACLES = range(1, 11)  # Obstacle_Break_<N>: id N
 
 # Which side each damage art is struck from ("R": the impact comes from the
@@ -281,10 +283,14 @@ def damage_poses(art, struck_from, **kw):
             pose("DamageR", [art], flip=struck_from == "L", **kw)]
 
 
-def piece(name, kind, piece_id, controller, sprite_child, children=(), item=None, taps=False, **refs):
+def piece(name, kind, piece_id, controller, sprite_child, children=(), item=None, taps=False, hooks=None, **refs):
     # The animator comes first: components wake in order, and the piece's
     # first "Show Block" (sent when it is enabled) needs a loaded controller.
+    # The hook component (the combat pieces') sits on the animated root, as
+    # clip events call hooks on the animated object's components.
     comps = [animator(controller), lumo_block(kind, piece_id, item, with_sprite=sprite_child is not None, **refs)]
+    if hooks:
+        comps.append({"type": hooks})
     if taps:
         comps.append(collider())
     kids = ([sprite_child] if sprite_child is not None else []) + list(children)
@@ -313,7 +319,7 @@ def knight():
         pose("DamageL", [c + "Damage-R"]),
         pose("DamageR", [c + "Damage-L"]),
         obj("Location (Notification)"),
-    ], spriteWalk="Walk", sprAniWalk="Walk", spriteAttack="Attack", sprAniAttack="Attack")
+    ], hooks="KnightAttack", spriteWalk="Walk", sprAniWalk="Walk", spriteAttack="Attack", sprAniAttack="Attack")
 
 
 def wizard():
@@ -322,7 +328,8 @@ def wizard():
         pose("Walk", [c + "Walk-%d" % i for i in range(1, 5)], fps=10),
         pose("Attack", [c + "Attack-%d" % i for i in range(1, 4)], fps=10, loop=False),
         obj("AttackPos", position=(24, 8)),
-    ], spriteWalk="Walk", sprAniWalk="Walk", spriteAttack="Attack", sprAniAttack="Attack", attackPos="AttackPos")
+    ], hooks="WizardAttacking", spriteWalk="Walk", sprAniWalk="Walk", spriteAttack="Attack", sprAniAttack="Attack",
+        attackPos="AttackPos")
 
 
 def princess2():
@@ -335,7 +342,7 @@ def princess2():
         pose("DamageL", [c + "Damage"], flip=struck != "R"),
         pose("DamageR", [c + "Damage"], flip=struck == "R"),
         pose("Fallen", [c + "Fallen"]),
-    ], spriteWalk="Walk", sprAniWalk="Walk")
+    ], hooks="PrincessState", spriteWalk="Walk", sprAniWalk="Walk")
 
 
 def campfire():
@@ -351,21 +358,25 @@ def fellow():
         pose("Shoot", [m + "Shoot-1"]),
         pose("Vanish", [m + "Vanish-1"]),
         obj("AttackPos", position=(20, 6)),
-    ], attackPos="AttackPos")
+    ], hooks="SummonsAttacking", attackPos="AttackPos")
 
 
 def monster(n):
     m = "Monster/Monster-%d-" % n
+    # The attack pose winds up on its first frame and strikes on its second
+    # (MONSTER_STRIKE into the clip): FxCheck restarts it each time it shows.
+    attack = pose("Attack", [m + "Attack-1", m + "Attack-2"], fps=1 / MONSTER_STRIKE, loop=False)
+    attack["components"].append({"type": "FxCheck"})
     return piece("Monster%d" % n, "Monster", n, "Monster", main_sprite([m + "Idle-1", m + "Idle-2"]), [
-        pose("Attack", [m + "Attack-1", m + "Attack-2"], fps=6),
+        attack,
         *damage_poses(m + "Damage", DAMAGE_ART_STRUCK_FROM["Monster"]),
-    ], taps=True, spriteAttack="Attack", sprAniAttack="Attack")
+    ], taps=True, hooks="MonsterAttack", spriteAttack="Attack", sprAniAttack="Attack")
 
 
 def obstacle_break(n):
     o = "Obstacle/Obstacle-Break-%d" % n
     return piece("Obstacle_Break_%d" % n, "Obstacle_Break", n, "Obstacle", main_sprite([o]),
-                 [pose("Crack", [o + "-Crack"])])
+                 [pose("Crack", [o + "-Crack"])], hooks="ObstacleDamage")
 
 
 def joined(name, kind, prefix):
@@ -638,39 +649,66 @@ def walker_controller(poses, params, extra_clips, extra_transitions):
         + extra_transitions + [back("Show"), back("Arrived")])
 
 
-def damage_clip(poses, which, first):
-    return clip(0.35, shown(poses, which) + [shake(which, first)])
+WHITE, HURT = [1, 1, 1, 1], [1, 0.55, 0.5, 1]
+
+
+def hurt_flash(path):
+    """Two red flashes on a damage pose (never on the main sprite, which the
+    boosters tint)."""
+    return track(path, "color", [(0, WHITE), (0.04, HURT), (0.14, WHITE), (0.2, HURT), (0.32, WHITE)])
+
+
+def damage_clip(poses, which, first, length=0.35, events=None):
+    return clip(length, shown(poses, which) + [shake(which, first), hurt_flash(which)], events=events)
 
 
 def knight_controller():
+    """The blow: a wind-up on the first attack frame, the strike on the third
+    ("AttackPoint", the sound just before it), a recoil; a hit ends with
+    "GetDamage"."""
     poses = ["Sprite", "Walk", "Attack", "DamageL", "DamageR"]
+    hit = [{"time": 0.45, "hook": "GetDamage"}]
     return walker_controller(
         poses, [trig("Knight_Walk"), trig("Knight_Attack"), trig("DamageL"), trig("DamageR")],
-        {"Attack": clip(0.35, shown(poses, "Attack") + [
-            track("Attack", "scale", [(0, [1, 1, 1]), (0.1, [1.1, 1.1, 1]), (0.35, [1, 1, 1])])]),
+        {"Attack": clip(0.5, shown(poses, "Attack") + [
+            track("Attack", "scale", [(0, [1, 1, 1]), (0.1, [0.94, 1.06, 1]), (0.2, [1.14, 0.92, 1]),
+                                      (0.3, [1.04, 1, 1]), (0.5, [1, 1, 1])])],
+            events=[{"time": 0.18, "hook": "AttackAudioPlay"}, {"time": 0.2, "hook": "AttackPoint"}]),
          # "DamageL": the attacker stands to his right; he is knocked left.
-         "DamageL": damage_clip(poses, "DamageL", -1), "DamageR": damage_clip(poses, "DamageR", 1)},
+         "DamageL": damage_clip(poses, "DamageL", -1, 0.45, hit),
+         "DamageR": damage_clip(poses, "DamageR", 1, 0.45, hit)},
         [any_on("Walk", "Knight_Walk"), any_on("Attack", "Knight_Attack"), any_on("DamageL", "DamageL"),
          any_on("DamageR", "DamageR"), back("Attack"), back("DamageL"), back("DamageR")])
 
 
 def wizard_controller():
+    """The spell: he turns to the target ("WizardFlip"), raises the staff
+    (the sound) and casts on the third frame ("AttackAnimator": the stage
+    sends the projectile from his attack anchor)."""
     poses = ["Sprite", "Walk", "Attack"]
     return walker_controller(
         poses, [trig("Wizard_Walk"), trig("Wizard Attack")],
-        {"Attack": clip(0.35, shown(poses, "Attack") + [
-            track("Attack", "position", [(0, [0, 0]), (0.1, [0, 4]), (0.35, [0, 0])])])},
+        {"Attack": clip(0.55, shown(poses, "Attack") + [
+            track("Attack", "position", [(0, [0, 0]), (0.12, [0, 5]), (0.2, [0, -2]), (0.35, [0, 0])]),
+            track("Attack", "scale", [(0, [1, 1, 1]), (0.12, [0.96, 1.05, 1]), (0.2, [1.1, 0.93, 1]),
+                                      (0.35, [1, 1, 1])])],
+            events=[{"time": 0, "hook": "WizardFlip"}, {"time": 0.1, "hook": "AttackAudioPlay"},
+                    {"time": 0.2, "hook": "AttackAnimator"}])},
         [any_on("Walk", "Wizard_Walk"), any_on("Attack", "Wizard Attack"), back("Attack")])
 
 
 def princess2_controller():
+    """A hit ends with "GetDamage", her fall with "PrincessDie"."""
     poses = ["Sprite", "Walk", "DamageL", "DamageR", "Fallen"]
+    hit = [{"time": 0.45, "hook": "GetDamage"}]
     return walker_controller(
         poses, [trig("Princess_Walk"), trig("DamageL"), trig("DamageR"), trig("Princess_Die"), trig("Attack")],
-        {"DamageL": damage_clip(poses, "DamageL", -1), "DamageR": damage_clip(poses, "DamageR", 1),
+        {"DamageL": damage_clip(poses, "DamageL", -1, 0.45, hit),
+         "DamageR": damage_clip(poses, "DamageR", 1, 0.45, hit),
          # She sinks down and stays down.
-         "Die": clip(0.4, shown(poses, "Fallen") + [
-             track("Fallen", "scale", [(0, [1.1, 0.85, 1]), (0.2, [0.95, 1.05, 1]), (0.4, [1, 1, 1])])]),
+         "Die": clip(0.5, shown(poses, "Fallen") + [
+             track("Fallen", "scale", [(0, [1.1, 0.85, 1]), (0.2, [0.95, 1.05, 1]), (0.4, [1, 1, 1])])],
+             events=[{"time": 0.5, "hook": "PrincessDie"}]),
          "Attack": clip(0.25, shown(poses, "Sprite") + [
              track("Sprite", "position", [(0, [0, 0]), (0.12, [0, 8]), (0.25, [0, 0])])])},
         [any_on("Walk", "Princess_Walk"), any_on("DamageL", "DamageL"), any_on("DamageR", "DamageR"),
@@ -678,12 +716,35 @@ def princess2_controller():
          back("DamageL"), back("DamageR"), back("Attack")])
 
 
+# A monster's clips (seconds): the colour-change strike lands at
+# MONSTER_SLAM ("ChangeAttack"), the struck block changes at MONSTER_CHANGE
+# ("ChangeBlock"), the attack ends at MONSTER_ATTACK_END ("AttackEnd").
+MONSTER_SLAM, MONSTER_CHANGE, MONSTER_ATTACK_END = 0.42, 0.6, 0.9
+MONSTER_SWAP_END = 0.8
+# A struck monster: the hit, "Defeated" (its voice), "normalMobDie" at the end.
+MONSTER_DEFEATED, MONSTER_DIE = 0.35, 0.7
+
+
 def monster_controller():
     poses = ["Sprite", "Attack", "DamageL", "DamageR"]
+    slam = MONSTER_SLAM
+
+    def struck(which, first):
+        # It stays on its damage pose, visible, until the stage removes it.
+        return clip(MONSTER_DIE, shown(poses, which) + [
+            shake(which, first), hurt_flash(which),
+            track(which, "scale", [(0, [1.12, 0.88, 1]), (0.12, [0.95, 1.05, 1]), (0.3, [1, 1, 1]),
+                                   (0.5, [1.04, 0.94, 1])])],
+            events=[{"time": MONSTER_DEFEATED, "hook": "Defeated"}, {"time": MONSTER_DIE, "hook": "normalMobDie"}])
+
     clips = {
-        "Idle": clip(0.1, shown(poses, "Sprite") + rest("Sprite")),
-        # IdleMotion 2: a livelier idle.
+        # IdleMotion 1: a slow bob.
+        "Idle": clip(1.2, shown(poses, "Sprite") + [
+            track("Sprite", "scale", [(0, [1, 1, 1])]), track("Sprite", "rotation", [(0, 0)]),
+            track("Sprite", "position", [(0, [0, 0]), (0.6, [0, 2.5]), (1.2, [0, 0])])], loop=True),
+        # IdleMotion 2: a livelier squash.
         "Idle2": clip(0.8, shown(poses, "Sprite") + [
+            track("Sprite", "position", [(0, [0, 0])]),
             track("Sprite", "scale", [(0, [1, 1, 1]), (0.4, [1.05, 0.95, 1]), (0.8, [1, 1, 1])])], loop=True),
         "Show": clip(0.25, shown(poses, "Sprite") + [pop_in("Sprite")]),
         "Arrived": clip(0.2, shown(poses, "Sprite") + squash("Sprite")),
@@ -691,16 +752,27 @@ def monster_controller():
             track("Sprite", "scale", [(0, [1, 1, 1]), (0.12, [1.12, 1.12, 1]), (0.3, [1.05, 1.05, 1])])]),
         "Cancel": clip(0.12, shown(poses, "Sprite") + [
             track("Sprite", "scale", [(0, [1.05, 1.05, 1]), (0.12, [1, 1, 1])])]),
-        # The colour-change strike.
-        "Attack": clip(0.4, shown(poses, "Attack") + [
-            track("Attack", "scale",
-                  [(0, [1, 1, 1]), (0.15, [1.06, 0.94, 1]), (0.25, [0.96, 1.08, 1]), (0.4, [1, 1, 1])])]),
-        # The swap: a wobble on the spot.
-        "SwapAttack": clip(0.35, shown(poses, "Attack") + [
-            track("Attack", "rotation", [(0, 0), (0.1, -12), (0.2, 12), (0.35, 0)])]),
+        # The colour-change strike: crouch, leap, slam, settle.
+        "Attack": clip(MONSTER_ATTACK_END, [
+            track("Sprite", "active", [(0, False), (0.75, True)]), track("Attack", "active", [(0, True), (0.75, False)]),
+            track("DamageL", "active", [(0, False)]), track("DamageR", "active", [(0, False)]),
+            track("Attack", "rotation", [(0, 0)]),
+            track("Attack", "scale", [(0, [1, 1, 1]), (0.25, [1.12, 0.86, 1]), (0.33, [0.9, 1.14, 1]),
+                                      (slam, [1.16, 0.88, 1]), (0.55, [0.96, 1.04, 1]), (0.75, [1, 1, 1])]),
+            track("Attack", "position", [(0, [0, 0]), (0.25, [0, -4]), (0.33, [0, 10]), (slam, [0, 0]),
+                                         (0.55, [0, 2]), (0.75, [0, 0])])] + rest("Sprite"),
+            events=[{"time": slam, "hook": "ChangeAttack"}, {"time": MONSTER_CHANGE, "hook": "ChangeBlock"},
+                    {"time": MONSTER_ATTACK_END, "hook": "AttackEnd"}]),
+        # The swap: a shake, then a whirl on the spot.
+        "SwapAttack": clip(MONSTER_SWAP_END, shown(poses, "Attack") + [
+            track("Attack", "position", [(0, [0, 0])]),
+            track("Attack", "rotation", [(0, 0), (0.1, -10), (0.2, 10), (0.3, 0), (0.6, 360)]),
+            track("Attack", "scale", [(0, [1, 1, 1]), (0.3, [1, 1, 1]), (0.45, [0.85, 0.85, 1]),
+                                      (0.6, [1.06, 1.06, 1]), (MONSTER_SWAP_END, [1, 1, 1])])],
+            events=[{"time": 0, "hook": "SwapAttack"}, {"time": MONSTER_SWAP_END, "hook": "AttackEnd"}]),
         # "DamageR": the attacker stands to its right; it is knocked left.
-        "DamageL": damage_clip(poses, "DamageL", 1),
-        "DamageR": damage_clip(poses, "DamageR", -1),
+        "DamageL": struck("DamageL", 1),
+        "DamageR": struck("DamageR", -1),
     }
     return controller(
         [trig("Show Block"), trig("Arrived Block"), trig("Select Block"), trig("Select Block Cancel"), trig("Attack"),
@@ -711,19 +783,30 @@ def monster_controller():
          any_on("DamageL", "DamageL"), any_on("DamageR", "DamageR"),
          when("Idle", "Idle2", {"param": "IdleMotion", "equals": 2}),
          when("Idle2", "Idle", {"param": "IdleMotion", "notEquals": 2})]
-        + [back(s) for s in ("Show", "Arrived", "Cancel", "Attack", "SwapAttack", "DamageL", "DamageR")])
+        + [back(s) for s in ("Show", "Arrived", "Cancel", "Attack", "SwapAttack")])
+
+
+OBSTACLE_BREAK = 0.5  # a struck obstacle cracks, then "DestroyObstacle"
 
 
 def obstacle_controller():
-    """Breakable obstacles: struck, they crack and stay cracked until they
-    are taken off the board."""
+    """Breakable obstacles: struck, they crack, shudder and call
+    "DestroyObstacle"; they stay cracked until they are taken off the board."""
     poses = ["Sprite", "Crack"]
+
+    def struck(first):
+        return clip(OBSTACLE_BREAK, shown(poses, "Crack") + [
+            shake("Crack", first), hurt_flash("Crack"),
+            track("Crack", "scale", [(0, [1, 1, 1]), (0.05, [1.08, 0.94, 1]), (0.2, [1, 1, 1]), (0.4, [1.03, 0.97, 1]),
+                                     (OBSTACLE_BREAK, [1, 1, 1])])],
+            events=[{"time": OBSTACLE_BREAK, "hook": "DestroyObstacle"}])
+
     clips = {
         "Idle": clip(0.1, shown(poses, "Sprite") + rest("Sprite")),
         "Show": clip(0.25, shown(poses, "Sprite") + [pop_in("Sprite")]),
         "Arrived": clip(0.2, shown(poses, "Sprite") + squash("Sprite")),
-        "DamageL": damage_clip(poses, "Crack", 1),
-        "DamageR": damage_clip(poses, "Crack", -1),
+        "DamageL": struck(1),
+        "DamageR": struck(-1),
     }
     return controller(
         [trig("Show Block"), trig("Arrived Block"), trig("DamageL"), trig("DamageR")], clips, [(s, s) for s in clips],
@@ -748,21 +831,28 @@ def campfire_controller():
 
 
 def fellow_controller():
-    """The summoned ally. The hooks of its shot and of its end come with the
-    ally's component; the flags they set are parameters here."""
+    """The summoned ally. Its shot draws the bow and lets go at FELLOW_SHOT
+    ("AttackAnimator": SummonsAttacking sets "IsShootBullet", which the stage
+    reads and clears; then "PlayAttackSound"); its vanishing ends with
+    "DeleteSummons" (which sets "IsLifeEnd")."""
     m = "Monster/Fellow-"
     poses = ["Sprite", "Appear", "Shoot", "Vanish"]
+    shot = FELLOW_SHOT
     clips = {
         "Appear": clip(0.3, shown(poses, "Appear") + [
             track("Appear", "sprite", [(0, m + "Appear-1"), (0.1, m + "Appear-2"), (0.2, m + "Appear-3")])]),
         "Idle": clip(0.1, shown(poses, "Sprite") + rest("Sprite")),
         "Arrived": clip(0.2, shown(poses, "Sprite") + squash("Sprite")),
-        "Shoot": clip(0.35, shown(poses, "Shoot") + [
-            track("Shoot", "sprite", [(0, m + "Shoot-1"), (0.2, m + "Shoot-2")])]),
+        "Shoot": clip(0.45, shown(poses, "Shoot") + [
+            track("Shoot", "sprite", [(0, m + "Shoot-1"), (shot, m + "Shoot-2")]),
+            track("Shoot", "scale", [(0, [1, 1, 1]), (shot - 0.05, [1.04, 0.97, 1]), (shot + 0.05, [0.92, 1.06, 1]),
+                                     (0.4, [1, 1, 1])])],
+            events=[{"time": shot, "hook": "AttackAnimator"}, {"time": shot, "hook": "PlayAttackSound"}]),
         # Vanishes and stays hidden until the game takes it off the board.
         "Vanish": clip(0.36, shown(poses, "Vanish") + [
             track("Vanish", "sprite", [(0, m + "Vanish-1"), (0.12, m + "Vanish-2"), (0.24, m + "Vanish-3")]),
-            track("Vanish", "active", [(0, True), (0.36, False)])]),
+            track("Vanish", "active", [(0, True), (0.36, False)])],
+            events=[{"time": 0.36, "hook": "DeleteSummons"}]),
     }
     return controller(
         [trig("Show Block"), trig("Arrived Block"), trig("Fellow Attack"), trig("Fellow Disappear"),

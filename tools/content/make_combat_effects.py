@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Writes the combat effects and their animations:
+
+  resources/Prefabs_v2/Fx/Damage/Fx Break(Monster).json        a defeated monster bursts
+  resources/Prefabs_v2/Fx/Damage/Fx Break(Obstacle).json       a broken obstacle shatters
+  resources/Prefabs_v2/Fx/MonsterAttack/Fx MonsterAttack-1.json  a monster's claws on a block
+  resources/Prefabs_v2/Fx/Boss/Fx Monster-Damage.json          the flash on a struck piece
+  resources/Prefabs_v2/Fx/Boss/Fx Damage Counter.json          "-1" floating up
+  resources/Prefabs_v2/Fx/Fx_Fellow Attack.json                the fellow's arrow
+  resources/Prefabs_v2/Fx/Fx_Wizard Attack.json                the wizard's spell
+  resources/Prefabs_v2/Fx/Fx-Summons Show.json                 the fellow is summoned
+  resources/Animators/<same names>.json
+
+Usage: tools/content/make_combat_effects.py [--check] [RESOURCES_DIR]
+
+Every effect is a root (the game places and scales it) with one animated
+child "Fx" that carries the Animator and the end hook; the hook removes the
+root, so each effect goes by itself at the end of its animation. The
+projectiles' root moves (LumoFellowAttack) and the animator plays the
+flight until "AttackFx_Arrived", then the hit. Depths are above every piece
+of a board (at most 47) and the boss art (48).
+"""
+import sys
+
+from make_board_templates import dumps, tidy, write_files
+
+FX_DEPTH = 50
+COUNTER_DEPTH = 56
+INK = "#4a2b3a"
+
+
+def sprite(image, size, depth=FX_DEPTH, **extra):
+    c = {"type": "Sprite", "image": image, "size": list(size), "depth": depth}
+    c.update(extra)
+    return c
+
+
+def node(name, components=None, children=None, active=True, position=None):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if position:
+        n["position"] = list(position)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def effect(name, controller, children, end_hook="EndOfEffect", root_components=None, fx_components=None):
+    hook_component = {"EndOfEffect": "LumoDestroyFx", "OnDeleteFx": "LumoBlockBreak"}[end_hook]
+    fx = node("Fx", [{"type": "Animator", "controller": "Animators/" + controller}, {"type": hook_component}]
+              + (fx_components or []), children)
+    return node(name, root_components, [fx])
+
+
+def track(path, prop, keys):
+    t = {"path": path} if path else {}
+    t["property"] = prop
+    t["keys"] = [list(k) for k in keys]
+    return t
+
+
+def one_clip(length, tracks, end_hook="EndOfEffect", events=()):
+    return {"parameters": [],
+            "clips": {"Play": {"length": length,
+                               "events": list(events) + [{"time": length, "hook": end_hook}],
+                               "tracks": tracks}},
+            "states": [{"name": "Play", "clip": "Play"}], "entry": "Play", "transitions": []}
+
+
+def scale(path, keys):
+    return track(path, "scale", [(t, [s[0], s[1], 1] if isinstance(s, list) else [s, s, 1]) for t, s in keys])
+
+
+# ---------------------------------------------------------------- the effects
+
+def break_monster():
+    """A puff of the monster's stars and a ring in a random colour."""
+    t = effect("Fx Break(Monster)", "Fx Break(Monster)", [
+        node("Ring", [sprite("Fx/Fx-Ring", (148, 148), FX_DEPTH), {"type": "LumoFxBreakCircle"}]),
+        node("Puff", [sprite("Fx/Fx-Break-Monster", (96, 96), FX_DEPTH + 1)]),
+    ], end_hook="OnDeleteFx")
+    a = one_clip(0.55, [
+        scale("Ring", [(0, 0.3), (0.35, 1.15)]), track("Ring", "alpha", [(0, 1), (0.2, 1), (0.4, 0)]),
+        scale("Puff", [(0, 0.5), (0.12, 1.15), (0.55, 1.3)]), track("Puff", "rotation", [(0, 0), (0.55, 25)]),
+        track("Puff", "alpha", [(0, 1), (0.3, 1), (0.55, 0)])], end_hook="OnDeleteFx")
+    return t, a
+
+
+def break_obstacle():
+    """Stone chips fly apart and fall, over a dust ring."""
+    t = effect("Fx Break(Obstacle)", "Fx Break(Obstacle)", [
+        node("Dust", [sprite("Fx/Fx-Burst", (120, 120), FX_DEPTH, color="#d8c8b0ff")]),
+        node("Chips", [sprite("Fx/Fx-Break-Obstacle", (96, 96), FX_DEPTH + 1)]),
+    ], end_hook="OnDeleteFx")
+    a = one_clip(0.55, [
+        scale("Dust", [(0, 0.4), (0.35, 1.1)]), track("Dust", "alpha", [(0, 0.9), (0.35, 0)]),
+        scale("Chips", [(0, 0.6), (0.15, 1.15), (0.55, 1.3)]),
+        track("Chips", "position", [(0, [0, 0]), (0.15, [0, 4]), (0.55, [0, -14])]),
+        track("Chips", "rotation", [(0, 0), (0.55, -20)]),
+        track("Chips", "alpha", [(0, 1), (0.35, 1), (0.55, 0)])], end_hook="OnDeleteFx")
+    return t, a
+
+
+def monster_attack():
+    """The claws rake the block: they snap open, hold, fade."""
+    t = effect("Fx MonsterAttack-1", "Fx MonsterAttack-1", [
+        node("Claw", [sprite("Fx/Fx-MonsterAttack", (84, 84))])])
+    a = one_clip(0.45, [
+        scale("Claw", [(0, 0.4), (0.1, 1.18), (0.18, 1), (0.45, 1.05)]),
+        track("Claw", "position", [(0, [10, 10]), (0.1, [0, 0])]),
+        track("Claw", "alpha", [(0, 1), (0.28, 1), (0.45, 0)])])
+    return t, a
+
+
+def monster_damage():
+    """The hit flash: a star that bursts and fades."""
+    t = effect("Fx Monster-Damage", "Fx Monster-Damage", [
+        node("Flash", [sprite("Fx/Fx-Damage", (84, 84))])])
+    a = one_clip(0.4, [
+        scale("Flash", [(0, 0.4), (0.08, 1.2), (0.16, 1), (0.4, 0.9)]),
+        track("Flash", "rotation", [(0, 0), (0.4, 20)]),
+        track("Flash", "alpha", [(0, 1), (0.2, 1), (0.4, 0)])])
+    return t, a
+
+
+def damage_counter():
+    """"-1" pops over the piece, floats up and fades."""
+    label = {"type": "Label", "text": "-1", "size": [90, 50], "fontSize": 34, "bold": True, "color": "#ff5a4aff",
+             "outline": True, "outlineColor": INK, "depth": COUNTER_DEPTH, "maxLines": 1}
+    t = effect("Fx Damage Counter", "Fx Damage Counter", [node("Count", [label], position=(0, 24))],
+               root_components=[{"type": "LumoDamageCount", "nDamage": 1, "damageCount": "Fx/Count"}])
+    a = one_clip(0.9, [
+        scale("Count", [(0, 0.3), (0.1, 1.25), (0.2, 1)]),
+        track("Count", "position", [(0, [0, 24]), (0.2, [0, 38]), (0.9, [0, 62])]),
+        track("Count", "alpha", [(0, 1), (0.6, 1), (0.9, 0)])])
+    return t, a
+
+
+def projectile(name, flight, hit):
+    """A shot: LumoFellowAttack moves the root to its target; "Particle"
+    takes the target's scale; the animator flies "Shot" until arrival, then
+    plays the hit and removes the effect."""
+    shot_image, shot_size, spin = flight
+    t = node(name, [{"type": "LumoFellowAttack", "ANIMATOR": "Fx", "fxParticle": "Fx/Particle"}], [
+        node("Fx", [{"type": "Animator", "controller": "Animators/" + name}, {"type": "LumoDestroyFx"}], [
+            node("Particle", None, [
+                node("Shot", [sprite(shot_image, shot_size, FX_DEPTH + 1)]),
+                node("Glow", [sprite("Fx/Fx-Burst", (48, 48), FX_DEPTH)]),
+                node("Hit", [sprite(hit, (74, 74), FX_DEPTH + 2)], active=False),
+            ])])])
+    fly = [track("Particle/Shot", "active", [(0, True)]), track("Particle/Hit", "active", [(0, False)]),
+           track("Particle/Glow", "alpha", [(0, 0.5), (0.1, 0.9), (0.2, 0.5)])]
+    if spin:
+        fly.append(track("Particle/Shot", "rotation", [(0, 0), (0.2, -120)]))
+    else:
+        fly.append(scale("Particle/Shot", [(0, [1, 1]), (0.1, [1.1, 0.9]), (0.2, [1, 1])]))
+    a = {"parameters": [{"name": "AttackFx_Arrived", "type": "trigger"}],
+         "clips": {
+             "Fly": {"length": 0.2, "loop": True, "tracks": fly},
+             "Hit": {"length": 0.3, "events": [{"time": 0.3, "hook": "EndOfEffect"}], "tracks": [
+                 track("Particle/Shot", "active", [(0, False)]), track("Particle/Hit", "active", [(0, True)]),
+                 scale("Particle/Hit", [(0, 0.4), (0.08, 1.15), (0.3, 0.9)]),
+                 track("Particle/Hit", "alpha", [(0, 1), (0.15, 1), (0.3, 0)]),
+                 scale("Particle/Glow", [(0, 1), (0.2, 2.4)]),
+                 track("Particle/Glow", "alpha", [(0, 0.9), (0.25, 0)])]}},
+         "states": [{"name": "Fly", "clip": "Fly"}, {"name": "Hit", "clip": "Hit"}], "entry": "Fly",
+         "transitions": [{"from": "Fly", "to": "Hit", "conditions": [{"param": "AttackFx_Arrived"}]}]}
+    return t, a
+
+
+SUMMONS_SHOWED = 0.45  # the fellow appears as the light peaks
+
+
+def summons_show():
+    """A ring of light gathers and flashes; at its peak the fellow appears
+    ("SummonsShowed" sets "isSummonShowed"), then the light fades."""
+    t = effect("Fx-Summons Show", "Fx-Summons Show", [
+        node("Ring", [sprite("Fx/Fx-Burst", (148, 148))]),
+        node("Sparkle", [sprite("Monster/Fellow-Appear-1", (74, 74), FX_DEPTH + 1),
+                         {"type": "SpriteAnimation", "frames": ["Monster/Fellow-Appear-1", "Fx/Fx-Spell"],
+                          "framesPerSecond": 8, "loop": True},
+                         {"type": "FxCheck"}]),
+    ], fx_components=[{"type": "LumoSummonsShow"}])
+    a = one_clip(0.9, [
+        scale("Ring", [(0, 1.3), (SUMMONS_SHOWED, 0.5), (0.9, 1.4)]),
+        track("Ring", "rotation", [(0, 0), (0.9, 120)]),
+        track("Ring", "alpha", [(0, 0), (0.2, 0.9), (SUMMONS_SHOWED, 1), (0.9, 0)]),
+        scale("Sparkle", [(0, 0.3), (SUMMONS_SHOWED, 1.3), (0.9, 0.6)]),
+        track("Sparkle", "alpha", [(0, 1), (0.6, 1), (0.9, 0)])],
+        events=[{"time": SUMMONS_SHOWED, "hook": "SummonsShowed"}])
+    a["parameters"] = [{"name": "isSummonShowed", "type": "bool", "default": False}]
+    return t, a
+
+
+EFFECTS = {
+    "Damage/Fx Break(Monster)": break_monster,
+    "Damage/Fx Break(Obstacle)": break_obstacle,
+    "MonsterAttack/Fx MonsterAttack-1": monster_attack,
+    "Boss/Fx Monster-Damage": monster_damage,
+    "Boss/Fx Damage Counter": damage_counter,
+    "Fx_Fellow Attack": lambda: projectile("Fx_Fellow Attack", ("Fx/Fx-Arrow", (44, 14), False), "Fx/Fx-Damage"),
+    "Fx_Wizard Attack": lambda: projectile("Fx_Wizard Attack", ("Fx/Fx-Spell", (40, 40), True), "Fx/Fx-Burst"),
+    "Fx-Summons Show": summons_show,
+}
+
+
+def all_files():
+    files = {}
+    for path, make in EFFECTS.items():
+        template, anim = make()
+        files["Prefabs_v2/Fx/%s.json" % path] = template
+        files["Animators/%s.json" % path.split("/")[-1]] = anim
+    return {p: dumps(tidy(v)) + "\n" for p, v in sorted(files.items())}
+
+
+def main(argv):
+    return write_files(all_files(), argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
