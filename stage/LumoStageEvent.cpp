@@ -15,7 +15,7 @@ const char* LumoStageEvent::KindName(LumoStageEventKind kind) {
         "DropStarted",  "PieceCreated",  "PieceMoved",    "PieceLanded",    "DropEnded",      "PieceRemoved",
         "KeyPicked",    "BridgeBuilt",   "PieceWalkedOnBridge", "DoorsOpened", "KeepersGone",  "OverMatched",
         "Recoloured",   "CampFireLit",   "GoalReached",   "MapChanged",     "StageWon",       "BonusPicked",
-        "StageFinished", "StageLost",    "Continued",      "Pause",          "LevelClearEffect"};
+        "StageFinished", "StageLost",    "Continued",      "Pause",          "LevelClearEffect", "GaugeGrew"};
     static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(LumoStageEventKind::Total));
     const int i = static_cast<int>(kind);
     return i >= 0 && i < static_cast<int>(LumoStageEventKind::Total) ? names[i] : "Total";

@@ -53,6 +53,7 @@ enum class LumoStageEventKind : int {
     Continued,          // the fail screen continued the stage: value: moves added
     Pause,              // the turn waits: number: seconds
     LevelClearEffect,   // the level-clear effect plays; the bonus waits for its end
+    GaugeGrew,          // at the end of a clear step: value: LumoGauge, number: what it gained
     Total
 };
 
@@ -61,6 +62,8 @@ enum class LumoGuide : int {
     ShowBlockDrogGuide = 0, ShowCreateFoot, ShowFoot, WizardAttackGuide, KeyBelongToKnight, ShowLackMoveGuide, DeleteGuide,
     MoveSelectOverlap
 };
+// What a clear step fills: the summon and wizard gauges, the coins and logs collected.
+enum class LumoGauge : int { Summon = 0, Wizard, Coin, Log };
 // The stage's notifications (the controller's `notify` values).
 enum class LumoStageNotify : int { Success = 0, Coin, Key, Log, DoorPass, AllBlockRefresh, TorchLight, Total };
 
