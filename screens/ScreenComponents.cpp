@@ -2,9 +2,9 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Sprite.h"
+#include "platform/Widgets.h"
 #include "screens/LumoHud.h"
 #include "screens/LumoUIGuide.h"
-#include "platform/Widgets.h"
 #include "screens/SandboxScreen.h"
 #include "stage/StageComponents.h"
 
