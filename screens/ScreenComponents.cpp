@@ -2,7 +2,9 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Sprite.h"
+#include "platform/Widgets.h"
 #include "screens/LumoHud.h"
+#include "screens/LumoUIGuide.h"
 #include "screens/SandboxScreen.h"
 #include "stage/StageComponents.h"
 
@@ -24,6 +26,15 @@ static void RegisterHud(ComponentRegistry& r) {
         .Hook("Moves", &LumoUINavi::Moves)
         .Hook("Pos", &LumoUINavi::Pos)
         .Hook("Foot", &LumoUINavi::Foot);
+    using G = LumoGuideIconType;
+    r.Register<LumoUIGuideIcon>("LumoUIGuideIcon")
+        .Enum("kind", &LumoUIGuideIcon::m_eType,
+              {{"Key", G::Key}, {"Summon", G::Summon}, {"Log", G::Log}, {"Coin", G::Coin}, {"Wizard", G::Wizard},
+               {"TorchLight", G::TorchLight}, {"Boss", G::Boss}, {"Princess", G::Princess}})
+        .Field("bar", &LumoUIGuideIcon::m_uiBar)
+        .Field("count", &LumoUIGuideIcon::m_uiCount)
+        .Field("anchor", &LumoUIGuideIcon::m_goAnchor);
+    r.Register<LumoUIGuide>("LumoUIGuide").Field("icons", &LumoUIGuide::m_listIcon).Field("grid", &LumoUIGuide::m_grid);
 }
 
 void RegisterScreenComponents(ComponentRegistry& r) {

@@ -67,6 +67,7 @@ enum class LumoStageEventKind : int {
     FellowCreated,      // uid at: value: its attacks, value2: its template
     ChargeGained,       // value: 0 a summon charge, 1 a wizard charge; value2: the charges now
     SleepEnding,        // uid at: a sleeping monster's marker goes (one sleep turn left)
+    GaugeGrew,          // at the end of a clear step: value: LumoGauge, number: what it gained
     Total
 };
 
@@ -75,6 +76,8 @@ enum class LumoGuide : int {
     ShowBlockDrogGuide = 0, ShowCreateFoot, ShowFoot, WizardAttackGuide, KeyBelongToKnight, ShowLackMoveGuide, DeleteGuide,
     MoveSelectOverlap
 };
+// What a clear step fills: the summon and wizard gauges, the coins and logs collected.
+enum class LumoGauge : int { Summon = 0, Wizard, Coin, Log };
 // The stage's notifications (the controller's `notify` values).
 enum class LumoStageNotify : int { Success = 0, Coin, Key, Log, DoorPass, AllBlockRefresh, TorchLight, Total };
 

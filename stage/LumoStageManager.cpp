@@ -46,6 +46,100 @@ void LumoStageManager::CreateHud(int mapCount) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Gold Star/Gold Star Progress";
         if (Platform::Resources().Read(path)) m_goScore = engine.Instantiate(path, holder("Location (Gold Star)"));
     }
+    // The scene holds the guide bar; a stage run without it makes one.
+    if (!m_goGuide) {
+        GameObject* go = panel->Find("Location (Guide Icon)");
+        if (!go || !go->GetComponent<LumoGuideBar>()) {
+            const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/HUD(InGame) Guide Icon/Location (Guide Icon)";
+            if (go) engine.Destroy(go);
+            go = Platform::Resources().Read(path) ? engine.Instantiate(path, panel) : nullptr;
+            m_IsGuideMade = go != nullptr;
+        }
+        m_goGuide = go;
+    }
+    const LumoGuideValues values = GuideValues();
+    if (LumoGuideBar* bar = guideBar()) bar->SetValues(values);
+    // The escorted princess's health and her mission mark.
+    bool escort = false;
+    for (const LumoBoardModel& b : m_model.boards()) escort = escort || b.hasPrincess2();
+    if (escort && !m_goPrincessStatus) {
+        const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Princess/Princess Status";
+        if (Platform::Resources().Read(path)) m_goPrincessStatus = engine.Instantiate(path, holder("Puzzle Navi"));
+        if (GameObject* go = m_goPrincessStatus.get()) {
+            go->name("Princess Status");
+            for (LumoGuideView* view : go->GetComponentsInChildren<LumoGuideView>(true)) view->SetValues(values);
+        }
+    }
+    if (escort && !m_goPrincessMission) {
+        const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Main Mission/Mission-Princess";
+        if (Platform::Resources().Read(path)) m_goPrincessMission = engine.Instantiate(path, holder("Location (Mark)"));
+    }
+}
+
+LumoStageManager::~LumoStageManager() {
+    if (m_guideModel) *m_guideModel = nullptr;
+}
+
+LumoGuideBar* LumoStageManager::guideBar() const {
+    GameObject* go = m_goGuide.get();
+    return go ? go->GetComponent<LumoGuideBar>() : nullptr;
+}
+
+LumoGuideValues LumoStageManager::GuideValues() {
+    if (!m_guideModel) m_guideModel = std::make_shared<const LumoStageModel*>(&m_model);
+    const std::shared_ptr<const LumoStageModel*> ref = m_guideModel;
+    // Each getter reads the stage's rules when there are any.
+    auto read = [ref](auto f) {
+        return [ref, f] {
+            const LumoStageModel* m = *ref;
+            using R = decltype(f(*m));
+            return m && !m->boards().empty() ? f(*m) : R{};
+        };
+    };
+    using M = const LumoStageModel&;
+    LumoGuideValues v;
+    v.summonGauge = read([](M m) { return m.summonScore(); });
+    v.summonMax = read([](M m) { return static_cast<float>(m.board().rules().maxSummon.get()); });
+    v.summonCharges = read([](M m) { return m.summonCount(); });
+    v.logs = read([](M m) { return m.GetItemCount(LumoPieceItem::Log); });
+    v.logsNeeded = read([](M m) { return m.board().rules().completeLog.get(); });
+    v.coins = read([](M m) { return m.GetItemCount(LumoPieceItem::Coin); });
+    v.coinsNeeded = read([](M m) { return m.board().rules().completeCoin.get(); });
+    v.wizardGauge = read([](M m) { return m.wizardScore(); });
+    v.wizardMax = read([](M m) { return static_cast<float>(m.board().rules().maxWizard.get()); });
+    v.wizardCharges = read([](M m) { return m.wizardCount(); });
+    v.keyHeld = read([](M m) { return m.isHaveKey(); });
+    v.torchHeld = read([](M m) { return m.isHaveTorchLight(); });
+    v.escortHealth = read([](M m) { return m.PrincessHp(); });
+    v.escortMax = read([](M m) { return static_cast<float>(m.board().rules().maxPrincessHp.get()); });
+    // The boss's health comes with the boss fights; its maximum is the map's.
+    v.bossMax = read([](M m) { return static_cast<float>(m.board().rules().maxBossHp.get()); });
+    return v;
+}
+
+void LumoStageManager::SetUpGuideBar() {
+    LumoGuideBar* bar = guideBar();
+    if (!bar || m_model.boards().empty()) return;
+    using G = LumoGuideIconType;
+    const LumoBoardModel& b = m_model.board();
+    bar->Reset();
+    bar->Add(b.IsSearch() ? G::TorchLight : G::Key);
+    if (b.isSummon()) bar->Add(G::Summon);
+    if (b.rules().maxLimitLog.get() > 0) bar->Add(G::Log);
+    if (b.isWizard(m_model.WizardMap())) bar->Add(G::Wizard);
+    if (b.rules().maxLimitCoin.get() > 0) bar->Add(G::Coin);
+}
+
+void LumoStageManager::ShowGaugeGrew(const LumoStageEvent& e) {
+    LumoGuideBar* bar = guideBar();
+    if (!bar) return;
+    using G = LumoGuideIconType;
+    switch (static_cast<LumoGauge>(e.value)) {
+        case LumoGauge::Summon: bar->NotifyScore(G::Summon, e.number); break;
+        case LumoGauge::Wizard: bar->NotifyScore(G::Wizard, e.number); break;
+        case LumoGauge::Coin: bar->NotifyScore(G::Coin, static_cast<int>(e.number)); break;
+        case LumoGauge::Log: bar->NotifyScore(G::Log, static_cast<int>(e.number)); break;
+    }
 }
 
 bool LumoStageManager::IsMoving(int nX, int nY) const {
@@ -137,6 +231,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
         for (int k = 0; k < 3; ++k) SendHud(bar, "SetPos", k, static_cast<float>(models[0].rules().thresholds[static_cast<size_t>(k)].get()));
     SendHud(m_goNavi.get(), "Foot", m_model.playerFootCount());
     SendHud(m_goNavi.get(), "Pos", 0);
+    SetUpGuideBar();
     m_scene.currentBlock->gameObject()->SetActive(true);
     // The board container's parent centres the first board on the screen and
     // scales wide boards down to fit.
@@ -156,8 +251,13 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
 void LumoStageManager::Reset(bool IsDestroy) {
     StopAllRoutines();
     if (IsDestroy) {
-        for (auto* hud : {&m_goNavi, &m_goScore})
+        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission})
             if (GameObject* go = hud->get()) gameObject()->engine().Destroy(go);
+        // The scene's own guide bar stays, emptied.
+        if (GameObject* go = m_goGuide.get(); go && m_IsGuideMade) gameObject()->engine().Destroy(go);
+        if (LumoGuideBar* bar = m_IsGuideMade ? nullptr : guideBar()) bar->Reset();
+        m_goGuide = {};
+        m_IsGuideMade = false;
     }
     for (LumoBlockManager* b : m_scene.listBlock)
         if (b) gameObject()->engine().Destroy(b->gameObject());
@@ -519,6 +619,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 m_scene.currentBlock = board = m_scene.listBlock[static_cast<size_t>(e.value)];
                 if (board) board->gameObject()->SetActive(true);
                 SendHud(m_goNavi.get(), "Pos", e.value);
+                SetUpGuideBar();
                 if (m_springPosition) {
                     m_springPosition->SpringTo(Vec3{-LumoConfig::BLOCK_LINKED_GAP * static_cast<float>(e.value), 0, 0},
                                                m_springPosition->m_fStrength);
@@ -591,6 +692,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                     for (GameObject* child : std::vector<GameObject*>(piece->gameObject()->children()))
                         if (child->name() == "Fx-Helper (SleepPill) Stun(Clone)") engine.Destroy(child);
                 break;
+            case K::GaugeGrew: ShowGaugeGrew(e); break;
             case K::StageFinished:
                 m_scene.progress.Apply(e, m_model);
                 FinishWonStage();

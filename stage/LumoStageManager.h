@@ -19,6 +19,7 @@
 #include "stage/EndOfEffect.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
+#include "stage/LumoGuideBar.h"
 #include "stage/LumoStageLinks.h"
 #include "stage/LumoStageModel.h"
 #include "stage/LumoStagePlay.h"
@@ -49,6 +50,15 @@ public:
     // The level-fail screen's continue: health for the escorted princess
     // (when nHP), more moves, and the player's turn again.
     void ContinueGame(int HP, int nMove, bool nHP);
+
+    // Shows the guide icons the board now played needs (the key or the torch,
+    // the summon gauge, logs, the wizard's gauge, coins). The stage calls it
+    // when a map begins.
+    void SetUpGuideBar();
+    // The guide-icon bar, when the HUD has one.
+    LumoGuideBar* guideBar() const;
+
+    ~LumoStageManager() override;
 
     // The handlers of the guides, quests, result screens, sound and analytics.
     static LumoStageLinks links;
@@ -173,6 +183,10 @@ private:
     GameObject* blurRoot();
     void CreateHud(int mapCount);
     void SendHud(GameObject* go, const char* hook, int integer, float number = 0);
+    // Getters of the rules for the guide icons; they read nothing once the
+    // stage is gone.
+    LumoGuideValues GuideValues();
+    void ShowGaugeGrew(const LumoStageEvent& e);
 
     LumoStageModel m_model;
     SpringPosition* m_springPosition = nullptr;
@@ -189,6 +203,11 @@ private:
     // The in-stage HUD's navigator and score bar; the stage writes to them
     // through their hooks ("Moves", "Foot", "Pos"; "Score", "SetPos").
     WeakRef<GameObject> m_goNavi, m_goScore;
+    // The guide-icon bar (the scene's, or made here) and, on a stage with
+    // the escorted princess, her health and mission mark.
+    WeakRef<GameObject> m_goGuide, m_goPrincessStatus, m_goPrincessMission;
+    bool m_IsGuideMade = false;
+    std::shared_ptr<const LumoStageModel*> m_guideModel;
     // What the screen holds of the stage being played; a new stage starts
     // with a new one.
     struct StageScene {

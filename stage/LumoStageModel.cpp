@@ -455,14 +455,30 @@ void LumoStageModel::FinishDeleteBlock() {
     if (GetItemCount(LumoPieceItem::Coin) > d.coinsBefore) Sound(LumoSoundKind::Sfx, "InGame/Collect (Coin)-1");
     if (GetItemCount(LumoPieceItem::Log) > d.logsBefore) Sound(LumoSoundKind::Sfx, "InGame/Collect (Log)-1");
     const int gained = score() - d.scoreBefore;
+    float summonGain = 0, wizardGain = 0;
     if (gained > 0) {
-        m_fSummonScore += static_cast<float>(gained) * LumoConfig::SCORE_RATE_SUMMON;
+        summonGain = static_cast<float>(gained) * LumoConfig::SCORE_RATE_SUMMON;
+        m_fSummonScore += summonGain;
         if (d.book && m_WizardMap) {
             Guide(LumoGuide::WizardAttackGuide);
-            m_fwizardScore += static_cast<float>(gained) * LumoConfig::SCORE_RATE_WIZARD;
+            wizardGain = static_cast<float>(gained) * LumoConfig::SCORE_RATE_WIZARD;
+            m_fwizardScore += wizardGain;
         }
         RollOverGauges();
     }
+    // What the clear filled, for the guide icons' pop-ups.
+    auto grew = [this](LumoGauge gauge, float gain) {
+        if (gain <= 0) return;
+        LumoStageEvent e;
+        e.kind = K::GaugeGrew;
+        e.value = static_cast<int>(gauge);
+        e.number = gain;
+        m_events.push_back(e);
+    };
+    grew(LumoGauge::Coin, static_cast<float>(GetItemCount(LumoPieceItem::Coin) - d.coinsBefore));
+    grew(LumoGauge::Log, static_cast<float>(GetItemCount(LumoPieceItem::Log) - d.logsBefore));
+    grew(LumoGauge::Summon, summonGain);
+    grew(LumoGauge::Wizard, wizardGain);
     SetState(d.enabled ? E_STATE::WaitSelectMove : E_STATE::DropBlock);
     d.cleared.clear();
     d.roadCells.clear();

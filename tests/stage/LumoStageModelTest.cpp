@@ -818,7 +818,8 @@ TEST_F(StageModelTest, OnAWizardStageWhoWalksFollowsWhomTheGroupTouches) {
 TEST_F(StageModelTest, ATurnsEventsComeInOrder) {
     ASSERT_TRUE(Load({{kDrop}}));
     const Events events = Play(2, 5);
-    // Outside the drop: the clear, its scores, the pause, the drop and the move.
+    // Outside the drop: the clear, its scores, the pause, what the clear
+    // filled (the summon gauge), the drop and the move.
     std::vector<K> outside;
     const int start = IndexOf(events, K::DropStarted), end = IndexOf(events, K::DropEnded);
     ASSERT_GE(start, 0);
@@ -826,8 +827,11 @@ TEST_F(StageModelTest, ATurnsEventsComeInOrder) {
     for (int i = 0; i < static_cast<int>(events.size()); ++i)
         if (i <= start || i >= end) outside.push_back(events[static_cast<size_t>(i)].kind);
     EXPECT_EQ(outside, (std::vector<K>{K::Guide, K::BlockCleared, K::ScoreChanged, K::BlockCleared, K::ScoreChanged, K::Pause,
-                                       K::DropStarted, K::DropEnded, K::MovesChanged}));
+                                       K::GaugeGrew, K::DropStarted, K::DropEnded, K::MovesChanged}));
     EXPECT_TRUE(Has(events, K::MovesChanged, 19));
+    const LumoStageEvent& grew = events[static_cast<size_t>(IndexOf(events, K::GaugeGrew))];
+    EXPECT_EQ(grew.value, static_cast<int>(LumoGauge::Summon));
+    EXPECT_FLOAT_EQ(grew.number, static_cast<float>(model.score()) * LumoConfig::SCORE_RATE_SUMMON);
     // Inside: pieces are created, move and land, frame by frame.
     std::map<int, LumoPoint> lastTo;
     std::set<int> landed;
