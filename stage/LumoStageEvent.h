@@ -68,6 +68,7 @@ enum class LumoStageEventKind : int {
     ChargeGained,       // value: 0 a summon charge, 1 a wizard charge; value2: the charges now
     SleepEnding,        // uid at: a sleeping monster's marker goes (one sleep turn left)
     GaugeGrew,          // at the end of a clear step: value: LumoGauge, number: what it gained
+    WaitPiecesStill,    // the turn goes on when the attacks have ended and no piece moves
     Total
 };
 

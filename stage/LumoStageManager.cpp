@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GPoolManager.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -13,6 +14,7 @@
 #include "profile/LumoStageProgress.h"
 #include "stage/LumoConfig.h"
 #include "stage/SelectMove.h"
+#include "stage/combat/CombatFx.h"
 
 namespace lumo {
 
@@ -149,7 +151,8 @@ bool LumoStageManager::IsMoving(int nX, int nY) const {
 std::vector<Vec2> LumoStageManager::ShownFootsteps() const {
     std::vector<Vec2> out;
     if (m_model.boards().empty()) return out;
-    for (LumoPoint c : m_model.board().ShownFootsteps()) out.push_back(Vec2{static_cast<float>(c.x), static_cast<float>(c.y)});
+    for (LumoPoint c : m_model.board().ShownFootsteps())
+        out.push_back(Vec2{static_cast<float>(c.x), static_cast<float>(c.y)});
     return out;
 }
 
@@ -174,7 +177,8 @@ bool LumoStageManager::WaitsForPlayer() const {
 
 // ------------------------------------------------------------------- load
 
-void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData, const LoadOptions& options) {
+void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData> listMapData,
+                            const LoadOptions& options) {
     Engine& engine = gameObject()->engine();
     GameObject* container = engine.Find("UI Root/Blocks/SpritePosition");
     if (!container) {
@@ -228,7 +232,8 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     if (!m_scene.currentBlock) return;
     CreateHud(static_cast<int>(m_scene.listBlock.size()));
     if (GameObject* bar = m_goScore.get())
-        for (int k = 0; k < 3; ++k) SendHud(bar, "SetPos", k, static_cast<float>(models[0].rules().thresholds[static_cast<size_t>(k)].get()));
+        for (int k = 0; k < 3; ++k)
+            SendHud(bar, "SetPos", k, static_cast<float>(models[0].rules().thresholds[static_cast<size_t>(k)].get()));
     SendHud(m_goNavi.get(), "Foot", m_model.playerFootCount());
     SendHud(m_goNavi.get(), "Pos", 0);
     SetUpGuideBar();
@@ -318,7 +323,134 @@ void LumoStageManager::OnClickMove(GameObject* go) {
 
 void LumoStageManager::OnPieceHook(LumoBlock* piece, const std::string& hook) {
     if (!piece) return;
+    // The moments that only sound or show something are played here.
+    if (hook == "Defeated") {
+        Call(links.PlayVoiceSet, std::string("monsterDie"));
+    } else if (hook == "AttackAudioPlay") {
+        if (piece->type() == LumoPieceType::Knight) {
+            Call(links.PlaySfx, std::string("InGame/Knight Attack-2"));
+            Call(links.PlayVoiceSet, std::string("knightAttack"));
+        } else {
+            Call(links.PlayVoiceSet, std::string("wizardAttack"));
+        }
+    } else if (hook == "PlayAttackSound") {
+        Call(links.PlayVoiceSet, std::string("fellowAttackVoice"));
+    } else if (hook == "ChangeAttack") {
+        EffectOn("Prefabs_v2/Fx/MonsterAttack/Fx MonsterAttack-1", piece);
+    }
     m_scene.hooks.push_back({piece->uid(), hook});
+}
+
+bool LumoStageManager::TakeHook(int uid, const std::string& hook) {
+    auto& hooks = m_scene.hooks;
+    auto it = std::find(hooks.begin(), hooks.end(), std::pair<int, std::string>{uid, hook});
+    if (it == hooks.end()) return false;
+    hooks.erase(it);
+    return true;
+}
+
+void LumoStageManager::Forget(int uid) {
+    auto& hooks = m_scene.hooks;
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [uid](const auto& h) { return h.first == uid; }),
+                hooks.end());
+}
+
+Routine LumoStageManager::WaitForHook(int uid, std::string hook, const char* what) {
+    {
+        const std::function<bool()> showing = [this, uid, hook] {
+            if (TakeHook(uid, hook)) return false;
+            // A piece that is gone never calls its hook: nothing is left to wait for.
+            LumoBlock* p = m_scene.currentBlock ? m_scene.currentBlock->Piece(uid) : nullptr;
+            return p && p->gameObject()->activeInHierarchy();
+        };
+        co_await WaitWhile(showing, what);
+    }
+}
+
+GameObject* LumoStageManager::EffectOn(const std::string& path, LumoBlock* on) {
+    if (!on) return nullptr;
+    GameObject* at = on->gameObject();
+    GameObject* fx = gameObject()->engine().Instantiate(path, at->parent());
+    if (!fx) return nullptr;
+    fx->localPosition(at->localPosition());
+    fx->localScale(at->localScale());
+    return fx;
+}
+
+Routine LumoStageManager::Strike(int targetUid, int attackerColumn, LumoPoint cell) {
+    LumoBlock* target = m_scene.currentBlock ? m_scene.currentBlock->Piece(targetUid) : nullptr;
+    if (!target) co_return;
+    const bool monster = target->type() == LumoPieceType::Monster;
+    if (!monster && target->type() != LumoPieceType::Obstacle_Break) co_return;  // the bosses take hits with the bosses
+    Forget(targetUid);
+    if (Animator* a = target->animator()) a->SetTrigger(attackerColumn > cell.x ? "DamageR" : "DamageL");
+    if (monster) {
+        EffectOn("Prefabs_v2/Fx/Damage/Fx Break(Monster)", target);
+    } else {
+        Call(links.PlaySfx, "InGame/ObstacleBreak/Obstacle-" + std::to_string(target->id()));
+        EffectOn("Prefabs_v2/Fx/Damage/Fx Break(Obstacle)", target);
+    }
+    co_await WaitForHook(targetUid, monster ? "normalMobDie" : "DestroyObstacle",
+                         monster ? "a monster's defeat" : "an obstacle's break");
+}
+
+Routine LumoStageManager::Shoot(int shooterUid, int targetUid, const char* projectile) {
+    LumoBlockManager* board = m_scene.currentBlock;
+    LumoBlock* shooter = board ? board->Piece(shooterUid) : nullptr;
+    LumoBlock* target = board ? board->Piece(targetUid) : nullptr;
+    if (!shooter || !target) co_return;
+    const LumoPoint from = board->CellOf(shooter), to = board->CellOf(target);
+    const bool left = to.x < from.x;
+    Forget(shooterUid);
+    WeakRef<GameObject> self = shooter->gameObject();
+    if (shooter->type() == LumoPieceType::Summon) {
+        Vec3 scale = shooter->gameObject()->localScale();
+        scale.x = std::abs(scale.x) * (left ? -1.0f : 1.0f);
+        shooter->gameObject()->localScale(scale);
+        if (Animator* a = shooter->animator()) a->SetTrigger("Fellow Attack");
+        {
+            const std::function<bool()> showing = [self] {
+                Animator* a = self ? self->GetComponent<Animator>() : nullptr;
+                return a && !a->GetBool("IsShootBullet");
+            };
+            co_await WaitWhile(showing, "a fellow's shot");
+        }
+    } else {
+        for (Sprite* sp : {shooter->sprite(), shooter->m_uiSpriteAttack, shooter->m_uiSpriteWalk})
+            if (sp) sp->m_IsFlipX = left;
+        shooter->eState(LumoPieceState::WizardAttack);
+        co_await WaitForHook(shooterUid, "AttackAnimator", "the wizard's spell");
+    }
+    if (!self) co_return;
+    GameObject* anchor = shooter->m_goAttackPos ? shooter->m_goAttackPos : shooter->gameObject();
+    if (shooter->type() == LumoPieceType::Wizard && shooter->m_goAttackPos) {
+        Vec3 p = anchor->localPosition();
+        p.x = std::abs(p.x) * (left ? -1.0f : 1.0f);
+        anchor->localPosition(p);
+    }
+    GameObject* shot = gameObject()->engine().Instantiate(projectile, anchor);
+    if (shot) {
+        shot->localPosition(Vec3{});
+        shot->localScale(Vec3{1, 1, 1});
+        if (auto* flight = shot->GetComponentInChildren<LumoFellowAttack>(true)) flight->TARGET = target->gameObject();
+        WeakRef<GameObject> flying = shot;
+        {
+            const std::function<bool()> showing = [flying] {
+                GameObject* go = flying.get();
+                auto* flight = go ? go->GetComponentInChildren<LumoFellowAttack>(true) : nullptr;
+                return flight && !flight->isEndMoving();
+            };
+            co_await WaitWhile(showing, "a shot");
+        }
+    }
+    if (self)
+        if (Animator* a = self->GetComponent<Animator>()) a->SetBool("IsShootBullet", false);
+}
+
+Routine LumoStageManager::EndMonsterAttacks() {
+    const std::vector<int> attacking = m_scene.attacking;
+    m_scene.attacking.clear();
+    for (int uid : attacking) co_await WaitForHook(uid, "AttackEnd", "a monster's attack");
 }
 
 void LumoStageManager::OnChooseWalker(bool knight) { m_scene.taps.push_back(Tap{{-1, -1}, knight ? 1 : 0}); }
@@ -456,12 +588,12 @@ Routine LumoStageManager::OnFailureState() {
 
 // ------------------------------------------------------------- presenting
 
-Routine LumoStageManager::WaitWhile(std::function<bool()> showing, const char* what) {
+Routine LumoStageManager::WaitWhile(const std::function<bool()>& showing, const char* what) {
     double waited = 0;
     while (showing()) {
         if (waited >= kLongestWait) {
-            Log::Error(std::string("stage: ") + what + " did not end within " + std::to_string(static_cast<int>(kLongestWait)) +
-                       " s; the turn goes on");
+            Log::Error(std::string("stage: ") + what + " did not end within " +
+                       std::to_string(static_cast<int>(kLongestWait)) + " s; the turn goes on");
             co_return;
         }
         co_await NextFrame();
@@ -478,7 +610,10 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
     bool levelClearPending = false;
     auto waitLevelClear = [&]() -> Routine {
         // An effect removed before its end hook must not hold the stage for ever.
-        co_await WaitWhile([this] { return m_scene.IsWait && m_scene.levelClearEffect; }, "the level-clear effect");
+        {
+            const std::function<bool()> showing = [this] { return m_scene.IsWait && m_scene.levelClearEffect; };
+            co_await WaitWhile(showing, "the level-clear effect");
+        }
         while (Call(links.QuestPopupsQueued)) co_await NextFrame();
         m_scene.IsWait = false;
         if (GameObject* go = m_scene.levelClearEffect.get()) engine.Destroy(go);
@@ -531,18 +666,22 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 Call(links.UpdateMission, static_cast<LumoCSVQuest::E_TYPE>(e.value), 1, e.value3);
                 break;
             case K::Notify: notify(static_cast<E_NOTIFY>(e.value)); break;
-            case K::WaitNotification:
-                co_await WaitWhile([this] { return static_cast<bool>(m_scene.disappear); }, "a notification");
-                break;
+            case K::WaitNotification: {
+                const std::function<bool()> showing = [this] { return static_cast<bool>(m_scene.disappear); };
+                co_await WaitWhile(showing, "a notification");
+            } break;
             case K::PieceNotify:
                 if (piece) {
                     piece->notify(static_cast<LumoPieceNotify>(e.value));
-                    if (static_cast<LumoPieceNotify>(e.value) == LumoPieceNotify::PartRefresh) m_scene.disappear = piece->disappear();
+                    if (static_cast<LumoPieceNotify>(e.value) == LumoPieceNotify::PartRefresh)
+                        m_scene.disappear = piece->disappear();
                 }
                 break;
             case K::PieceState:
             case K::CampFireLit:
-                if (piece) piece->eState(e.kind == K::CampFireLit ? LumoPieceState::CampFireOn : static_cast<LumoPieceState>(e.value));
+                if (piece)
+                    piece->eState(e.kind == K::CampFireLit ? LumoPieceState::CampFireOn
+                                                           : static_cast<LumoPieceState>(e.value));
                 break;
             case K::BlockCleared:
                 if (e.value2 > 0) co_await WaitForSeconds(LumoConfig::BLOCK_DELETE_DELAY);
@@ -592,7 +731,8 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 // says "too many" only changes the look.
                 m_scene.listOverMatch.clear();
                 for (; i < events.size() && events[i].kind == K::OverMatched; ++i)
-                    if (LumoBlock* b = board ? board->Piece(events[i].uid) : nullptr) m_scene.listOverMatch.push_back(b);
+                    if (LumoBlock* b = board ? board->Piece(events[i].uid) : nullptr)
+                        m_scene.listOverMatch.push_back(b);
                 --i;
                 const int r = Random::Range(0, static_cast<int>(m_scene.listOverMatch.size()) - 1);
                 for (size_t k = 0; k < m_scene.listOverMatch.size(); ++k) {
@@ -601,13 +741,14 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                     b->notify(static_cast<int>(k) == r ? LumoPieceNotify::TooMany : LumoPieceNotify::FX_OverBlock);
                     b->eState(LumoPieceState::Arrive);
                 }
-                co_await WaitWhile(
-                    [this] {
+                {
+                    const std::function<bool()> showing = [this] {
                         bool showing = false;
                         for (LumoBlock* b : m_scene.listOverMatch) showing = showing || b->disappear();
                         return showing;
-                    },
-                    "an over-match notification");
+                    };
+                    co_await WaitWhile(showing, "an over-match notification");
+                }
                 m_scene.listOverMatch.clear();
                 break;
             }
@@ -623,19 +764,24 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 if (m_springPosition) {
                     m_springPosition->SpringTo(Vec3{-LumoConfig::BLOCK_LINKED_GAP * static_cast<float>(e.value), 0, 0},
                                                m_springPosition->m_fStrength);
-                    co_await WaitWhile([this] { return m_springPosition->isActiveAndEnabled(); }, "the slide to the next board");
+                    {
+                        const std::function<bool()> showing = [this] { return m_springPosition->isActiveAndEnabled(); };
+                        co_await WaitWhile(showing, "the slide to the next board");
+                    }
                 }
                 if (previous) previous->gameObject()->SetActive(false);
                 break;
             }
             case K::StageWon: {
-                const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_scene.inGameStartTime).count();
+                const double played =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - m_scene.inGameStartTime).count();
                 Call(links.TrackClear, played, 0);  // boosters are counted once they exist
                 m_scene.progress.Apply(e, m_model);
                 break;
             }
             case K::LevelClearEffect: {
-                GameObject* effect = engine.Instantiate("Prefabs_v2/Popup/LevelResult/Fx-LevelClear (Prefab)", blurRoot());
+                GameObject* effect =
+                    engine.Instantiate("Prefabs_v2/Popup/LevelResult/Fx-LevelClear (Prefab)", blurRoot());
                 if (effect) {
                     effect->localPosition(Vec3{});
                     effect->localRotation(0);
@@ -651,34 +797,114 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 if (piece) piece->eState(LumoPieceState::Select);
                 break;
             case K::Pause: co_await WaitForSeconds(e.number); break;
-            // ---- combat (the pieces' attack animations and their hooks come with their templates)
+            // ---- combat: each attack plays its animation and waits for its hooks
             case K::KnightAttack:
                 if (piece) {
-                    for (Sprite* s : {piece->sprite(), piece->m_uiSpriteAttack})
-                        if (s) s->m_IsFlipX = e.value != 0;
+                    for (Sprite* sp : {piece->sprite(), piece->m_uiSpriteAttack})
+                        if (sp) sp->m_IsFlipX = e.value != 0;
+                    Forget(e.uid);
                     piece->eState(LumoPieceState::KnightAttack);
+                    co_await WaitForHook(e.uid, "AttackPoint", "the knight's blow");
                 }
+                co_await Strike(e.uid2, e.at.x, e.to);
                 break;
-            case K::MonsterAttack:
-                if (piece) piece->eState(e.value ? LumoPieceState::SwapAttack : LumoPieceState::Attack);
+            case K::FellowShot:
+                co_await Shoot(e.uid, e.uid2, "Prefabs_v2/Fx/Fx_Fellow Attack");
+                co_await Strike(e.uid2, e.at.x, e.to);
                 break;
             case K::WizardShot:
-                if (piece) piece->eState(LumoPieceState::WizardAttack);
+                co_await Shoot(e.uid, e.uid2, "Prefabs_v2/Fx/Fx_Wizard Attack");
+                co_await Strike(e.uid2, e.at.x, e.to);
+                break;
+            case K::MonsterAttack:
+                co_await EndMonsterAttacks();  // one monster after another
+                if (piece) {
+                    Forget(e.uid);
+                    piece->eState(e.value ? LumoPieceState::SwapAttack : LumoPieceState::Attack);
+                    m_scene.attacking.push_back(e.uid);
+                    co_await WaitForHook(e.uid, e.value ? "SwapAttack" : "ChangeBlock", "a monster's attack");
+                }
                 break;
             case K::PieceDefeated:
             case K::ObstacleBroken:
+                if (board) board->Remove(e.uid);
+                break;
             case K::FellowGone:
+                if (piece && piece->animator()) {
+                    piece->animator()->SetTrigger("Fellow Disappear");
+                    WeakRef<GameObject> fellow = piece->gameObject();
+                    {
+                        const std::function<bool()> showing = [fellow] {
+                            return fellow && fellow->GetComponent<Animator>() &&
+                                   !fellow->GetComponent<Animator>()->GetBool("IsLifeEnd");
+                        };
+                        co_await WaitWhile(showing, "a fellow's goodbye");
+                    }
+                }
                 if (board) board->Remove(e.uid);
                 break;
             case K::MonsterSwapped:
                 if (board) board->SwapBlock(e.at, e.to);
                 break;
-            case K::PrincessStruck:
-                if (LumoBlock* princess = board ? board->Piece(e.uid2) : nullptr)
-                    princess->eState(e.at.x > e.to.x ? LumoPieceState::PrincessDamageL : LumoPieceState::PrincessDamageR);
+            case K::PrincessStruck: {
+                LumoBlock* monster = piece;
+                LumoBlock* princess = board ? board->Piece(e.uid2) : nullptr;
+                // After a swap the monster first ends it, then strikes her.
+                if (std::find(m_scene.attacking.begin(), m_scene.attacking.end(), e.uid) != m_scene.attacking.end())
+                    co_await WaitForHook(e.uid, "AttackEnd", "a monster's swap");
+                if (monster) {
+                    Forget(e.uid);
+                    monster->eState(LumoPieceState::PrincessAttack);
+                    co_await WaitForHook(e.uid, "ChangeBlock", "a monster's strike");
+                }
+                if (princess) {
+                    Forget(e.uid2);
+                    princess->eState(e.at.x > e.to.x ? LumoPieceState::PrincessDamageL
+                                                     : LumoPieceState::PrincessDamageR);
+                    for (const char* fx :
+                         {"Prefabs_v2/Fx/Boss/Fx Monster-Damage", "Prefabs_v2/Fx/Boss/Fx Damage Counter"})
+                        if (GameObject* go = engine.Instantiate(fx, princess->gameObject())) {
+                            go->localPosition(Vec3{});
+                            go->localScale(Vec3{1, 1, 1});
+                            if (auto* count = go->GetComponentInChildren<LumoDamageCount>(true))
+                                count->nDamage = LumoConfig::PRINCESS_ATTACK_DAMAGE;
+                        }
+                    co_await WaitForHook(e.uid2, "GetDamage", "the princess's hurt");
+                }
+                if (monster) m_scene.attacking.push_back(e.uid);
                 break;
+            }
             case K::PrincessFallen:
-                if (piece) piece->eState(LumoPieceState::PrincessDie);
+                if (piece) {
+                    Forget(e.uid);
+                    piece->eState(LumoPieceState::PrincessDie);
+                    co_await WaitForHook(e.uid, "PrincessDie", "the princess's fall");
+                }
+                break;
+            case K::WaitPiecesStill:
+                co_await EndMonsterAttacks();
+                {
+                    const std::function<bool()> showing = [board] { return board && board->isMoving(); };
+                    co_await WaitWhile(showing, "the pieces' moves");
+                }
+                break;
+            case K::SummonShown:
+                if (board) {
+                    GameObject* fx =
+                        engine.Instantiate("Prefabs_v2/Fx/Fx-Summons Show", board->gameObject()->Find("Block"));
+                    if (fx) {
+                        fx->localPosition(board->GetSel2Pos(e.at));
+                        WeakRef<GameObject> shown = fx;
+                        {
+                            const std::function<bool()> showing = [shown] {
+                                GameObject* go = shown.get();
+                                Animator* a = go ? go->GetComponentInChildren<Animator>(true) : nullptr;
+                                return a && !a->GetBool("isSummonShowed");
+                            };
+                            co_await WaitWhile(showing, "the summoning");
+                        }
+                    }
+                }
                 break;
             case K::FellowCreated:
                 if (board) {
@@ -751,12 +977,30 @@ void LumoStageManager::notify(E_NOTIFY n) {
     const char* path = nullptr;
     LumoBlock* anchor = nullptr;
     switch (n) {
-        case E_NOTIFY::Success: path = "Prefabs_v2/Notification/Notification (Reach)"; anchor = m_scene.currentBlock->blockKnight(); break;
-        case E_NOTIFY::Coin: path = "Prefabs_v2/Notification/Notification (Coin)"; anchor = m_scene.currentBlock->blockDoor(); break;
-        case E_NOTIFY::Key: path = "Prefabs_v2/Notification/Notification (Key)"; anchor = m_scene.currentBlock->blockKnight(); break;
-        case E_NOTIFY::Log: path = "Prefabs_v2/Notification/Notification (Log)"; anchor = m_scene.currentBlock->blockKnight(); break;
-        case E_NOTIFY::DoorPass: path = "Prefabs_v2/Notification/Notification (DoorPass)"; anchor = m_scene.currentBlock->blockDoor(); break;
-        case E_NOTIFY::TorchLight: path = "Prefabs_v2/Notification/Notification (TorchLight)"; anchor = m_scene.currentBlock->blockKnight(); break;
+        case E_NOTIFY::Success:
+            path = "Prefabs_v2/Notification/Notification (Reach)";
+            anchor = m_scene.currentBlock->blockKnight();
+            break;
+        case E_NOTIFY::Coin:
+            path = "Prefabs_v2/Notification/Notification (Coin)";
+            anchor = m_scene.currentBlock->blockDoor();
+            break;
+        case E_NOTIFY::Key:
+            path = "Prefabs_v2/Notification/Notification (Key)";
+            anchor = m_scene.currentBlock->blockKnight();
+            break;
+        case E_NOTIFY::Log:
+            path = "Prefabs_v2/Notification/Notification (Log)";
+            anchor = m_scene.currentBlock->blockKnight();
+            break;
+        case E_NOTIFY::DoorPass:
+            path = "Prefabs_v2/Notification/Notification (DoorPass)";
+            anchor = m_scene.currentBlock->blockDoor();
+            break;
+        case E_NOTIFY::TorchLight:
+            path = "Prefabs_v2/Notification/Notification (TorchLight)";
+            anchor = m_scene.currentBlock->blockKnight();
+            break;
         case E_NOTIFY::AllBlockRefresh: path = "Prefabs_v2/Block Refresh/Block Refresh"; break;
         default: return;
     }

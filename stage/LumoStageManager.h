@@ -175,7 +175,9 @@ private:
     // Waits frame by frame while `showing` holds, but never longer than
     // kLongestWait: an effect whose end hook never comes (a broken template)
     // must not hold the turn for ever. Says so in the log when it gives up.
-    Routine WaitWhile(std::function<bool()> showing, const char* what);
+    // Callers pass a named function: a temporary one inside the co_await
+    // expression is destroyed twice by the compiler we build with.
+    Routine WaitWhile(const std::function<bool()>& showing, const char* what);
     static constexpr double kLongestWait = 10.0;
     void FinishWonStage();
     void ShowLevelClear();
@@ -187,6 +189,21 @@ private:
     // stage is gone.
     LumoGuideValues GuideValues();
     void ShowGaugeGrew(const LumoStageEvent& e);
+    // ---- combat on the screen
+    // Waits until the piece's animation called the hook, the piece has gone,
+    // or kLongestWait has passed (a piece that is gone never calls it).
+    Routine WaitForHook(int uid, std::string hook, const char* what);
+    bool TakeHook(int uid, const std::string& hook);
+    // Forgets hooks a piece called before its next animation starts.
+    void Forget(int uid);
+    // An effect made at a piece's cell (same parent, position and scale).
+    GameObject* EffectOn(const std::string& path, LumoBlock* on);
+    // A struck target shows its hit, and the wait lasts until its end hook.
+    Routine Strike(int target, int attackerColumn, LumoPoint cell);
+    // A shot from a fellow or the wizard flies to its target.
+    Routine Shoot(int shooter, int target, const char* projectile);
+    // The monster attacks whose end the turn still waits for.
+    Routine EndMonsterAttacks();
 
     LumoStageModel m_model;
     SpringPosition* m_springPosition = nullptr;
@@ -217,6 +234,7 @@ private:
         std::deque<Tap> taps;
         // Hooks the combat pieces' animations reached, by piece number.
         std::vector<std::pair<int, std::string>> hooks;
+        std::vector<int> attacking;  // monsters whose AttackEnd has not come yet
         E_STATE running = E_STATE::Idle;  // the state whose routine runs
         int moves = 0, score = 0;         // as the HUD shows them
         const char* from = "";

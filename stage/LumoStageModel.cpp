@@ -897,6 +897,7 @@ bool LumoStageModel::MonsterStep() {
         else if (b.PrincessCheck(left.x, left.y))
             StrikePrincess(at, left);
     }
+    if (acted) Emit(K::WaitPiecesStill);
     if (m_PrincessMap && m_PrincessHp <= 0) {
         SetState(E_STATE::Failure);
         return true;

@@ -31,7 +31,8 @@ std::string MapText(int size, const std::string& head, const std::string& rows) 
 
 // The map codes used below: 0 no cell, 1 a random block, 2 knight,
 // 3 princess, 4 rock, 6 key, 7 coin, 8 log, 19 river, 20 door keeper,
-// 22 door, 44 wizard, 53 campfire, 54 torch.
+// 22 door, 44 wizard, 53 campfire, 54 torch; monsters 9..18, breakable
+// obstacles 23..32, unbreakable ones 33..42, 50 the escorted princess.
 const std::map<std::string, std::vector<std::string>> kTestMaps = {
     // A river down the middle: the knight needs two logs for a bridge.
     {"RiverAndLogs",
@@ -118,6 +119,37 @@ const std::map<std::string, std::vector<std::string>> kTestMaps = {
               "1 1 1 1 1 1\n"
               "1 1 1 1 1 1\n"
               "2 1 44 1 1 1\n")}},
+    // Monsters beside the knight's road, obstacles to break, and a small
+    // summon gauge so that large clears call fellows.
+    {"MonstersAndObstacles",
+     {MapText(7, "CheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1\nLMT 40\nMaxSummon 4\n",
+              "1 1 1 1 1 3 1\n"
+              "1 9 1 1 1 1 1\n"
+              "1 1 1 25 1 12 1\n"
+              "1 1 1 1 1 1 1\n"
+              "1 1 33 1 14 1 1\n"
+              "1 24 1 1 1 6 1\n"
+              "2 1 1 1 1 1 1\n")}},
+    // The wizard shoots once moved with a charge; the monsters fight back.
+    {"WizardShots",
+     {MapText(7, "CheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1\nLMT 40\nMaxWizard 3\n",
+              "1 1 1 1 1 3 1\n"
+              "1 10 1 1 1 1 1\n"
+              "1 1 1 1 1 11 1\n"
+              "1 1 1 1 1 1 1\n"
+              "1 44 1 1 1 1 1\n"
+              "1 1 1 1 1 6 1\n"
+              "2 1 1 1 1 1 1\n")}},
+    // The escorted princess walks with the knight among monsters.
+    {"EscortedPrincess",
+     {MapText(7, "CheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1\nLMT 40\nMaxPrincessHp 2\n",
+              "1 1 1 1 1 3 1\n"
+              "1 1 1 1 1 1 1\n"
+              "1 9 1 1 13 1 1\n"
+              "1 1 1 1 1 1 1\n"
+              "1 1 50 1 1 1 1\n"
+              "1 1 1 1 1 6 1\n"
+              "2 1 1 1 1 1 1\n")}},
 };
 
 // Something a case's games must show at least once, so that a map keeps
@@ -322,7 +354,12 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"LinkedMaps", 904, {Event(K::MapChanged), Event(K::StageFinished)}},
         StageCase{"DiagonalFill", 905, {kDiagonalMove}},
         StageCase{"OverMatch", 906, {Event(K::OverMatched), Event(K::Recoloured)}},
-        StageCase{"WizardPartner", 907, {Event(K::MoveChoice), Event(K::WalkerChosen)}}),
+        StageCase{"WizardPartner", 907, {Event(K::MoveChoice), Event(K::WalkerChosen)}},
+        StageCase{"MonstersAndObstacles", 908,
+                  {Event(K::KnightAttack), Event(K::PieceDefeated), Event(K::ObstacleBroken), Event(K::MonsterAttack),
+                   Event(K::MonsterSwapped), Event(K::FellowCreated), Event(K::FellowShot)}},
+        StageCase{"WizardShots", 909, {Event(K::WizardShot), Event(K::ChargeGained)}},
+        StageCase{"EscortedPrincess", 910, {Event(K::PrincessStruck)}}),
     [](const ::testing::TestParamInfo<StageCase>& info) { return info.param.name; });
 
 }  // namespace
