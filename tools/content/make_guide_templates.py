@@ -38,7 +38,8 @@ def label(name, pos, size, font, depth, color=CREAM, align="Center"):
 
 def icon(name, kind, image, bar_width=BAR[0]):
     """A round medallion with the icon, a bar under it, a count at its top
-    right and an anchor above it for pop-ups."""
+    right and an anchor at its right for pop-ups (above it they would rise
+    into the score bar)."""
     return {
         "name": name,
         "components": [{"type": "LumoUIGuideIcon", "kind": kind, "bar": "Bar", "count": "Count", "anchor": "Anchor"}],
@@ -50,7 +51,7 @@ def icon(name, kind, image, bar_width=BAR[0]):
              "children": [sprite("Back", "Guide/Guide-Bar-Back", (bar_width, BAR[1]), 203),
                           sprite("Fill", "Guide/Guide-Bar-Fill", (bar_width, BAR[1]), 204, extra={"fillAmount": 0})]},
             label("Count", (30, 34), (56, 34), 24, 206),
-            {"name": "Anchor", "position": [0, 56]},
+            {"name": "Anchor", "position": [104, -2]},
         ],
     }
 
@@ -113,7 +114,7 @@ def notification_msg():
             "components": [
                 {"type": "Label", "size": [140, 40], "fontSize": 28, "bold": True, "color": GOLD, "outline": True,
                  "outlineColor": INK, "depth": 220, "maxLines": 1},
-                {"type": "TweenPosition", "from": [0, 0], "to": [0, 46], "duration": 0.9, "ease": "OutCubic"},
+                {"type": "TweenPosition", "from": [0, 0], "to": [0, 26], "duration": 0.9, "ease": "OutCubic"},
                 {"type": "TweenAlpha", "from": 1, "to": 0, "duration": 0.3, "delay": 0.7}]}],
     }
 
