@@ -412,7 +412,9 @@ void LumoBlockManager::SwapBlock(LumoPoint a, LumoPoint b) {
     for (auto [piece, to] : {std::pair{pa, b}, std::pair{pb, a}}) {
         if (!piece) continue;
         piece->vTarget(GetSel2Pos(to));
-        piece->m_IsEndMoving = true;
+        // The block lands; the monster's own swap animation plays on (a
+        // landing would cut it before its end).
+        piece->m_IsEndMoving = piece->type() != LumoPieceType::Monster;
     }
 }
 

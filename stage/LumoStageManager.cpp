@@ -443,7 +443,7 @@ Routine LumoStageManager::Shoot(int shooterUid, int targetUid, const char* proje
             co_await WaitWhile(showing, "a shot");
         }
     }
-    if (self)
+    if (self && shooter->type() == LumoPieceType::Summon)
         if (Animator* a = self->GetComponent<Animator>()) a->SetBool("IsShootBullet", false);
 }
 
@@ -850,8 +850,11 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 LumoBlock* monster = piece;
                 LumoBlock* princess = board ? board->Piece(e.uid2) : nullptr;
                 // After a swap the monster first ends it, then strikes her.
-                if (std::find(m_scene.attacking.begin(), m_scene.attacking.end(), e.uid) != m_scene.attacking.end())
+                if (auto it = std::find(m_scene.attacking.begin(), m_scene.attacking.end(), e.uid);
+                    it != m_scene.attacking.end()) {
+                    m_scene.attacking.erase(it);
                     co_await WaitForHook(e.uid, "AttackEnd", "a monster's swap");
+                }
                 if (monster) {
                     Forget(e.uid);
                     monster->eState(LumoPieceState::PrincessAttack);

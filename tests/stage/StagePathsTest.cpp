@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Headless.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "profile/LumoProfileStore.h"
 #include "screens/ScreenComponents.h"
@@ -262,6 +263,9 @@ std::string MirrorFault(const LumoStageManager& stage) {
 
 Game PlayScene(const StageCase& c, std::uint64_t seed) {
     Game game;
+    // A wait that gives up (a hook that never came) is logged: the scene then
+    // stalled where a player would have seen it stall.
+    LogCapture log;
     std::vector<LumoMapData> maps = c.Maps();
     // The engine's own source (the looks) is seeded apart from the rules'.
     HeadlessRunner runner(seed * 7919 + 13);
@@ -299,6 +303,7 @@ Game PlayScene(const StageCase& c, std::uint64_t seed) {
     }
     game.json = LumoPlayJson(stage.model(), stage.Summary(turns));
     game.events = stage.playedEvents();
+    if (game.fault.empty() && log.text().find("error") != std::string::npos) game.fault = "the scene logged: " + log.text();
     stage.Reset(true);
     Platform::SetSettings(nullptr);
     return game;

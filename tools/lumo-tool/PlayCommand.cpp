@@ -42,6 +42,7 @@ struct PlayRequest {
     bool engine = false;
     bool stats = false;
     std::optional<std::string> record;
+    std::optional<std::string> events;  // the event stream, one JSON line each
 };
 
 std::optional<std::pair<int, int>> ParsePair(const std::string& text) {
@@ -164,6 +165,7 @@ int Play(const PlayRequest& r) {
 
     const auto started = std::chrono::steady_clock::now();
     int turns = 0;
+    std::string eventLines;
     std::string json;
     double simulated = 0;
     long long frames = 0;
@@ -190,6 +192,8 @@ int Play(const PlayRequest& r) {
                 apply(*cell);
             }
         json = LumoPlayJson(stage.model(), stage.Summary(turns));
+        if (r.events)
+            for (const LumoStageEvent& e : stage.playedEvents()) eventLines += e.ToJson() + "\n";
         frames = runner.engine().currentFrame();
         simulated = static_cast<double>(frames) / 60.0;
     } else {
@@ -201,7 +205,10 @@ int Play(const PlayRequest& r) {
         setup.footCount = foot;
         LumoProgressKeeper progress;
         auto keep = [&] {
-            for (const LumoStageEvent& e : stage.TakeEvents()) progress.Apply(e, stage);
+            for (const LumoStageEvent& e : stage.TakeEvents()) {
+                progress.Apply(e, stage);
+                if (r.events) eventLines += e.ToJson() + "\n";
+            }
         };
         stage.Load(setup, *maps);
         stage.RunToWait();
@@ -242,9 +249,12 @@ int Play(const PlayRequest& r) {
     std::cout.flush();
     std::string recordError;
     const bool recorded = !r.record || WriteFileAtomically(*r.record, replay.ToJson(), recordError);
+    std::string eventsError;
+    const bool eventsKept = !r.events || WriteFileAtomically(*r.events, eventLines, eventsError);
     // The last frame's saves; the result above stands, but the run failed.
     if (!CloseProfile()) return Fail("the progress could not be saved to " + storeFile.string());
     if (!recorded) return Fail("cannot record the game: " + recordError);
+    if (!eventsKept) return Fail("cannot write the events: " + eventsError);
     return 0;
 }
 
@@ -254,7 +264,7 @@ int PlayCommand(const ToolArgs& args) {
     const auto& p = args.positional();
     if (p.size() < 2)
         return Fail("usage: lumo-tool play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]] "
-                    "[--data-dir DIR] [--engine] [--record FILE]");
+                    "[--data-dir DIR] [--engine] [--record FILE] [--events FILE]");
     PlayRequest r;
     auto stageID = GValueParse::TryInteger<int>(p[1]);
     if (!stageID) return Fail("play needs a stage number");
@@ -283,6 +293,8 @@ int PlayCommand(const ToolArgs& args) {
     }
     r.record = args.value("--record");
     if (r.record && r.record->empty()) return Fail("--record needs a file");
+    r.events = args.value("--events");
+    if (r.events && r.events->empty()) return Fail("--events needs a file");
     r.reward = args.flag("--reward");
     r.bot = args.flag("--bot");
     r.engine = args.flag("--engine");

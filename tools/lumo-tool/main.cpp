@@ -27,10 +27,11 @@ const char* kUsage =
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
-    "       [--data-dir DIR] [--engine] [--record FILE]\n"
+    "       [--data-dir DIR] [--engine] [--record FILE] [--events FILE]\n"
     "                                    play a stage on its rules alone (--engine: through the whole\n"
     "                                    scene, headless), on DIR's profile; prints its state as JSON;\n"
-    "                                    --record writes the game as a replay\n"
+    "                                    --record writes the game as a replay, --events what the\n"
+    "                                    rules did, one JSON line per event\n"
     "  replay FILE [--engine] [--data-dir DIR]\n"
     "                                    play a recorded game again; prints what play prints\n"
     "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url", "--record"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url", "--record", "--events"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
