@@ -882,11 +882,32 @@ TEST_F(LumoToolTest, PlayRefusesARecordingItCannotWrite) {
     EXPECT_EQ(left, std::vector<std::string>{"folder"});
 }
 
+// The event stream a play writes is the same on the rules alone and through
+// the scene, one JSON object per line.
+TEST_F(LumoToolTest, PlayWritesTheSameEventsOnBothPaths) {
+    const std::string rules = (m_dir.path() / "rules.jsonl").string(), scene = (m_dir.path() / "scene.jsonl").string();
+    ASSERT_EQ(Run({"play", "1", "--bot", "--seed", "3", "--events", rules}).code, 0);
+    ASSERT_EQ(Run({"play", "1", "--bot", "--seed", "3", "--engine", "--events", scene}).code, 0);
+    const std::string a = test::FileBytes(rules), b = test::FileBytes(scene);
+    EXPECT_EQ(a, b);
+    std::istringstream lines(a);
+    int n = 0, cleared = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        const auto j = nlohmann::json::parse(line);
+        cleared += j["kind"] == "BlockCleared";
+    }
+    EXPECT_GT(n, 100);
+    EXPECT_GT(cleared, 10);
+    Result bad = Run({"play", "1", "--events", (m_dir.path() / "no" / "such" / "e.jsonl").string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("cannot write the events"), std::string::npos) << bad.err;
+}
+
 TEST_F(LumoToolTest, UsageListsPlayAndReplay) {
     Result r = Run({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
-                         "       [--data-dir DIR] [--engine] [--record FILE]\n"),
+                         "       [--data-dir DIR] [--engine] [--record FILE] [--events FILE]\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  replay FILE [--engine] [--data-dir DIR]\n"), std::string::npos) << r.out;
