@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/GPoolManager.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "platform/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/Text.h"
 #include "profile/LumoUserManager.h"
 #include "screens/ScreenComponents.h"
+#include "stage/LumoConfig.h"
 #include "stage/LumoMapEditor.h"
 #include "stage/LumoStagePlay.h"
 #include "tests/TestSupport.h"
@@ -444,6 +446,32 @@ TEST_F(StageTest, TheScreenWaitsForTheNotificationBeforeTheDoorsGo) {
     ASSERT_TRUE(runner.RunUntil([&] { return Notification("DoorPass") == nullptr; }, 600));
     ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 600));
     EXPECT_NE(board->block(3, 0)->type(), LumoBlock::E_TYPE::Door);
+}
+
+// The knight strikes the monster beside him and the screen waits for the
+// blow and the monster's fall; a monster whose piece has gone (here taken
+// off the board in the middle of its fall) ends the wait at once: nothing is
+// left to call the hook.
+TEST_F(StageTest, TheScreenWaitsForABlowAndAVanishedTargetEndsTheWaitAtOnce) {
+    for (bool vanish : {false, true}) {
+        SCOPED_TRACE(vanish ? "the target vanishes" : "the target falls");
+        m_IsRunToPlayer = false;
+        Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 9 1 1 1 1\n");
+        ASSERT_NE(stage->model().board().piece(1, 5).type, LumoBlock::E_TYPE::Monster) << "the rules struck already";
+        LumoBlock* monster = board->block(1, 5);
+        ASSERT_NE(monster, nullptr);
+        ASSERT_EQ(monster->type(), LumoBlock::E_TYPE::Monster) << "the screen still shows it";
+        runner.Step(10);
+        EXPECT_FALSE(stage->WaitsForPlayer()) << "the blow plays";
+        int frames = 0;
+        if (vanish) GPoolManager::Inst().Delete(monster->gameObject());
+        ASSERT_TRUE(runner.RunUntil([&] { ++frames; return stage->WaitsForPlayer(); }, 600));
+        EXPECT_LT(frames, 120) << "no wait runs out its ten seconds";
+        EXPECT_EQ(stage->score(), LumoConfig::SCORE_MONSTER_KILL);
+        EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
+        stage->Reset(true);
+        runner.Step();
+    }
 }
 
 // A notification whose end hook never comes (a broken template) holds the
