@@ -1,6 +1,8 @@
 // The maps shipped in the game's own resources load and are playable.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/Platform.h"
 #include "stage/LumoMapCheck.h"
 
@@ -33,6 +35,29 @@ TEST(ShippedMaps, FirstStagesAreSmallBoardsWithAKeyAndAGoal) {
         EXPECT_EQ(keys, 1) << stage;
         EXPECT_EQ(goals, 1) << stage;
     }
+}
+
+// Between them the shipped stages let a player meet every fighting piece.
+TEST(ShippedMaps, SomeStageHoldsEachFightingPiece) {
+    Platform::SetResources(nullptr);
+    using Code = LumoMapData::E_BLOCK_TYPE;
+    auto in = [](Code c, Code first, Code last) { return c >= first && c <= last; };
+    std::map<std::string, std::vector<int>> stages;  // what -> the stages holding it
+    for (int stage = 1; stage <= 20; ++stage) {
+        auto maps = LumoMapData::LoadMap(stage, false);
+        for (LumoMapData& map : maps)
+            for (int y = 0; y < map.height(); ++y)
+                for (int x = 0; x < map.width(); ++x) {
+                    const Code c = map.cell(x, y);
+                    if (in(c, Code::Monster1, Code::Monster10)) stages["a monster"].push_back(stage);
+                    if (in(c, Code::Obstacle_Break_1, Code::Obstacle_Break_10)) stages["a breakable obstacle"].push_back(stage);
+                    if (in(c, Code::Obstacle_NoneBreak_1, Code::Obstacle_NoneBreak_10)) stages["an unbreakable obstacle"].push_back(stage);
+                    if (c == Code::Wizard) stages["the wizard"].push_back(stage);
+                    if (c == Code::Princess2) stages["the escorted princess"].push_back(stage);
+                }
+    }
+    for (const char* what : {"a monster", "a breakable obstacle", "an unbreakable obstacle", "the wizard", "the escorted princess"})
+        EXPECT_FALSE(stages[what].empty()) << "no shipped stage holds " << what;
 }
 
 }  // namespace
