@@ -256,8 +256,12 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
 void LumoStageManager::Reset(bool IsDestroy) {
     StopAllRoutines();
     if (IsDestroy) {
-        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission})
+        // Forgotten at once: a load in the same frame makes them anew (a
+        // destroyed object goes only at the end of the frame).
+        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission}) {
             if (GameObject* go = hud->get()) gameObject()->engine().Destroy(go);
+            hud->reset();
+        }
         // The scene's own guide bar stays, emptied.
         if (GameObject* go = m_goGuide.get(); go && m_IsGuideMade) gameObject()->engine().Destroy(go);
         if (LumoGuideBar* bar = m_IsGuideMade ? nullptr : guideBar()) bar->Reset();

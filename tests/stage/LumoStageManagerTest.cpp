@@ -112,6 +112,17 @@ TEST_F(StageTest, ASingleBlockTapChangesNothingAndCostsNoMove) {
     EXPECT_EQ(log.text().find("error"), std::string::npos) << log.text();
 }
 
+// A stage torn down with its HUD and a new one loaded in the same frame gets
+// a HUD of its own (the old one goes only at the end of the frame).
+TEST_F(StageTest, ANewStageLoadedRightAfterATearDownHasItsHud) {
+    Play(kRows);
+    stage->Reset(true);
+    Play(kRows);
+    runner.Step(2);
+    EXPECT_NE(runner.engine().Find("UI Root Pop/Panel (UI)/Puzzle Navi/1Puzzle Navigator"), nullptr);
+    EXPECT_NE(runner.engine().Find("UI Root Pop/Panel (UI)/Location (Gold Star)/Gold Star Progress"), nullptr);
+}
+
 TEST_F(StageTest, TheHudFollowsMovesScoreAndTheCurrentMap) {
     Play(kRows);
     Engine& engine = runner.engine();
