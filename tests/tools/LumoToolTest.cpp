@@ -882,6 +882,43 @@ TEST_F(LumoToolTest, PlayRefusesARecordingItCannotWrite) {
     EXPECT_EQ(left, std::vector<std::string>{"folder"});
 }
 
+// The fighting pieces are listed in reading order with what they carry; a
+// stage without them lists none.
+TEST_F(LumoToolTest, PlayListsTheFightingPieces) {
+    for (bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "engine" : "rules");
+        auto play = [&](const std::string& stage) {
+            std::vector<std::string> args = {"play", stage};
+            if (engine) args.push_back("--engine");
+            Result r = Run(args);
+            EXPECT_EQ(r.code, 0) << r.err;
+            return nlohmann::json::parse(r.out);
+        };
+        const auto six = play("6");  // the start of stage 6: two monsters, obstacles
+        ASSERT_EQ(six["monsters"].size(), 2u);
+        EXPECT_EQ(six["monsters"][0]["id"], 1);
+        EXPECT_EQ(six["monsters"][0]["cell"], nlohmann::json::array({1, 1}));
+        EXPECT_EQ(six["monsters"][0]["count"], 0);
+        EXPECT_GE(six["monsters"][0]["total"], 4);
+        EXPECT_LE(six["monsters"][0]["total"], 7);
+        EXPECT_EQ(six["monsters"][0]["sleep"], 0);
+        int breakable = 0, unbreakable = 0;
+        for (const auto& o : six["obstacles"]) (o["breakable"] ? breakable : unbreakable) += 1;
+        EXPECT_EQ(breakable, 3);
+        EXPECT_EQ(unbreakable, 1);
+        EXPECT_EQ(six["fellows"], nlohmann::json::array());
+        EXPECT_TRUE(six["wizard"].is_null());
+        EXPECT_TRUE(six["princess"].is_null());
+        EXPECT_EQ(six["summons"], 0);
+        EXPECT_EQ(six["wizardCharges"], 0);
+        EXPECT_EQ(play("7")["wizard"], nlohmann::json::array({6, 0}));
+        const auto eight = play("8");
+        EXPECT_EQ(eight["princess"]["cell"], nlohmann::json::array({6, 0}));
+        EXPECT_EQ(eight["princess"]["hp"], 3);
+        EXPECT_EQ(play("1")["monsters"], nlohmann::json::array());
+    }
+}
+
 // The event stream a play writes is the same on the rules alone and through
 // the scene, one JSON object per line.
 TEST_F(LumoToolTest, PlayWritesTheSameEventsOnBothPaths) {
