@@ -13,8 +13,17 @@ namespace lumo {
 std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage) {
     if (stage.isFinished() || stage.boards().empty()) return std::nullopt;
     const LumoBoardModel& board = stage.board();
-    if (stage.choosing()) return board.blockKnight();
-    const LumoPoint aim = stage.isHaveKey() || stage.isHaveTorchLight() ? stage.ArrivePoint() : stage.KeyPoint();
+    // On a partner stage, once the knight waits at the goal with the key,
+    // the partner walks there too.
+    auto besideGoal = [&](LumoPoint c) {
+        return c.x >= 0 && (board.CheckPrincess(c.x - 1, c.y) || board.CheckPrincess(c.x + 1, c.y) ||
+                            board.CheckPrincess(c.x, c.y - 1) || board.CheckPrincess(c.x, c.y + 1));
+    };
+    const LumoPoint partner = stage.WizardMap() ? board.blockWizard() : stage.PrincessMap() ? board.blockPrincess2() : LumoPoint{-1, -1};
+    const bool held = stage.isHaveKey() || stage.isHaveTorchLight();
+    const bool partnerTurn = partner.x >= 0 && held && besideGoal(board.blockKnight()) && !stage.CheckPartner();
+    if (stage.choosing()) return partnerTurn ? partner : board.blockKnight();
+    const LumoPoint aim = held ? stage.ArrivePoint() : stage.KeyPoint();
     auto distance = [&](LumoPoint c) { return std::abs(c.x - aim.x) + std::abs(c.y - aim.y); };
     if (stage.state() == LumoStageState::WaitSelectMove) {
         std::optional<LumoPoint> best;
@@ -26,7 +35,8 @@ std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage) {
             }
         return best;
     }
-    const LumoPoint k = board.blockKnight().x >= 0 ? board.blockKnight() : LumoPoint{-10, -10};
+    const LumoPoint walker = partnerTurn ? partner : board.blockKnight();
+    const LumoPoint k = walker.x >= 0 ? walker : LumoPoint{-10, -10};
     std::optional<LumoPoint> best;
     int bestScore = -(1 << 30);
     // Each group is found once, from its first block in reading order; only

@@ -13,8 +13,9 @@
 namespace lumo {
 
 // The built-in player: walks towards the key (or the goal once it is held);
-// while the player must choose who walks, the knight. nullopt when there is
-// nothing to do.
+// on a partner stage, once the knight waits at the goal with the key, it
+// walks the partner there too (and chooses accordingly when asked who
+// walks). nullopt when there is nothing to do.
 std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage);
 
 // What `lumo-tool play` prints, one line of JSON. `state` and `knight` are
