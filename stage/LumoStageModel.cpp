@@ -308,7 +308,10 @@ bool LumoStageModel::Choose(bool knight) {
 
 bool LumoStageModel::ContinueGame(int HP, int nMove, bool nHP) {
     if (m_eState != E_STATE::Failure) return false;
-    if (nHP) m_PrincessHp = static_cast<float>(HP);
+    if (nHP) {
+        m_PrincessHp = static_cast<float>(HP);
+        m_PrincessFell = m_PrincessHp <= 0;
+    }
     moves(moves() + nMove);
     m_IsFinished = false;
     Emit(K::Continued, nMove);
@@ -807,6 +810,7 @@ void LumoStageModel::StrikePrincess(LumoPoint monster, LumoPoint princess) {
     e.value = static_cast<int>(m_PrincessHp);
     m_events.push_back(e);
     if (m_PrincessHp <= 0) {
+        m_PrincessFell = true;
         LumoStageEvent fallen;
         fallen.kind = K::PrincessFallen;
         fallen.uid = e.uid2;
@@ -830,7 +834,7 @@ bool LumoStageModel::MonsterStep() {
         m_PrincessDamage = false;
     }
     bool acted = false;
-    if (m_PrincessMap && m_PrincessHp <= 0) {
+    if (m_PrincessFell) {
         // She has fallen: the stage is lost, whatever the rest of the turn would do.
         SetState(E_STATE::Failure);
         return true;
@@ -898,7 +902,7 @@ bool LumoStageModel::MonsterStep() {
             StrikePrincess(at, left);
     }
     if (acted) Emit(K::WaitPiecesStill);
-    if (m_PrincessMap && m_PrincessHp <= 0) {
+    if (m_PrincessFell) {
         SetState(E_STATE::Failure);
         return true;
     }

@@ -205,6 +205,8 @@ private:
     bool m_BossClear = false, m_MBossClear = false;
     bool m_WizardMap = false, m_PrincessMap = false, m_RescuerWizardMap = false;
     bool m_PrincessDamage = false, m_BossFlying = false;
+    // The escorted princess fell to a strike (only a strike fells her).
+    bool m_PrincessFell = false;
     bool m_IsEnableSummonAttack = false, m_IsEnableWizardAttack = false;
     // The current map shows the summon or wizard gauge (set at map setup).
     bool m_HasSummonGauge = false, m_HasWizardGauge = false;

@@ -1132,6 +1132,18 @@ TEST_F(StageModelTest, TheEscortedPrincessFallingLosesTheStage) {
     EXPECT_GT(model.moves(), 0) << "lost with moves left";
 }
 
+// Only a strike fells her: a map that gives her no health does not lose the
+// stage before any monster has struck.
+TEST_F(StageModelTest, AnEscortedPrincessWithoutHealthFallsOnlyToAStrike) {
+    std::vector<std::string> rows = {"121212", "21E121", "121212", "2121K1", "12121P", "55?212"};
+    ASSERT_TRUE(Load({{rows, 60}}));  // no MaxPrincessHp line: her health is 0
+    EXPECT_EQ(model.PrincessHp(), 0);
+    EXPECT_EQ(model.state(), S::Idle);
+    EXPECT_FALSE(model.isFinished());
+    QuietTurn(model);
+    EXPECT_FALSE(model.isFinished()) << "no monster struck her";
+}
+
 TEST_F(StageModelTest, TheKnightStrikesTheMonsterOnHisLeftFirstThenTheOneOnHisRight) {
     std::vector<std::string> rows = {"121212", "212121", "1MKM12", "212121", "12121P", "55?212"};
     ASSERT_TRUE(Load({{rows, 60}}));  // the first check steps strike
