@@ -112,7 +112,8 @@ LumoGuideValues LumoStageManager::GuideValues() {
     v.wizardCharges = read([](M m) { return m.wizardCount(); });
     v.keyHeld = read([](M m) { return m.isHaveKey(); });
     v.torchHeld = read([](M m) { return m.isHaveTorchLight(); });
-    v.escortHealth = read([](M m) { return m.PrincessHp(); });
+    // Her health as shown: the rules strike before the screen does.
+    v.escortHealth = [this] { return m_scene.escortHp; };
     v.escortMax = read([](M m) { return static_cast<float>(m.board().rules().maxPrincessHp.get()); });
     // The boss's health comes with the boss fights; its maximum is the map's.
     v.bossMax = read([](M m) { return static_cast<float>(m.board().rules().maxBossHp.get()); });
@@ -249,6 +250,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
         blocks->localPosition(Vec3{-fit * (p.x + w / 2), -fit * (p.y - h / 2) - 40, 0});
     }
     m_scene.inGameStartTime = std::chrono::steady_clock::now();
+    m_scene.escortHp = m_model.PrincessHp();
     PresentNow(m_model.TakeEvents());
     _NextState("Load");
 }
@@ -293,6 +295,7 @@ void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
     if (m_scene.running != E_STATE::Failure || !m_model.ContinueGame(HP, nMove, nHP)) return;
     StopAllRoutines();
     m_scene.IsFinished = false;
+    m_scene.escortHp = m_model.PrincessHp();
     PresentNow(m_model.TakeEvents());
     _NextState("ContinueGame");
 }
@@ -851,6 +854,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 if (board) board->SwapBlock(e.at, e.to);
                 break;
             case K::PrincessStruck: {
+                m_scene.escortHp = static_cast<float>(e.value);
                 LumoBlock* monster = piece;
                 LumoBlock* princess = board ? board->Piece(e.uid2) : nullptr;
                 // After a swap the monster first ends it, then strikes her.

@@ -237,6 +237,7 @@ private:
         std::vector<int> attacking;  // monsters whose AttackEnd has not come yet
         E_STATE running = E_STATE::Idle;  // the state whose routine runs
         int moves = 0, score = 0;         // as the HUD shows them
+        float escortHp = 0;               // the escorted princess's health, as shown
         const char* from = "";
         bool IsWait = false;
         bool IsFinished = false;

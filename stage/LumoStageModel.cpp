@@ -191,8 +191,10 @@ void LumoStageModel::MapSetup() {
 void LumoStageModel::Place(int x, int y, LumoPieceRes res) {
     LumoBoardModel& b = board();
     if (!b.IsOnBoard(x, y) || !LumoPieces::Valid(res)) return;
-    LumoPiece p = LumoPieces::Make(res);
-    p.uid = ++m_nNextUid;
+    LumoBoardEnv env = Env();
+    env.events = nullptr;
+    // As the board makes it: a monster draws its attack count.
+    const LumoPiece p = b.CreateBlock(res, env);
     b.Set(x, y, p);
 }
 
@@ -765,7 +767,7 @@ bool LumoStageModel::FellowAttackStep() {
     e.to = target;
     m_events.push_back(e);
     Sound(LumoSoundKind::Sfx, "InGame/Fellow Bullet");
-    Report(Q::Monster, t.id, t.id);
+    if (t.type == T::Monster) Report(Q::Monster, t.id, t.id);
     // A boss takes the shot with the bosses; the fellow's attack ends all the same.
     if (Strikable(t)) Defeat(target, T::Summon);
     m_IsEnableSummonAttack = false;
@@ -861,6 +863,7 @@ bool LumoStageModel::MonsterStep() {
         }
     static constexpr std::pair<int, int> kSides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (Due d : due) {
+        if (m_PrincessFell) break;  // the stage is lost: nobody strikes any more
         const LumoPiece m = b.piece(d.cell);
         if (m.type != T::Monster) continue;
         acted = true;

@@ -1132,6 +1132,41 @@ TEST_F(StageModelTest, TheEscortedPrincessFallingLosesTheStage) {
     EXPECT_GT(model.moves(), 0) << "lost with moves left";
 }
 
+// Once she has fallen nobody strikes her again, even when a second monster
+// was due in the same check step.
+TEST_F(StageModelTest, AFallenPrincessIsStruckNoMore) {
+    int fallen = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        // Two monsters, each with one normal neighbour: the cell beside her.
+        std::vector<std::string> rows = {"1X1X1X", "XM1E1M", "1X121X", "2121K1", "12121P", "55?212"};
+        LumoStageModel::Setup setup;
+        setup.seed = seed;
+        ASSERT_TRUE(Load({{rows, 60, "MaxPrincessHp 1\n"}}, setup));
+        for (LumoPoint c : {LumoPoint{1, 1}, LumoPoint{5, 1}}) {
+            model.EditPiece(c.x, c.y)->attackTotal = 4;
+            model.EditPiece(c.x, c.y)->attackCount = 3;
+        }
+        const Events events = QuietTurn(model);
+        EXPECT_LE(Count(events, K::PrincessStruck), 1);
+        EXPECT_LE(Count(events, K::PrincessFallen), 1);
+        EXPECT_GE(model.PrincessHp(), 0);
+        fallen += Count(events, K::PrincessFallen);
+    }
+    EXPECT_GT(fallen, 5) << "the case comes up";
+}
+
+TEST_F(StageModelTest, APlacedMonsterDrawsItsAttackCountAsTheBoardWould) {
+    ASSERT_TRUE(Load({{kQuiet, 60}}));
+    model.Place(5, 0, LumoPieces::OfCode(Code::Monster1));
+    const LumoPiece& m = model.board().piece(5, 0);
+    ASSERT_EQ(m.type, T::Monster);
+    EXPECT_GE(m.attackTotal, LumoConfig::MONSTER_ATTACK_MIN);
+    EXPECT_LE(m.attackTotal, LumoConfig::MONSTER_ATTACK_MAX);
+    QuietTurn(model);
+    EXPECT_TRUE(model.WaitsForPlayer()) << "its turn comes back to the player";
+}
+
 // Only a strike fells her: a map that gives her no health does not lose the
 // stage before any monster has struck.
 TEST_F(StageModelTest, AnEscortedPrincessWithoutHealthFallsOnlyToAStrike) {
