@@ -758,20 +758,25 @@ bool LumoStageModel::FellowAttackStep() {
     --b.mutablePiece(f.x, f.y).attackCount;  // spent also when there is no target
     const LumoPoint target = b.FindMonster();
     if (target.x < 0) return false;  // the flag stays: the fellow shoots at the next check step
+    Shoot(K::FellowShot, f, target, "InGame/Fellow Bullet", T::Summon);
+    m_IsEnableSummonAttack = false;
+    return true;
+}
+
+void LumoStageModel::Shoot(LumoStageEventKind kind, LumoPoint from, LumoPoint target, const char* cue, LumoPieceType shooter) {
+    LumoBoardModel& b = board();
     const LumoPiece t = b.piece(target);
     LumoStageEvent e;
-    e.kind = K::FellowShot;
-    e.uid = b.piece(f).uid;
-    e.at = f;
+    e.kind = kind;
+    e.uid = b.piece(from).uid;
+    e.at = from;
     e.uid2 = t.uid;
     e.to = target;
     m_events.push_back(e);
-    Sound(LumoSoundKind::Sfx, "InGame/Fellow Bullet");
+    Sound(LumoSoundKind::Sfx, cue);
     if (t.type == T::Monster) Report(Q::Monster, t.id, t.id);
-    // A boss takes the shot with the bosses; the fellow's attack ends all the same.
-    if (Strikable(t)) Defeat(target, T::Summon);
-    m_IsEnableSummonAttack = false;
-    return true;
+    // A boss takes the shot with the bosses; the attack ends all the same.
+    if (Strikable(t)) Defeat(target, shooter);
 }
 
 bool LumoStageModel::WizardAttackStep() {
@@ -785,17 +790,7 @@ bool LumoStageModel::WizardAttackStep() {
     }
     --m_nwizardCount;
     Pause(0.1f);
-    const LumoPiece t = b.piece(target);
-    LumoStageEvent e;
-    e.kind = K::WizardShot;
-    e.uid = b.piece(w).uid;
-    e.at = w;
-    e.uid2 = t.uid;
-    e.to = target;
-    m_events.push_back(e);
-    Sound(LumoSoundKind::Sfx, "InGame/Wizrard Bullet");
-    if (t.type == T::Monster) Report(Q::Monster, t.id, t.id);
-    if (Strikable(t)) Defeat(target, T::Wizard);
+    Shoot(K::WizardShot, w, target, "InGame/Wizrard Bullet", T::Wizard);
     m_IsEnableWizardAttack = false;
     return true;
 }

@@ -180,6 +180,8 @@ private:
     // A monster or breakable obstacle struck down by an attacker of that kind.
     void Defeat(LumoPoint target, LumoPieceType attacker);
     void StrikePrincess(LumoPoint monster, LumoPoint princess);
+    // A fellow's or the wizard's shot from one cell at a target.
+    void Shoot(LumoStageEventKind kind, LumoPoint from, LumoPoint target, const char* cue, LumoPieceType shooter);
     // Turns full gauges into charges (the HUD shows the roll-over).
     void RollOverGauges();
     void FinishWonStage();
