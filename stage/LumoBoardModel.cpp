@@ -713,3 +713,58 @@ bool LumoBoardModel::operator==(const LumoBoardModel& o) const {
 }
 
 }  // namespace lumo
+
+// -------------------------------------------------------------------- boss
+
+namespace lumo {
+
+std::vector<LumoPoint> LumoBoardModel::BossCells() const {
+    std::vector<LumoPoint> cells;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+            if (m_blocks[Index(x, y)] && IsBossPiece(m_blocks[Index(x, y)].type)) cells.push_back({x, y});
+    return cells;
+}
+
+std::vector<LumoPoint> LumoBoardModel::SearchBossArea(LumoPoint anchor, bool bigBoss, bool withKnight) const {
+    // The window: two cells of margin around the boss's own cells.
+    const int x0 = anchor.x - 2, x1 = anchor.x + (bigBoss ? 4 : 3);
+    const int y0 = anchor.y - 2, y1 = anchor.y + (bigBoss ? 3 : 2);
+    auto open = [&](int x, int y) {
+        if (!IsOnBoard(x, y) || x < x0 || x > x1 || y < y0 || y > y1) return false;
+        const LumoPiece& p = piece(x, y);
+        return p && (p.type == T::Normal || (withKnight && p.type == T::Knight));
+    };
+    std::vector<LumoPoint> list;
+    // Walks up a column while it is open, branching right, left and down at
+    // every cell; a cell already listed ends that walk.
+    auto flood = [&](auto& self, int x, int y) -> void {
+        for (; open(x, y); --y) {
+            if (Contains(list, {x, y})) return;
+            list.push_back({x, y});
+            self(self, x + 1, y);
+            self(self, x - 1, y);
+            self(self, x, y + 1);
+        }
+    };
+    for (int d = 1; d <= 2 && list.empty(); ++d) {
+        flood(flood, anchor.x + d, anchor.y);
+        flood(flood, anchor.x - d, anchor.y);
+        flood(flood, anchor.x, anchor.y + d);
+        flood(flood, anchor.x, anchor.y - d);
+    }
+    return list;
+}
+
+int LumoBoardModel::PointSetCount(const std::string& prefix) const {
+    int n = 0;
+    while (m_rules.bossPoints.count(prefix + std::to_string(n))) ++n;
+    return n;
+}
+
+const std::vector<LumoPoint>* LumoBoardModel::PointSet(const std::string& prefix, int n) const {
+    auto it = m_rules.bossPoints.find(prefix + std::to_string(n));
+    return it == m_rules.bossPoints.end() ? nullptr : &it->second;
+}
+
+}  // namespace lumo

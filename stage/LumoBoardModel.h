@@ -175,6 +175,22 @@ public:
     // A piece struck down: its cell empties.
     LumoPiece Take(LumoPoint c);
 
+    // ---- the boss
+    static bool IsBossPiece(T type) {
+        return type == T::Boss || type == T::BossField || type == T::MBoss || type == T::MBossField;
+    }
+    // Every cell holding a piece of the boss, in reading order.
+    std::vector<LumoPoint> BossCells() const;
+    // The open area around a boss anchored at `anchor` (its top-left cell),
+    // in the order the flood finds it: blocks (and the knight when
+    // `withKnight`) inside the boss's window, reached from the cells beside
+    // the anchor, else from those two cells away.
+    std::vector<LumoPoint> SearchBossArea(LumoPoint anchor, bool bigBoss, bool withKnight) const;
+    // The number of the map's point sets under "MBossPoint" or "BossPoint"
+    // (numbered from 0 without a gap).
+    int PointSetCount(const std::string& prefix) const;
+    const std::vector<LumoPoint>* PointSet(const std::string& prefix, int n) const;
+
     bool isBridge() const { return m_IsBridge; }
     int nLogCount = 0, nCoinCount = 0;
     bool BridgeDir = false;

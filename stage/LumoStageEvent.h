@@ -69,14 +69,28 @@ enum class LumoStageEventKind : int {
     SleepEnding,        // uid at: a sleeping monster's marker goes (one sleep turn left)
     GaugeGrew,          // at the end of a clear step: value: LumoGauge, number: what it gained
     WaitPiecesStill,    // the turn goes on when the attacks have ended and no piece moves
+    BossStarted,        // uid at: the boss's anchor begins its fight: value: LumoBossKind, value2: its health
+    BossLooked,         // uid at: value: 1 the knight was found, value2: the stress now, value3: before; path: where he was found
+    BossRested,         // uid at
+    BossTookOff,        // uid at: the boss rises into the air
+    BossMoved,          // uid at: value: 1 it moves, 0 its place is blocked and it stays; value2: the place drawn
+    BossPieceMoved,     // uid at -> to: a piece of the boss, uid2: the block it pushes away (gone at the landing)
+    BossMoveEnded,      // uid at: the anchor has landed
+    BossRecolour,       // uid at: value: blocks recoloured (their Recoloured events follow)
+    BossAttack,         // uid at: the anchor, uid2: the knight at `to`: value: LumoBossKind, value2: -1 the boss stands to his right, else 1
+    BossDamaged,        // uid at: the anchor: value: damage, value2: health left
+    BossLanded,         // uid at: a hit brought the flying boss down
+    BossDefeated,       // uid at: the boss falls (its pieces' PieceRemoved follow)
     Total
 };
 
 enum class LumoSoundKind : int { Sfx = 0, VoiceSet, Voice, MusicOnce, Ambience };
 enum class LumoGuide : int {
     ShowBlockDrogGuide = 0, ShowCreateFoot, ShowFoot, WizardAttackGuide, KeyBelongToKnight, ShowLackMoveGuide, DeleteGuide,
-    MoveSelectOverlap
+    MoveSelectOverlap, OnShowGuide
 };
+// The boss kinds: the boss of the boss level and the two mid-bosses.
+enum class LumoBossKind : int { Boss = 0, MBoss1 = 1, MBoss2 = 2, Total = 3 };
 // What a clear step fills: the summon and wizard gauges, the coins and logs collected.
 enum class LumoGauge : int { Summon = 0, Wizard, Coin, Log };
 // The stage's notifications (the controller's `notify` values).

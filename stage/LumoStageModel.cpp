@@ -186,6 +186,7 @@ void LumoStageModel::MapSetup() {
     // keeps the last board's).
     if (const LumoPoint goal = b.GoalCell(); goal.x >= 0) m_ArrivePoint = goal;
     if (const LumoPoint key = b.KeyCell(); key.x >= 0) m_KeyPoint = key;
+    BossStart();
 }
 
 void LumoStageModel::Place(int x, int y, LumoPieceRes res) {
@@ -359,6 +360,8 @@ void LumoStageModel::OnDeleteBlockState() {
     d.enabled = !m_IsSuccess && b.IsEnableMove(m_listSelBlock, m_WizardMap, m_PrincessMap, m_move);
     d.selected = static_cast<int>(m_listSelBlock.size());
     Guide(LumoGuide::DeleteGuide);
+    // A new turn of the player: the boss acts again at the next check step.
+    if (m_BossStage) m_BossAttack = m_KnightHitBoss = false;
     for (size_t i = 0; i < m_listSelBlock.size(); ++i) {
         const LumoPoint c = m_listSelBlock[i];
         const LumoPiece p = b.piece(c);
@@ -618,7 +621,8 @@ void LumoStageModel::OnCheckBlockState() {
     happened = FellowEndStep() || happened;
     happened = FellowAttackStep() || happened;
     happened = WizardAttackStep() || happened;
-    // The boss's turn comes with the bosses.
+    happened = BossStep() || happened;
+    if (m_eState == E_STATE::Failure) return;  // the boss's blow took the last move
     happened = MonsterStep() || happened;
     if (m_eState == E_STATE::Failure) return;  // the escorted princess has fallen
     if (k.x >= 0) {
@@ -685,8 +689,7 @@ void LumoStageModel::OnCheckBlockState() {
 // ------------------------------------------------------------------ combat
 
 namespace {
-// What the knight, a fellow and the wizard can strike down (the bosses take
-// their blows with the bosses).
+// What the knight, a fellow and the wizard can strike down.
 bool Strikable(const LumoPiece& p) { return p.type == LumoPieceType::Monster || p.type == LumoPieceType::Obstacle_Break; }
 }  // namespace
 
@@ -713,20 +716,36 @@ bool LumoStageModel::KnightAttackStep() {
     LumoBoardModel& b = board();
     const LumoPoint k = b.blockKnight();
     if (k.x < 0) return false;
-    auto attackable = [&](LumoPoint c) { return b.CheckDestroyBlock(c.x, c.y, m_BossFlying) >= 1 && Strikable(b.piece(c)); };
+    // Any piece of the boss is a target, whatever its number.
+    auto attackable = [&](LumoPoint c) {
+        const LumoPiece& p = b.piece(c);
+        // The boss stays after a blow: the knight strikes it once a player turn,
+        // not again at every check step that follows.
+        if (LumoBoardModel::IsBossPiece(p.type))
+            return !m_KnightHitBoss && b.CheckDestroyBlock(c.x, c.y, m_boss.m_isFlying) >= 0;
+        return b.CheckDestroyBlock(c.x, c.y, m_boss.m_isFlying) >= 1 && Strikable(p);
+    };
     const LumoPoint left{k.x - 1, k.y}, right{k.x + 1, k.y};
     const bool toLeft = attackable(left);
     if (!toLeft && !attackable(right)) return false;
     const LumoPoint target = toLeft ? left : right;
     const LumoPiece p = b.piece(target);
+    const bool boss = LumoBoardModel::IsBossPiece(p.type);
     LumoStageEvent e;
     e.kind = K::KnightAttack;
     e.uid = b.knightUid();
     e.at = k;
-    e.uid2 = p.uid;
+    // A blow on the boss's field strikes the boss itself.
+    e.uid2 = boss ? b.piece(b.blockBoss()).uid : p.uid;
     e.to = target;
     e.value = toLeft ? 1 : 0;
     m_events.push_back(e);
+    if (boss) {
+        // The boss is neither a monster nor an obstacle for quests and missions.
+        m_KnightHitBoss = true;
+        BossAttacked();
+        return true;
+    }
     const Q kind = p.type == T::Monster ? Q::Monster : Q::Obstacle;
     Report(kind, p.id, p.id);
     Defeat(target, T::Knight);
@@ -775,8 +794,10 @@ void LumoStageModel::Shoot(LumoStageEventKind kind, LumoPoint from, LumoPoint ta
     m_events.push_back(e);
     Sound(LumoSoundKind::Sfx, cue);
     if (t.type == T::Monster) Report(Q::Monster, t.id, t.id);
-    // A boss takes the shot with the bosses; the attack ends all the same.
-    if (Strikable(t)) Defeat(target, shooter);
+    if (LumoBoardModel::IsBossPiece(t.type))
+        BossAttacked();
+    else if (Strikable(t))
+        Defeat(target, shooter);
 }
 
 bool LumoStageModel::WizardAttackStep() {
@@ -1013,7 +1034,8 @@ void LumoStageModel::OnArriveState() {
             SetState(E_STATE::Idle);
         }
     }
-    if (partnerStage && (m_BossClear || m_MBossClear)) {
+    // A beaten boss wins the stage, partner or not: the boss was the map's goal.
+    if (m_BossClear || m_MBossClear) {
         SetState(E_STATE::Success);
         UpdateMissionQuest();
     }

@@ -100,6 +100,25 @@ public:
     }
     bool BossClear() const { return m_BossClear; }
     bool MBossClear() const { return m_MBossClear; }
+    // The boss of the board played: what its turns remember.
+    struct BossRules {
+        LumoBossKind m_BossType = LumoBossKind::Total;
+        int StressCount = 0;          // 0 .. 3: turns in a row it found the knight
+        int FlyingCount = 0;          // the boss's turns on the ground before it takes off
+        bool m_isFlying = false;      // the boss is in the air: the knight reaches nothing
+        bool BossTurnDelay = false;   // the next check step starts no boss turn
+        bool m_LostStage = false;     // an attack was skipped: no moves were left
+        bool operator==(const BossRules&) const = default;
+    };
+    // The board played has a boss (set when its fight begins).
+    bool BossStage() const { return m_BossStage; }
+    // The boss has had its turn in this player turn.
+    bool BossAttack() const { return m_BossAttack; }
+    const BossRules& boss() const { return m_boss; }
+    float BossHp() const { return m_BossHp; }
+    // For tests: a boss's counters and health as a fight might have left them.
+    BossRules& EditBoss() { return m_boss; }
+    void SetBossHp(float hp) { m_BossHp = hp; }
     int stars() const { return nStarCount; }
     int playerFootCount() const { return m_nFootCount; }
     bool MovePopupCheck() const { return m_IsMovePopupCheck; }
@@ -119,7 +138,7 @@ public:
     bool PrincessDamage() const { return m_PrincessDamage; }
     bool IsEnableSummonAttack() const { return m_IsEnableSummonAttack; }
     bool IsEnableWizardAttack() const { return m_IsEnableWizardAttack; }
-    bool BossFlying() const { return m_BossFlying; }
+    bool BossFlying() const { return m_boss.m_isFlying; }
     LumoPoint ArrivePoint() const { return m_ArrivePoint; }
     LumoPoint KeyPoint() const { return m_KeyPoint; }
     // The cell of whoever walks next: the wizard or the escorted princess
@@ -182,6 +201,20 @@ private:
     void StrikePrincess(LumoPoint monster, LumoPoint princess);
     // A fellow's or the wizard's shot from one cell at a target.
     void Shoot(LumoStageEventKind kind, LumoPoint from, LumoPoint target, const char* cue, LumoPieceType shooter);
+    // ---- the boss (its turn in the check step, its hits and its fall)
+    void BossStart();
+    bool BossStep();
+    void BehaviorPattern();
+    // Looks for the knight around the boss and updates the stress; true
+    // when the boss attacked him.
+    bool KightFind();
+    void BossPatternStay();
+    void BossMove();
+    void BossBlockChange();
+    void BossAttackKnight(LumoPoint knight);
+    // A blow on any piece of the boss: its damage, and its landing or fall.
+    void BossAttacked();
+    void BossDie();
     // Turns full gauges into charges (the HUD shows the roll-over).
     void RollOverGauges();
     void FinishWonStage();
@@ -205,8 +238,12 @@ private:
     int m_nSummonCount = 0, m_nwizardCount = 0;
     float m_PrincessHp = 0;
     bool m_BossClear = false, m_MBossClear = false;
+    bool m_BossStage = false, m_BossAttack = false;
+    bool m_KnightHitBoss = false;  // the knight struck the boss in this player turn
+    float m_BossHp = 0;
+    BossRules m_boss;
     bool m_WizardMap = false, m_PrincessMap = false, m_RescuerWizardMap = false;
-    bool m_PrincessDamage = false, m_BossFlying = false;
+    bool m_PrincessDamage = false;
     // The escorted princess fell to a strike (only a strike fells her).
     bool m_PrincessFell = false;
     bool m_IsEnableSummonAttack = false, m_IsEnableWizardAttack = false;

@@ -23,7 +23,9 @@ std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage) {
     const bool held = stage.isHaveKey() || stage.isHaveTorchLight();
     const bool partnerTurn = partner.x >= 0 && held && besideGoal(board.blockKnight()) && !stage.CheckPartner();
     if (stage.choosing()) return partnerTurn ? partner : board.blockKnight();
-    const LumoPoint aim = held ? stage.ArrivePoint() : stage.KeyPoint();
+    // A living boss is fought from beside it (the knight strikes left and right).
+    const LumoPoint boss = stage.BossStage() ? board.blockBoss() : LumoPoint{-1, -1};
+    const LumoPoint aim = boss.x >= 0 ? LumoPoint{boss.x - 1, boss.y} : held ? stage.ArrivePoint() : stage.KeyPoint();
     auto distance = [&](LumoPoint c) { return std::abs(c.x - aim.x) + std::abs(c.y - aim.y); };
     if (stage.state() == LumoStageState::WaitSelectMove) {
         std::optional<LumoPoint> best;
@@ -81,6 +83,24 @@ std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage) {
 namespace {
 std::string CellJson(LumoPoint c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]"; }
 
+// The board's boss (null without one); a beaten boss has no cell left.
+std::string BossJson(const LumoStageModel& stage) {
+    if (stage.boards().empty() || !stage.BossStage()) return "null";
+    const LumoBoardModel& b = stage.board();
+    const auto& boss = stage.boss();
+    const char* kind = boss.m_BossType == LumoBossKind::Boss     ? "boss"
+                       : boss.m_BossType == LumoBossKind::MBoss2 ? "mboss2"
+                                                                 : "mboss1";
+    const LumoPoint anchor = b.blockBoss();
+    std::string cells;
+    for (LumoPoint c : b.BossCells()) cells += (cells.empty() ? "" : ", ") + CellJson(c);
+    return std::string("{\"kind\": \"") + kind + "\", \"hp\": " +
+           std::to_string(std::max(0, static_cast<int>(stage.BossHp()))) + ", \"maxHp\": " +
+           std::to_string(b.rules().maxBossHp.get()) + ", \"stress\": " + std::to_string(boss.StressCount) +
+           ", \"flying\": " + (boss.m_isFlying ? "true" : "false") + ", \"cell\": " +
+           (anchor.x >= 0 ? CellJson(anchor) : "null") + ", \"cells\": [" + cells + "]}";
+}
+
 // The fighting pieces, each list in reading order, and the charges.
 std::string Combat(const LumoStageModel& stage) {
     std::string monsters, obstacles, fellows, wizard = "null", princess = "null";
@@ -114,8 +134,9 @@ std::string Combat(const LumoStageModel& stage) {
             }
     }
     return ", \"monsters\": [" + monsters + "], \"obstacles\": [" + obstacles + "], \"fellows\": [" + fellows +
-           "], \"wizard\": " + wizard + ", \"princess\": " + princess + ", \"summons\": " +
-           std::to_string(stage.summonCount()) + ", \"wizardCharges\": " + std::to_string(stage.wizardCount());
+           "], \"wizard\": " + wizard + ", \"princess\": " + princess + ", \"boss\": " + BossJson(stage) +
+           ", \"summons\": " + std::to_string(stage.summonCount()) + ", \"wizardCharges\": " +
+           std::to_string(stage.wizardCount());
 }
 }  // namespace
 
