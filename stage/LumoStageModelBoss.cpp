@@ -201,14 +201,14 @@ void LumoStageModel::BossBlockChange() {
         change.push_back(found[static_cast<size_t>(i)]);
         found.erase(found.begin() + i);
     }
+    Sound(LumoSoundKind::Sfx, m_boss.m_BossType == LumoBossKind::MBoss2 ? "InGame/mBoss2/mBoss2 (changeBlock)"
+                                                                        : "InGame/mBoss1/mBoss1 (changeBlock)");
     LumoStageEvent e;
     e.kind = K::BossRecolour;
     e.uid = b.piece(anchor).uid;
     e.at = anchor;
     e.value = static_cast<int>(change.size());
     m_events.push_back(e);
-    Sound(LumoSoundKind::Sfx, m_boss.m_BossType == LumoBossKind::MBoss2 ? "InGame/mBoss2/mBoss2 (changeBlock)"
-                                                                        : "InGame/mBoss1/mBoss1 (changeBlock)");
     LumoBoardEnv env = Env();
     for (LumoPoint c : change) b.ChangeBlock(c.x, c.y, env);
 }

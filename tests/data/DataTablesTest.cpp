@@ -528,13 +528,16 @@ TEST_F(ShippedTables, EveryStageHasItsBoostersAndMissionsAndQuestsPointAtStages)
         // A key mission where the map has a key, and the goal mission of its goal.
         const std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, false);
         ASSERT_FALSE(maps.empty()) << stage;
-        bool key = false, princess = false, checkpoint = false;
+        bool key = false, princess = false, checkpoint = false, mboss = false, boss = false;
         for (const LumoMapData& map : maps)
             for (int y = 0; y < map.height(); ++y)
                 for (int x = 0; x < map.width(); ++x) {
                     key |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Key;
                     princess |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Princess;
                     checkpoint |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::CheckPoint;
+                    mboss |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::MBoss1 ||
+                             map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::MBoss2;
+                    boss |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Boss;
                 }
         std::vector<E_TYPE> types;
         for (int id : csv.mission().GetDataMapList(GetMapID(stage, false))) {
@@ -552,8 +555,11 @@ TEST_F(ShippedTables, EveryStageHasItsBoostersAndMissionsAndQuestsPointAtStages)
         }
         std::vector<E_TYPE> expected;
         if (key) expected.push_back(E_TYPE::Key);
+        // A boss stage is won by beating its boss.
         if (princess) expected.push_back(E_TYPE::Princess);
         else if (checkpoint) expected.push_back(E_TYPE::CheckPoint);
+        else if (boss) expected.push_back(E_TYPE::Boss);
+        else if (mboss) expected.push_back(E_TYPE::MBoss);
         EXPECT_EQ(types, expected) << "stage " << stage;
     }
 

@@ -54,9 +54,17 @@ TEST(ShippedMaps, SomeStageHoldsEachFightingPiece) {
                     if (in(c, Code::Obstacle_NoneBreak_1, Code::Obstacle_NoneBreak_10)) stages["an unbreakable obstacle"].push_back(stage);
                     if (c == Code::Wizard) stages["the wizard"].push_back(stage);
                     if (c == Code::Princess2) stages["the escorted princess"].push_back(stage);
+                    if (c == Code::MBoss1) stages["the first mid-boss"].push_back(stage);
+                    if (c == Code::MBoss2) stages["the second mid-boss"].push_back(stage);
                 }
     }
-    for (const char* what : {"a monster", "a breakable obstacle", "an unbreakable obstacle", "the wizard", "the escorted princess"})
+    // The boss of the boss level has its own stage.
+    for (LumoMapData& map : LumoMapData::LoadMap(175, false))
+        for (int y = 0; y < map.height(); ++y)
+            for (int x = 0; x < map.width(); ++x)
+                if (map.cell(x, y) == Code::Boss) stages["the boss"].push_back(175);
+    for (const char* what : {"a monster", "a breakable obstacle", "an unbreakable obstacle", "the wizard", "the escorted princess",
+                             "the first mid-boss", "the second mid-boss", "the boss"})
         EXPECT_FALSE(stages[what].empty()) << "no shipped stage holds " << what;
 }
 
