@@ -9,6 +9,7 @@
 #include "stage/LumoMapEditor.h"
 #include "stage/LumoStageManager.h"
 #include "stage/SelectMove.h"
+#include "stage/combat/BossHooks.h"
 #include "stage/combat/CombatFx.h"
 #include "stage/combat/CombatHooks.h"
 
@@ -112,6 +113,62 @@ void RegisterCombatComponents(ComponentRegistry& r) {
     r.Register<FxCheck>("FxCheck");
     r.Register<ParticleResizing>("ParticleResizing");
     r.Register<LumoSummonsShow>("LumoSummonsShow").Hook("SummonsShowed", &LumoSummonsShow::SummonsShowed);
+    RegisterBossComponents(r);
+}
+
+void RegisterBossComponents(ComponentRegistry& r) {
+    using B = BossStatusManager;
+    r.Register<BossStatusManager>("BossStatusManager")
+        .Enum("m_BossType", &B::m_BossType,
+              {{"Boss", BossType::Boss},
+               {"MBoss1", BossType::MBoss1},
+               {"MBoss2", BossType::MBoss2},
+               {"Total", BossType::Total}})
+        .Hook("MovePoint", &B::MovePoint)
+        .Hook("BlockDestroy", &B::BlockDestroy)
+        .Hook("BlockChange", &B::BlockChange)
+        .Hook("AttackToKnight", &B::AttackToKnight)
+        .Hook("Attacked", &B::Attacked)
+        .Hook("PlayContinue", &B::PlayContinue)
+        .Hook("BossDie", &B::BossDie)
+        .Hook("EffectCreate", &B::EffectCreate)
+        .Hook("BossCreateToDust", &B::BossCreateToDust)
+        .Hook("MBoss1Attack", &B::MBoss1Attack)
+        .Hook("MBoss1Defeat", &B::MBoss1Defeat)
+        .Hook("MBoss1Jump", &B::MBoss1Jump)
+        .Hook("MBoss1Landing", &B::MBoss1Landing)
+        .Hook("MBoss1Die", &B::MBoss1Die)
+        .Hook("MBoss2Attack", &B::MBoss2Attack)
+        .Hook("MBoss2Defeat", &B::MBoss2Defeat)
+        .Hook("MBoss2Jump", &B::MBoss2Jump)
+        .Hook("MBoss2Landing", &B::MBoss2Landing)
+        .Hook("MBoss2Die", &B::MBoss2Die)
+        .Hook("BossDefeat", &B::BossDefeat)
+        .Hook("BossLanding", &B::BossLanding)
+        .Hook("BossJump", &B::BossJump)
+        .Hook("BossDieVoice", &B::BossDieVoice)
+        .Hook("BossWing", &B::BossWing)
+        .Hook("FxBossAttack", &B::FxBossAttack)
+        .Hook("FxBossJump", &B::FxBossJump)
+        .Hook("FxBossLanding", &B::FxBossLanding)
+        .Hook("FxBossMove", &B::FxBossMove);
+    using A = LumoBossAttack;
+    using E = LumoBossAttack::EffectType;
+    r.Register<LumoBossAttack>("LumoBossAttack")
+        .Field("Target", &A::Target)
+        .Enum("EffectCheck", &A::EffectCheck,
+              {{"BossEffect", E::BossEffect}, {"MBoss1Effect", E::MBoss1Effect}, {"MBoss2Effect", E::MBoss2Effect}})
+        .Field("Anim", &A::Anim)
+        .Field("Particle", &A::Particle)
+        .Field("AttackTime", &A::AttackTime)
+        .Field("DamageLR", &A::DamageLR)
+        .Hook("StartMove", &A::StartMove)
+        .Hook("KnightDamage", &A::KnightDamage)
+        .Hook("KnightToDamageAnim", &A::KnightToDamageAnim);
+    r.Register<GetStress>("GetStress")
+        .Field("StressPoint1", &GetStress::StressPoint1)
+        .Field("StressPoint2", &GetStress::StressPoint2)
+        .Field("StressPoint3", &GetStress::StressPoint3);
 }
 
 void RegisterStageComponents() { RegisterStageComponents(ComponentRegistry::Instance()); }

@@ -8,4 +8,7 @@ void RegisterStageComponents();  // into ComponentRegistry::Instance()
 // The combat pieces' hook components and the combat effects' components
 // (part of RegisterStageComponents).
 void RegisterCombatComponents(ComponentRegistry& registry);
+// The bosses' hook, attack and stress components (part of
+// RegisterCombatComponents).
+void RegisterBossComponents(ComponentRegistry& registry);
 }  // namespace lumo

@@ -714,6 +714,24 @@ def notify_too_many():
     return bubble(body, lbox("f", (0, r[1]), (1, r[3]), x1=.3, x2=.7))
 
 
+def notify_moves():
+    """A move lost: a pair of footprints and a bold berry-red "-1" (shapes)."""
+    r, w = R["red"], R["wood"]
+    sole = "M0 -13C6 -13 8 -6 7 0C6 5 3 7 0 7C-3 7 -6 5 -7 0C-8 -6 -6 -13 0 -13Z"
+    heel = "M0 10C4 10 5 13 4 16C3 19 1 20 0 20C-1 20 -3 19 -4 16C-5 13 -4 10 0 10Z"
+    prints = ""
+    for x, y, a in ((20, 30, -14), (35, 22, 12)):
+        prints += (f'<g transform="translate({x} {y}) rotate({a}) scale(.85)">'
+                   + path(sole, "url(#w)", W3) + path(heel, "url(#w)", W3)
+                   + gloss_dot(-3, -7, 2.4, 1.4) + "</g>")
+    one = "M64 22L71 17H75V47H68V26L64 28Z"
+    body = (prints + bold("M45 30H58V36H45Z", "url(#f)", 2) + bold(one, "url(#f)", 2)
+            + rect(47, 31, 9, 1.6, .8, GLOSS, op(.7)) + line("M70 21V30", GLOSS, 1.6, op(.7)))
+    defs = (lbox("f", (0, r[1]), (1, r[3]), x1=.3, x2=.7)
+            + lbox("w", (0, w[1]), (1, w[3]), x1=.25, x2=.75))
+    return bubble(body, defs)
+
+
 def notify_over_block():
     """Soft highlight round a block (the block is 66x66 at (4, 4), radius 14)."""
     g = R["gold"]
@@ -786,6 +804,7 @@ def files():
     yield "Notify/Notify-DoorPass", notify_door_pass()
     yield "Notify/Notify-TorchLight", notify_torch()
     yield "Notify/Notify-TooMany", notify_too_many()
+    yield "Notify/Notify-Moves", notify_moves()
     yield "Notify/Notify-OverBlock", notify_over_block()
     yield "Notify/Notify-PartRefresh", notify_part_refresh()
     yield "Notify/Notify-MyTurn", notify_my_turn()

@@ -10,7 +10,8 @@
                                             colour change's, in MonsterAttack/)
   resources/Prefabs_v2/Notification/*.json  the piece and stage notifications
   resources/Prefabs_v2/BlockManager.json    the board itself
-  resources/Animators/*.json                one controller per family
+  resources/Animators/*.json                one controller per family (each
+                                            boss has its own)
 
 Usage: tools/content/make_board_templates.py [--check] [RESOURCES_DIR]
 
@@ -144,11 +145,21 @@ DAMAGE_ART_STRUCK_FROM = {
 # rx - 2 .. rx + 4, ry - 2 .. ry + 3 around the boss, two cells of margin
 # round a 2 x 1 and a 3 x 2 area starting at the anchor. The big art is a
 # child offset to the centre of that area.
+# Each has its own controller (named like the template) and its
+# BossStatusManager type. "Location (Bullet)" is where the stage sends its
+# shots from (the mouth: mid-boss 1 faces left, mid-boss 2 and the boss face
+# the viewer) and "Location (Damage)" where the damage counter rises (over
+# the head), both local to the anchor cell.
 BOSSES = [
-    ("MBoss1", "MBoss", 1, "Boss/MBoss-1", (2, 1), "MBoss", "Boss/MBoss-Field"),
-    ("MBoss2", "MBoss", 2, "Boss/MBoss-2", (2, 1), "MBoss", "Boss/MBoss-Field"),
+    ("MBoss1", "MBoss", 1, "Boss/MBoss-1", (2, 1), "MBoss1", "Boss/MBoss-Field"),
+    ("MBoss2", "MBoss", 2, "Boss/MBoss-2", (2, 1), "MBoss2", "Boss/MBoss-Field"),
     ("Boss", "Boss", 0, "Boss/Boss", (3, 2), "Boss", "Boss/Boss-Field"),
 ]
+BOSS_LOCATIONS = {  # template: (bullet, damage)
+    "MBoss1": ((-8, -12), (2, 34)),
+    "MBoss2": ((37, -10), (37, 32)),
+    "Boss": ((74, -30), (74, 34)),
+}
 
 # The notifications: template, art, art size, controller. Bubbles (96 x 80,
 # tail tip 37 below their centre) sit with the tip on the top edge of the
@@ -164,6 +175,8 @@ NOTIFICATIONS = [
     ("Notification (TorchLight)", "Notify/Notify-TorchLight", (96, 80), "Notification"),
     # The piece's own notifications, created under the piece.
     ("Notification (TooMany)", "Notify/Notify-TooMany", (96, 80), "Notification"),
+    # A move lost to a boss's attack, over the knight.
+    ("Notification (Moves)", "Notify/Notify-Moves", (96, 80), "Notification"),
     ("Fx-OverBlock", "Notify/Notify-OverBlock", (74, 74), "Notification-OverBlock"),
     ("Notification (PartRefrsh)", "Notify/Notify-PartRefresh", (74, 74), "Notification-Refresh"),
 ]
@@ -290,7 +303,7 @@ def piece(name, kind, piece_id, controller, sprite_child, children=(), item=None
     # clip events call hooks on the animated object's components.
     comps = [animator(controller), lumo_block(kind, piece_id, item, with_sprite=sprite_child is not None, **refs)]
     if hooks:
-        comps.append({"type": hooks})
+        comps.append(hooks if isinstance(hooks, dict) else {"type": hooks})
     if taps:
         comps.append(collider())
     kids = ([sprite_child] if sprite_child is not None else []) + list(children)
@@ -406,9 +419,12 @@ def boss(name, kind, piece_id, art, cells, controller, field):
     ]
     if kind == "Boss":
         poses.append(pose("Fly", [art + "-Fly-1", art + "-Fly-2"], fps=4, **kw))
+    bullet, damage = BOSS_LOCATIONS[name]
+    poses += [obj("Location (Bullet)", position=bullet), obj("Location (Damage)", position=damage)]
     # The anchor cell shows the field's ground like the other cells of the
     # area; the body stands over all of them.
-    return piece(name, kind, piece_id, controller, main_sprite([field]), poses)
+    return piece(name, kind, piece_id, controller, main_sprite([field]), poses,
+                 hooks={"type": "BossStatusManager", "m_BossType": name})
 
 
 def still(name, kind, piece_id, images, depth=PIECE_DEPTH):
@@ -863,63 +879,250 @@ def fellow_controller():
         entry="Appear")
 
 
-def boss_controller(kind, cells):
-    """The bosses: moves (a jump, hanging in the air while the pieces slide,
-    landing on "isReach"), rests ("IdleMotion" 2), the mid-boss's
-    recolouring ("ChangeBlock"), attacks, hits, death ("Die") and, for the
-    boss, take-off ("DownToAir") and flight ("isFlying")."""
+# The bosses' clips. Each waited-on clip calls the stage's hook at its
+# moment (seconds in); the sound hooks of each boss are in BOSS_SOUNDS.
+# - "Move": the jump; "EffectCreate" (dust) as it leaves the ground, the jump
+#   sound, "MovePoint" at the top (the end): the stage slides the pieces while
+#   it hangs in "Air" and sets "isReach" (at once when the move is blocked).
+# - "Reach": the landing; the sound at the touch-down, "BlockDestroy" at the
+#   end, where the stage clears "isReach".
+# - "ChangeBlock": the recolouring spell; "BlockChange" at its peak,
+#   "PlayContinue" at the end.
+# - "Attack": the sound on the wind-up, "AttackToKnight" at the strike.
+# - "DamageL" / "DamageR": "Attacked" as the blow lands, the defeat voice,
+#   "PlayContinue" at the end.
+# - "Die": the die voice, the fall (fading out), "BossDie" at the end.
+# - "TakeOff": the jump and wing sounds, "BossCreateToDust" at the end (the
+#   stage then sets "isFlying"); "Land" (on "isFlying" false): the landing
+#   sounds and "BossCreateToDust" at the touch-down. Flying, the boss moves,
+#   settles, attacks and takes hits with the same hooks ("FlyMove",
+#   "FlyAir", "FlyReach", "FlyAttack", "FlyDamageL", "FlyDamageR") and beats
+#   its wings now and then ("FlyIdle").
+BOSS_MOVE_DUST, BOSS_MOVE_SOUND, BOSS_MOVE = 0.05, 0.1, 0.45
+BOSS_REACH_TOUCH, BOSS_REACH = 0.12, 0.4
+BOSS_SPELL_PEAK, BOSS_SPELL = 0.4, 0.8
+BOSS_ATTACK_SOUND, BOSS_STRIKE, BOSS_ATTACK = 0.2, 0.35, 0.7
+BOSS_HIT, BOSS_HIT_VOICE, BOSS_DAMAGE = 0.08, 0.2, 0.6  # a killing blow (Die at "Attacked") cuts the voice
+BOSS_DIE = 0.9
+BOSS_TAKEOFF_SOUND, BOSS_TAKEOFF_WING, BOSS_TAKEOFF = 0.1, 0.25, 0.7
+BOSS_LAND_TOUCH, BOSS_LAND = 0.2, 0.5
+BOSS_FLY_LOOP, BOSS_FLY_WING = 1.6, 0.2
+BOSS_JUMP_LIFT, BOSS_FLY_LIFT = 16, 22  # design units above the floor
+
+BOSS_SOUNDS = {
+    "MBoss1": {"jump": ["MBoss1Jump"], "land": ["MBoss1Landing"], "attack": ["MBoss1Attack"],
+               "defeat": ["MBoss1Defeat"], "die": ["MBoss1Die"], "takeoff": ["MBoss1Jump"], "wing": []},
+    "MBoss2": {"jump": ["MBoss2Jump"], "land": ["MBoss2Landing"], "attack": ["MBoss2Attack"],
+               "defeat": ["MBoss2Defeat"], "die": ["MBoss2Die"], "takeoff": ["MBoss2Jump"], "wing": []},
+    "Boss": {"jump": ["BossJump", "FxBossMove"], "land": ["BossLanding", "FxBossLanding"], "attack": ["FxBossAttack"],
+             "defeat": ["BossDefeat"], "die": ["BossDieVoice"], "takeoff": ["BossJump", "FxBossJump"],
+             "wing": ["BossWing"]},
+}
+
+# The stage's triggers and the state each starts, on the ground and flying.
+BOSS_TRIGGERS = ["Show Block", "Arrived Block", "Move", "ChangeBlock", "Attack", "DamageL", "DamageR", "DownToAir"]
+BOSS_ON_GROUND = {"Show Block": "Show", "Arrived Block": "Arrived", "Move": "Move", "ChangeBlock": "ChangeBlock",
+                  "Attack": "Attack", "DamageL": "DamageL", "DamageR": "DamageR", "DownToAir": "TakeOff"}
+# Flying, the looks of appearing, settling and taking off only restart the
+# flight; a hit shakes the flying boss, which flies on until the stage lands
+# it (before the hit or after it).
+BOSS_IN_AIR = dict(BOSS_ON_GROUND, **{"Show Block": None, "Arrived Block": None, "Move": "FlyMove",
+                                      "Attack": "FlyAttack", "DamageL": "FlyDamageL", "DamageR": "FlyDamageR",
+                                      "DownToAir": None})
+
+
+def events(*pairs):
+    """Clip events from (time, [hooks]) pairs, in order."""
+    return [{"time": t, "hook": h} for t, hooks in pairs for h in hooks]
+
+
+def exit_on(frm, to, condition):
+    return {"from": frm, "to": to, "exitTime": 1, "conditions": [condition]}
+
+
+def boss_transitions(free_ground, free_air, waited_ground, waited_air):
+    """The stage's triggers start their clip at once from a resting state
+    (the flying ones restart themselves for the triggers BOSS_IN_AIR leaves
+    out); a clip the stage waits on is never cut: a trigger set while it
+    plays starts its clip when it ends (the looks of appearing and settling
+    then only end it). Only "Die" cuts everything."""
+    out = [{"from": "Any", "to": "Die", "conditions": [{"param": "Die"}]}]
+    reach, flying, grounded = {"param": "isReach"}, {"param": "isFlying"}, {"param": "isFlying", "is": False}
+    # Resting: flight first, so a boss told to land lands before its hit.
+    for s in free_ground:
+        out.append(when(s, "FlyIdle", flying))
+    out.append(when("FlyIdle", "Land", grounded))
+    out.append(when("Hover", "FlyIdle", flying))
+    for s in free_ground + free_air:
+        table = BOSS_ON_GROUND if s in free_ground else BOSS_IN_AIR
+        for t in BOSS_TRIGGERS:
+            out.append(when(s, table[t] or s, {"param": t}))
+    out.append(when("Idle", "Idle2", {"param": "IdleMotion", "equals": 2}))
+    out.append(when("Idle2", "Idle", {"param": "IdleMotion", "notEquals": 2}))
+    out += [back("Show"), back("Arrived")]
+    # Hanging while the pieces slide: only "isReach" lands it.
+    for hang, settle in (("Air", "Reach"), ("FlyAir", "FlyReach")):
+        out.append(when(hang, settle, reach))
+        out.append(when(hang, hang, {"param": "Arrived Block"}))
+    # Waited-on clips: their natural end, after the triggers that came meanwhile.
+    natural = {"Move": [exit_on("Move", "Reach", reach), back("Move", "Air")],
+               "FlyMove": [exit_on("FlyMove", "FlyReach", reach), back("FlyMove", "FlyAir")],
+               "TakeOff": [back("TakeOff", "Hover")], "FlyReach": [back("FlyReach", "FlyIdle")],
+               "FlyAttack": [back("FlyAttack", "FlyIdle")], "FlyDamageL": [back("FlyDamageL", "FlyIdle")],
+               "FlyDamageR": [back("FlyDamageR", "FlyIdle")]}
+    for s in waited_ground + waited_air:
+        table = BOSS_ON_GROUND if s in waited_ground else BOSS_IN_AIR
+        ends = natural.get(s, [back(s)])
+        for t in BOSS_TRIGGERS:
+            to = table[t]
+            if to is None or t in ("Show Block", "Arrived Block"):
+                # The look only ends the clip (it goes where it would).
+                out.append(dict(ends[-1], conditions=[{"param": t}]))
+            else:
+                out.append(exit_on(s, to, {"param": t}))
+        out += ends
+    return out
+
+
+def boss_controller(name, cells):
+    """A boss's controller (see BOSS_SOUNDS and the clip notes above): rests
+    ("IdleMotion" 2), moves, the mid-bosses' recolouring, attacks, hits,
+    death, take-off ("DownToAir"), flight ("isFlying") and landing. The boss
+    flies on "Fly"; the mid-bosses, which never fly, answer the same
+    parameters on their jump pose."""
     base = boss_offset(cells)
     height = cells[1] * CELL
-    air = "Fly" if kind == "Boss" else "Jump"
-    poses = ["Body", "Attack", "DamageL", "DamageR", "Jump", "Fallen"] + (["Fly"] if kind == "Boss" else [])
+    snd = BOSS_SOUNDS[name]
+    air = "Fly" if name == "Boss" else "Jump"
+    poses = ["Body", "Attack", "DamageL", "DamageR", "Jump", "Fallen"] + (["Fly"] if name == "Boss" else [])
+    jump, fly = BOSS_JUMP_LIFT, BOSS_FLY_LIFT
+    drop = height * 0.05
 
-    def bob(path, lift, amount, length):
-        return track(path, "position", [(0, at(base, 0, lift)), (length / 2, at(base, 0, lift + amount)),
-                                        (length, at(base, 0, lift))])
+    def up(dy):
+        return at(base, 0, dy)
 
+    def bob(path, lift, amount, length, times=1):
+        keys = []
+        for k in range(times):
+            t0 = length * k / times
+            keys += [(t0, up(lift)), (t0 + length / times / 2, up(lift + amount))]
+        return track(path, "position", keys + [(length, up(lift))])
+
+    def crouch(path, t):
+        """Down on the floor before a leap, `t` seconds."""
+        return track(path, "scale", [(0, [1, 1, 1]), (t, [1.08, 0.86, 1]), (t + 0.1, [0.94, 1.08, 1]),
+                                     (t + 0.25, [1, 1, 1])])
+
+    def touch_down(path, t, length):
+        """The landing squash from `t` (the touch-down) on the floor."""
+        return [track(path, "scale", [(0, [1, 1, 1]), (t, [1.1, 0.86, 1]), (t + 0.1, [0.97, 1.04, 1]),
+                                      (length - 0.05, [1, 1, 1])]),
+                track(path, "position", [(0, list(base)), (t, up(-drop * 1.4)), (t + 0.1, list(base))])]
+
+    def leap(path, lift, t_air):
+        """From the floor (after the crouch) up to `lift` at `t_air`."""
+        return track(path, "position", [(0, list(base)), (0.1, up(-drop)), (t_air * 0.65, up(lift + 4)),
+                                        (t_air, up(lift))])
+
+    def switch(first, second, t):
+        """`first` shown until `t`, then `second`; the other poses hidden."""
+        return [track(p, "active", [(0, p == first), (t, p == second)]) for p in poses]
+
+    def struck(which, first, flying=False):
+        """A hit: on the ground on its damage pose, flying on its flight pose."""
+        pose_, floor = (air, up(fly)) if flying else (which, list(base))
+        return clip(BOSS_DAMAGE, shown(poses, pose_) + [
+            shake(pose_, first, floor), hurt_flash(pose_),
+            track(pose_, "scale", [(0, [1.08, 0.9, 1]), (0.12, [0.96, 1.04, 1]), (0.3, [1, 1, 1])])],
+            events=events((BOSS_HIT, ["Attacked"]), (BOSS_HIT_VOICE, snd["defeat"]), (BOSS_DAMAGE, ["PlayContinue"])))
+
+    spell_tint = [0.85, 0.72, 1, 1]
     clips = {
         "Idle": clip(0.1, shown(poses, "Body") + rest("Body", base)),
         "Idle2": clip(0.8, shown(poses, "Body") + [
             track("Body", "scale", [(0, [1, 1, 1]), (0.4, [1.03, 0.97, 1]), (0.8, [1, 1, 1])])], loop=True),
         "Show": clip(0.3, shown(poses, "Body") + [pop_in("Body", 0.3)]),
         "Arrived": clip(0.2, shown(poses, "Body") + squash("Body", base, height)),
-        "Move": clip(0.3, shown(poses, "Jump") + [
-            track("Jump", "position", [(0, list(base)), (0.2, at(base, 0, 14))])]),
-        "Air": clip(0.4, shown(poses, "Jump") + [bob("Jump", 14, 4, 0.4)], loop=True),
-        "Reach": clip(0.3, shown(poses, "Body") + squash("Body", base, height)),
-        "ChangeBlock": clip(0.4, shown(poses, "Body") + [
-            track("Body", "rotation", [(0, 0), (0.1, -6), (0.2, 6), (0.3, -3), (0.4, 0)]),
-            track("Body", "scale", [(0, [1, 1, 1]), (0.2, [1.06, 1.06, 1]), (0.4, [1, 1, 1])])]),
-        "Attack": clip(0.4, shown(poses, "Attack") + [
-            track("Attack", "scale", [(0, [1, 1, 1]), (0.15, [1.08, 1.08, 1]), (0.4, [1, 1, 1])])]),
-        "DamageL": clip(0.35, shown(poses, "DamageL") + [shake("DamageL", 1, base)]),
-        "DamageR": clip(0.35, shown(poses, "DamageR") + [shake("DamageR", -1, base)]),
-        "Die": clip(0.4, shown(poses, "Fallen") + [
-            track("Fallen", "scale", [(0, [1.08, 0.88, 1]), (0.2, [0.96, 1.04, 1]), (0.4, [1, 1, 1])])]),
-        "TakeOff": clip(0.4, shown(poses, air) + [
-            track(air, "position", [(0, list(base)), (0.4, at(base, 0, 20))])]),
-        "Hover": clip(0.6, shown(poses, air) + [bob(air, 20, 4, 0.6)], loop=True),
-        "FlyIdle": clip(0.6, shown(poses, air) + [bob(air, 20, 4, 0.6)], loop=True),
-        "Land": clip(0.3, shown(poses, "Body") + squash("Body", base, height)),
+        "Move": clip(BOSS_MOVE, shown(poses, "Jump") + [crouch("Jump", 0.1), leap("Jump", jump, BOSS_MOVE)],
+                     events=events((BOSS_MOVE_DUST, ["EffectCreate"]), (BOSS_MOVE_SOUND, snd["jump"]),
+                                   (BOSS_MOVE, ["MovePoint"]))),
+        "Air": clip(0.4, shown(poses, "Jump") + [track("Jump", "scale", [(0, [1, 1, 1])]), bob("Jump", jump, 3, 0.4)],
+                    loop=True),
+        "Reach": clip(BOSS_REACH, switch("Jump", "Body", BOSS_REACH_TOUCH) + [
+            track("Jump", "position", [(0, up(jump)), (BOSS_REACH_TOUCH, list(base))]),
+            track("Jump", "scale", [(0, [1, 1, 1]), (BOSS_REACH_TOUCH, [0.96, 1.05, 1])]),
+            *touch_down("Body", BOSS_REACH_TOUCH, BOSS_REACH)],
+            events=events((BOSS_REACH_TOUCH, snd["land"]), (BOSS_REACH, ["BlockDestroy"]))),
+        # Gathers (down), casts on the attack pose with a magic glow, settles.
+        "ChangeBlock": clip(BOSS_SPELL, [
+            track(p, "active", [(0, p == "Body"), (0.3, p == "Attack"), (0.55, p == "Body")]) for p in poses] + [
+            track("Body", "scale", [(0, [1, 1, 1]), (0.25, [1.05, 0.94, 1]), (0.3, [1, 1, 1]), (0.55, [1, 1, 1]),
+                                    (0.65, [1.03, 0.98, 1]), (BOSS_SPELL, [1, 1, 1])]),
+            track("Body", "rotation", [(0, 0), (0.55, 0), (0.62, -3), (0.7, 3), (BOSS_SPELL, 0)]),
+            track("Body", "position", [(0, list(base))]),
+            track("Attack", "scale", [(0, [1, 1, 1]), (0.3, [0.98, 1.02, 1]), (BOSS_SPELL_PEAK, [1.1, 1.1, 1]),
+                                      (0.55, [1, 1, 1])]),
+            track("Attack", "color", [(0, WHITE), (0.3, WHITE), (BOSS_SPELL_PEAK, spell_tint), (0.55, WHITE)])],
+            events=events((BOSS_SPELL_PEAK, ["BlockChange"]), (BOSS_SPELL, ["PlayContinue"]))),
+        # Rears up, strikes (a lunge down and wide), recovers.
+        "Attack": clip(BOSS_ATTACK, shown(poses, "Attack") + [
+            track("Attack", "color", [(0, WHITE)]),
+            track("Attack", "scale", [(0, [1, 1, 1]), (0.25, [0.95, 1.06, 1]), (BOSS_STRIKE, [1.12, 0.92, 1]),
+                                      (0.5, [0.98, 1.02, 1]), (BOSS_ATTACK, [1, 1, 1])]),
+            track("Attack", "position", [(0, list(base)), (0.25, up(4)), (BOSS_STRIKE, up(-3)), (0.5, list(base))])],
+            events=events((BOSS_ATTACK_SOUND, snd["attack"]), (BOSS_STRIKE, ["AttackToKnight"]))),
+        # "DamageL": the attacker stands to its left; it is knocked right.
+        "DamageL": struck("DamageL", 1),
+        "DamageR": struck("DamageR", -1),
+        # Struck down: it slumps on its fallen pose, lies a moment and fades.
+        "Die": clip(BOSS_DIE, shown(poses, "Fallen") + [
+            hurt_flash("Fallen"),
+            track("Fallen", "scale", [(0, [1.1, 0.84, 1]), (0.15, [0.95, 1.06, 1]), (0.3, [1, 1, 1])]),
+            track("Fallen", "position", [(0, up(6)), (0.15, list(base)), (0.55, list(base)), (BOSS_DIE, up(-6))]),
+            track("Fallen", "alpha", [(0, 1), (0.55, 1), (BOSS_DIE, 0)])],
+            events=events((0, snd["die"]), (BOSS_DIE, ["BossDie"]))),
+        "TakeOff": clip(BOSS_TAKEOFF, shown(poses, air) + [crouch(air, 0.12), leap(air, fly, BOSS_TAKEOFF - 0.1)],
+                        events=events((BOSS_TAKEOFF_SOUND, snd["takeoff"]), (BOSS_TAKEOFF_WING, snd["wing"]),
+                                      (BOSS_TAKEOFF, ["BossCreateToDust"]))),
+        "Hover": clip(0.6, shown(poses, air) + [track(air, "scale", [(0, [1, 1, 1])]), bob(air, fly, 4, 0.6)],
+                      loop=True),
+        "FlyIdle": clip(BOSS_FLY_LOOP, shown(poses, air) + [track(air, "scale", [(0, [1, 1, 1])]),
+                                                           bob(air, fly, 4, BOSS_FLY_LOOP, 2)],
+                        loop=True, events=events((BOSS_FLY_WING, snd["wing"]))),
+        "Land": clip(BOSS_LAND, switch(air, "Body", BOSS_LAND_TOUCH) + [
+            track(air, "position", [(0, up(fly)), (BOSS_LAND_TOUCH, list(base))]),
+            track(air, "scale", [(0, [1, 1, 1])]),
+            *touch_down("Body", BOSS_LAND_TOUCH, BOSS_LAND)],
+            events=events((BOSS_LAND_TOUCH, snd["land"] + ["BossCreateToDust"]))),
+        # Flying: a swoop higher (the gust raises dust), hanging while the
+        # pieces slide, settling back into the hover.
+        "FlyMove": clip(BOSS_MOVE, shown(poses, air) + [
+            track(air, "scale", [(0, [1, 1, 1]), (0.1, [1.04, 0.95, 1]), (BOSS_MOVE, [1, 1, 1])]),
+            track(air, "position", [(0, up(fly)), (0.1, up(fly - 4)), (BOSS_MOVE, up(fly + jump))])],
+            events=events((BOSS_MOVE_DUST, ["EffectCreate"]), (BOSS_MOVE_SOUND, snd["jump"]),
+                          (BOSS_MOVE, ["MovePoint"]))),
+        "FlyDamageL": struck("FlyDamageL", 1, flying=True),
+        "FlyDamageR": struck("FlyDamageR", -1, flying=True),
+        "FlyAir": clip(0.4, shown(poses, air) + [bob(air, fly + jump, 3, 0.4)], loop=True),
+        "FlyReach": clip(BOSS_REACH, shown(poses, air) + [
+            track(air, "position", [(0, up(fly + jump)), (BOSS_REACH_TOUCH, up(fly - 3)), (BOSS_REACH, up(fly))])],
+            events=events((BOSS_REACH_TOUCH, snd["wing"]), (BOSS_REACH, ["BlockDestroy"]))),
+        # Flying, it dives at the knight and climbs back.
+        "FlyAttack": clip(BOSS_ATTACK, shown(poses, air) + [
+            track(air, "scale", [(0, [1, 1, 1]), (0.25, [0.95, 1.05, 1]), (BOSS_STRIKE, [1.1, 0.94, 1]),
+                                 (BOSS_ATTACK, [1, 1, 1])]),
+            track(air, "position", [(0, up(fly)), (0.25, up(fly + 6)), (BOSS_STRIKE, up(fly - 10)),
+                                    (BOSS_ATTACK, up(fly))])],
+            events=events((BOSS_ATTACK_SOUND, snd["attack"]), (BOSS_STRIKE, ["AttackToKnight"]))),
     }
-    reach = {"param": "isReach"}
-    flying = {"param": "isFlying"}
-    grounded = {"param": "isFlying", "is": False}
     return controller(
         [trig("Show Block"), trig("Arrived Block"), trig("Move"), flag("isReach"), integer("IdleMotion"),
          trig("ChangeBlock"), trig("Attack"), flag("Die"), flag("isFlying"), trig("DownToAir"), trig("DamageL"),
          trig("DamageR")],
         clips, [(s, s) for s in clips],
-        [{"from": "Any", "to": "Die", "conditions": [{"param": "Die"}]},
-         any_on("Show", "Show Block"), any_on("Arrived", "Arrived Block"), any_on("Move", "Move"),
-         any_on("ChangeBlock", "ChangeBlock"), any_on("Attack", "Attack"), any_on("DamageL", "DamageL"),
-         any_on("DamageR", "DamageR"), any_on("TakeOff", "DownToAir"),
-         when("Move", "Reach", reach), when("Air", "Reach", reach), back("Move", "Air"),
-         when("Idle", "FlyIdle", flying), when("Idle2", "FlyIdle", flying),
-         when("Idle", "Idle2", {"param": "IdleMotion", "equals": 2}),
-         when("Idle2", "Idle", {"param": "IdleMotion", "notEquals": 2}),
-         back("TakeOff", "Hover"), when("Hover", "FlyIdle", flying), when("FlyIdle", "Land", grounded)]
-        + [back(s) for s in ("Show", "Arrived", "Reach", "ChangeBlock", "Attack", "DamageL", "DamageR", "Land")])
+        boss_transitions(["Idle", "Idle2", "Show", "Arrived"], ["FlyIdle", "Hover"],
+                         ["Move", "Reach", "ChangeBlock", "Attack", "DamageL", "DamageR", "TakeOff", "Land"],
+                         ["FlyMove", "FlyReach", "FlyAttack", "FlyDamageL", "FlyDamageR"]))
 
 
 def footstep_controller():
@@ -1035,7 +1238,8 @@ def animator_controllers():
         "Obstacle": obstacle_controller(),
         "CampFire": campfire_controller(),
         "Fellow": fellow_controller(),
-        "MBoss": boss_controller("MBoss", (2, 1)),
+        "MBoss1": boss_controller("MBoss1", (2, 1)),
+        "MBoss2": boss_controller("MBoss2", (2, 1)),
         "Boss": boss_controller("Boss", (3, 2)),
         "FootStep": footstep_controller(),
         "Tile_BossAttackArea": attack_area_controller(),

@@ -9,6 +9,13 @@
   resources/Prefabs_v2/Fx/Fx_Fellow Attack.json                the fellow's arrow
   resources/Prefabs_v2/Fx/Fx_Wizard Attack.json                the wizard's spell
   resources/Prefabs_v2/Fx/Fx-Summons Show.json                 the fellow is summoned
+  resources/Prefabs_v2/Fx/Boss/Fx Boss2-MoveDust.json          a mid-boss leaves the ground
+  resources/Prefabs_v2/Fx/Boss/Fx Boss-Dust.json               the boss takes off or lands
+  resources/Prefabs_v2/Fx/Boss/Fx Boss1-Bullet.json            mid-boss 1's rolling stone
+  resources/Prefabs_v2/Fx/Boss/Fx Boss2-Bullet.json            mid-boss 2's water bubble
+  resources/Prefabs_v2/Fx/Boss/Fx Boss-Damage.json             the boss's claw over the knight
+  resources/Prefabs_v2/Fx/Boss/Fx Boss1-Damage.json            the stone's hit on the knight
+  resources/Prefabs_v2/Fx/Boss/Fx Boss2-Damage.json            the bubble's splash on the knight
   resources/Animators/<same names>.json
 
 Usage: tools/content/make_combat_effects.py [--check] [RESOURCES_DIR]
@@ -19,6 +26,12 @@ root, so each effect goes by itself at the end of its animation. The
 projectiles' root moves (LumoFellowAttack) and the animator plays the
 flight until "AttackFx_Arrived", then the hit. Depths are above every piece
 of a board (at most 47) and the boss art (48).
+
+The bosses' shots and claw carry LumoBossAttack and their animator on the
+root (the stage creates them inside the boss's "Location (Bullet)" and over
+the knight, so the end hook is SelfDestroy's "Destroy" on the root itself):
+the shot's child "Bullet" flies, and "BulletArrived" plays the hit, which
+calls "KnightDamage" (the sparks over the knight) and removes the effect.
 """
 import sys
 
@@ -195,6 +208,135 @@ def summons_show():
     return t, a
 
 
+# ---------------------------------------------------------------- the bosses'
+
+CELL = 74
+BOSS_DUST_DEPTH = 49  # in front of the boss art's feet (48), under the shots
+
+
+def dust_cloud(name, cells, puff, spread, length):
+    """Puffs round the floor of a boss's area (the root is at its anchor,
+    the area's top-left cell): they burst out sideways, rise and fade."""
+    cols, rows = cells
+    cx = (cols - 1) * CELL / 2
+    floor = CELL / 2 - rows * CELL + puff[1] * 0.3
+    spots = [("Left", -spread, 0.9), ("Right", spread, 0.9), ("BackLeft", -spread * 0.45, 0.7),
+             ("BackRight", spread * 0.45, 0.7), ("Middle", 0, 1.0)]
+    kids = []
+    tracks = []
+    for k, (part, dx, size) in enumerate(spots):
+        w, h = puff[0] * size, puff[1] * size
+        at = [cx + dx * 0.35, floor + (6 if "Back" in part else 0)]
+        out = [cx + dx, floor + (14 if "Back" in part else 6)]
+        kids.append(node(part, [sprite("Boss/Boss-Dust", (w, h), BOSS_DUST_DEPTH - (1 if "Back" in part else 0),
+                                       flipX=dx < 0)], position=at))
+        delay = 0.04 * (k % 3)
+        tracks += [track(part, "position", [(0, at), (delay, at), (length * 0.7, out)]),
+                   scale(part, [(0, 0.4), (delay + 0.12, 1.05), (length, 1.25)]),
+                   track(part, "alpha", [(0, 0), (delay, 0.95), (length * 0.5, 0.85), (length, 0)])]
+    return effect(name, name, kids), one_clip(length, tracks)
+
+
+def boss_shot(name, check, ball, trail, tint, charge=None):
+    """A mid-boss's shot: the ball ("Bullet", which LumoBossAttack flies)
+    spins with its trail behind it; mid-boss 2's first gathers water
+    ("Charge", then "StartMove"); on "BulletArrived" it bursts in a ring of
+    its colour, calls "KnightDamage" and goes. Mid-boss 1's leaves at once
+    (the stage also sets "AttackTime", so the shot flies either way)."""
+    kids = [node("Trail", [sprite(trail, (60, 26), FX_DEPTH)], position=(26, 0)),
+            node("Ball", [sprite(ball, (44, 44), FX_DEPTH + 1)]),
+            node("Ring", [sprite("Fx/Fx-Ring", (96, 96), FX_DEPTH + 2, color=tint)], active=False)]
+    if charge:
+        kids.insert(0, node("Charge", [sprite(charge, (84, 84), FX_DEPTH)], active=False))
+    t = node(name, [{"type": "Animator", "controller": "Animators/" + name},
+                    {"type": "LumoBossAttack", "EffectCheck": check, "Anim": ".", "Particle": "Bullet",
+                     "AttackTime": False},
+                    {"type": "SelfDestroy", "after": 0}],
+             [node("Bullet", None, kids)])
+    fly = {"length": 0.4, "loop": True, "tracks": [
+        track("Bullet/Ball", "active", [(0, True)]), track("Bullet/Trail", "active", [(0, True)]),
+        track("Bullet/Ring", "active", [(0, False)]),
+        track("Bullet/Ball", "rotation", [(0, 0), (0.4, 360)]),
+        scale("Bullet/Ball", [(0, 1)]),
+        scale("Bullet/Trail", [(0, [1, 1]), (0.2, [1.12, 0.85]), (0.4, [1, 1])]),
+        track("Bullet/Trail", "alpha", [(0, 0.85), (0.2, 0.6), (0.4, 0.85)])]}
+    hit = {"length": 0.35, "events": [{"time": 0.02, "hook": "KnightDamage"}, {"time": 0.35, "hook": "Destroy"}],
+           "tracks": [
+               track("Bullet/Trail", "active", [(0, False)]), track("Bullet/Ring", "active", [(0, True)]),
+               scale("Bullet/Ball", [(0, 1), (0.08, [1.3, 0.75]), (0.18, 0.2)]),
+               track("Bullet/Ball", "alpha", [(0, 1), (0.18, 0)]),
+               scale("Bullet/Ring", [(0, 0.3), (0.3, 1.1)]),
+               track("Bullet/Ring", "alpha", [(0, 1), (0.15, 1), (0.35, 0)])]}
+    clips = {"Fly": fly, "Hit": hit}
+    states = [{"name": "Fly", "clip": "Fly"}, {"name": "Hit", "clip": "Hit"}]
+    transitions = [{"from": "Any", "to": "Hit", "conditions": [{"param": "BulletArrived"}], "toSelf": False}]
+    if charge:
+        # The claws gather a swirl of water; the bubble swells in it and leaves.
+        clips["Charge"] = {"length": BOSS2_CHARGE, "events": [{"time": BOSS2_CHARGE, "hook": "StartMove"}],
+                           "tracks": [
+                               track("Bullet/Charge", "active", [(0, True), (BOSS2_CHARGE, False)]),
+                               track("Bullet/Trail", "active", [(0, False)]),
+                               track("Bullet/Ring", "active", [(0, False)]),
+                               scale("Bullet/Charge", [(0, 1.3), (BOSS2_CHARGE, 0.5)]),
+                               track("Bullet/Charge", "rotation", [(0, 0), (BOSS2_CHARGE, -240)]),
+                               track("Bullet/Charge", "alpha", [(0, 0), (0.15, 1), (BOSS2_CHARGE, 0.6)]),
+                               scale("Bullet/Ball", [(0, 0.2), (BOSS2_CHARGE - 0.05, 1.15), (BOSS2_CHARGE, 1)]),
+                               track("Bullet/Ball", "alpha", [(0, 0.4), (0.2, 1)])]}
+        states.insert(0, {"name": "Charge", "clip": "Charge"})
+        transitions.append({"from": "Charge", "to": "Fly", "exitTime": 1})
+        entry = "Charge"
+    else:
+        fly_start = dict(fly, loop=False, length=0.1, events=[{"time": 0, "hook": "StartMove"}])
+        clips["Launch"] = fly_start
+        states.insert(0, {"name": "Launch", "clip": "Launch"})
+        transitions.append({"from": "Launch", "to": "Fly", "exitTime": 1})
+        entry = states[0]["name"]
+    a = {"parameters": [{"name": "BulletArrived", "type": "trigger"}], "clips": clips, "states": states,
+         "entry": entry, "transitions": transitions}
+    return t, a
+
+
+BOSS2_CHARGE = 0.45  # mid-boss 2's charge-up before its bubble leaves
+BOSS_CLAW_SLASH = 0.12  # the claw's strike: the knight's damage look
+
+
+def boss_claw():
+    """The boss's claw over the knight: three slashes rake down, the knight
+    takes the blow at the slash ("KnightToDamageAnim"), a flash, gone."""
+    t = node("Fx Boss-Damage", [{"type": "Animator", "controller": "Animators/Fx Boss-Damage"},
+                                {"type": "LumoBossAttack", "EffectCheck": "BossEffect", "Anim": "."},
+                                {"type": "SelfDestroy", "after": 0}],
+             [node("Flash", [sprite("Fx/Fx-Damage", (84, 84), FX_DEPTH)]),
+              node("Claw", [sprite("Boss/Boss-Claw", (104, 104), FX_DEPTH + 1)])])
+    s_ = BOSS_CLAW_SLASH
+    a = {"parameters": [],
+         "clips": {"Play": {"length": 0.55,
+                            "events": [{"time": s_, "hook": "KnightToDamageAnim"}, {"time": 0.55, "hook": "Destroy"}],
+                            "tracks": [
+                                track("Claw", "position", [(0, [22, 22]), (s_, [0, 0]), (0.3, [-3, -3])]),
+                                scale("Claw", [(0, [0.5, 1.2]), (s_, [1.1, 1.1]), (0.25, 1)]),
+                                track("Claw", "alpha", [(0, 0.3), (0.06, 1), (0.35, 1), (0.55, 0)]),
+                                scale("Flash", [(0, 0.2), (s_, 0.3), (s_ + 0.08, 1.2), (0.45, 0.9)]),
+                                track("Flash", "alpha", [(0, 0), (s_, 0), (s_ + 0.04, 1), (0.45, 0)])]}},
+         "states": [{"name": "Play", "clip": "Play"}], "entry": "Play", "transitions": []}
+    return t, a
+
+
+def boss_sparks(name, art, tint):
+    """Hit sparks over the knight: a burst with a ring of the shot's colour."""
+    t = effect(name, name, [
+        node("Ring", [sprite("Fx/Fx-Ring", (110, 110), FX_DEPTH, color=tint)]),
+        node("Sparks", [sprite(art, (84, 84), FX_DEPTH + 1)])])
+    a = one_clip(0.45, [
+        scale("Ring", [(0, 0.3), (0.3, 1.05)]), track("Ring", "alpha", [(0, 1), (0.15, 1), (0.35, 0)]),
+        scale("Sparks", [(0, 0.4), (0.08, 1.2), (0.18, 1), (0.45, 1.1)]),
+        track("Sparks", "rotation", [(0, 0), (0.45, -15)]),
+        track("Sparks", "alpha", [(0, 1), (0.25, 1), (0.45, 0)])])
+    return t, a
+
+
+STONE_TINT, WATER_TINT = "#c98a4eff", "#6bb8e0ff"
+
 EFFECTS = {
     "Damage/Fx Break(Monster)": break_monster,
     "Damage/Fx Break(Obstacle)": break_obstacle,
@@ -204,6 +346,15 @@ EFFECTS = {
     "Fx_Fellow Attack": lambda: projectile("Fx_Fellow Attack", ("Fx/Fx-Arrow", (44, 14), False), "Fx/Fx-Damage"),
     "Fx_Wizard Attack": lambda: projectile("Fx_Wizard Attack", ("Fx/Fx-Spell", (40, 40), True), "Fx/Fx-Burst"),
     "Fx-Summons Show": summons_show,
+    "Boss/Fx Boss2-MoveDust": lambda: dust_cloud("Fx Boss2-MoveDust", (2, 1), (64, 42), 70, 0.6),
+    "Boss/Fx Boss-Dust": lambda: dust_cloud("Fx Boss-Dust", (3, 2), (96, 62), 112, 0.7),
+    "Boss/Fx Boss1-Bullet": lambda: boss_shot("Fx Boss1-Bullet", "MBoss1Effect", "Boss/Boss1-Bullet",
+                                              "Boss/Boss1-Trail", STONE_TINT),
+    "Boss/Fx Boss2-Bullet": lambda: boss_shot("Fx Boss2-Bullet", "MBoss2Effect", "Boss/Boss2-Bullet",
+                                              "Boss/Boss2-Trail", WATER_TINT, charge="Boss/Boss2-Charge"),
+    "Boss/Fx Boss-Damage": boss_claw,
+    "Boss/Fx Boss1-Damage": lambda: boss_sparks("Fx Boss1-Damage", "Boss/Boss1-Spark", STONE_TINT),
+    "Boss/Fx Boss2-Damage": lambda: boss_sparks("Fx Boss2-Damage", "Boss/Boss2-Spark", WATER_TINT),
 }
 
 

@@ -5,6 +5,9 @@ princess's health and mission mark, and the icons' art:
   resources/Prefabs_v2/HUD(InGame) Puzzle Navi/HUD(InGame) Guide Icon/Location (Guide Icon)  the bar
   resources/Prefabs_v2/HUD(InGame) Puzzle Navi/Princess/Princess Status        her health
   resources/Prefabs_v2/HUD(InGame) Puzzle Navi/Main Mission/Mission-Princess   her mission mark
+  resources/Prefabs_v2/HUD(InGame) Puzzle Navi/Boss/Boss Status                the boss's health
+  resources/Prefabs_v2/HUD(InGame) Puzzle Navi/Boss/Boss Status (Stress)       its stress points
+  resources/Prefabs_v2/HUD(InGame) Puzzle Navi/Boss/Mark (Boss-1..3)           the bosses' portraits
   resources/Prefabs_v2/Notification/Notification (GuideIcon Msg)                "+n" over an icon
   resources/Prefabs_v2/Fx/Fx GuideIcon (FilledUp)                               a bar filled up
   resources/Art/Guide/*.svg
@@ -92,6 +95,62 @@ def princess_status():
             {"name": "Anchor", "position": [-52, 40]},
         ],
     }
+
+
+def boss_status():
+    # Where Princess Status stands (a boss stage has no escort): the boss's
+    # mark at the left ("Location (Mark)"), "hp/max" over its health bar and
+    # the stress points under it ("Location (StressBar)").
+    return {
+        "name": "Boss Status",
+        "position": [246, 470],
+        "components": [{"type": "LumoUIGuideIcon", "kind": "Boss", "bar": "Bar", "count": "Count",
+                        "anchor": "Anchor"}],
+        "children": [
+            sprite("Back", "UI/Bar_Back", (176, 72), 199, (14, -8), {"border": 20}),
+            {"name": "Location (Mark)", "position": [-52, -6]},
+            {"name": "Bar", "position": [36, -4],
+             "components": [{"type": "ProgressBar", "foreground": "Bar/Fill", "text": "None"}],
+             "children": [sprite("Back", "Guide/Guide-Bar-Back", BAR, 203),
+                          sprite("Fill", "Boss/Boss-Bar-Fill", BAR, 204, extra={"fillAmount": 0})]},
+            label("Count", (36, 16), (96, 26), 20, 206),
+            {"name": "Location (StressBar)", "position": [36, -28]},
+            {"name": "Anchor", "position": [-52, 40]},
+        ],
+    }
+
+
+STRESS_GAP = 28  # between the stress points' centres
+STRESS_SIZE = (24, 24)
+
+
+def boss_stress():
+    # Three sockets, each with its point over it. The stage shows a point
+    # with SetActive; it pops in (its frames restart each time it shows).
+    xs = [(i - 1) * STRESS_GAP for i in range(3)]
+    slots = [sprite("Slot%d" % (i + 1), "Boss/Boss-Stress-Empty", STRESS_SIZE, 203, (x, 0)) for i, x in enumerate(xs)]
+    points = []
+    for i, x in enumerate(xs):
+        point = sprite("StressPoint%d" % (i + 1), "Boss/Boss-Stress-Full", STRESS_SIZE, 204, (x, 0))
+        point["active"] = False
+        point["components"] += [
+            {"type": "SpriteAnimation", "frames": ["Boss/Boss-Stress-Pop", "Boss/Boss-Stress-Full"],
+             "framesPerSecond": 8, "loop": False},
+            {"type": "FxCheck"}]
+        points.append(point)
+    return {
+        "name": "Boss Status (Stress)",
+        "components": [{"type": "GetStress", "StressPoint1": "StressPoint1", "StressPoint2": "StressPoint2",
+                        "StressPoint3": "StressPoint3"}],
+        "children": slots + points,
+    }
+
+
+def boss_mark(k):
+    # A boss's portrait in its bezel, at the Boss Status's "Location (Mark)".
+    return {"name": "Mark (Boss-%d)" % k,
+            "children": [sprite("Portrait", "Boss/Boss-Mark-%d" % k, (52, 52), 201),
+                         sprite("Frame", "Boss/Boss-Mark-Frame", (66, 66), 202)]}
 
 
 def mission_princess():
@@ -212,6 +271,10 @@ def files():
     out[GUIDE + "Location (Guide Icon).json"] = guide_bar()
     out[HUD + "Princess/Princess Status.json"] = princess_status()
     out[HUD + "Main Mission/Mission-Princess.json"] = mission_princess()
+    out[HUD + "Boss/Boss Status.json"] = boss_status()
+    out[HUD + "Boss/Boss Status (Stress).json"] = boss_stress()
+    for k in range(1, 4):
+        out[HUD + "Boss/Mark (Boss-%d).json" % k] = boss_mark(k)
     out["Prefabs_v2/Notification/Notification (GuideIcon Msg).json"] = notification_msg()
     out["Prefabs_v2/Fx/Fx GuideIcon (FilledUp).json"] = fx_filled_up()
     text = {rel: json.dumps(data, ensure_ascii=False, indent=2) + "\n" for rel, data in out.items()}
