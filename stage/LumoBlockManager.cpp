@@ -394,13 +394,13 @@ void LumoBlockManager::AddBridge(const LumoStageEvent& e) {
     }
 }
 
-void LumoBlockManager::MoveBlock(int uid, LumoPoint from, LumoPoint to) {
+void LumoBlockManager::MoveBlock(int uid, LumoPoint from, LumoPoint to, bool land) {
     LumoBlock* b = Piece(uid);
     if (!b) return;
     b->vTarget(GetSel2Pos(to));
     if (block(from.x, from.y) == b) block(from.x, from.y, nullptr);
     block(to.x, to.y, b);
-    b->m_IsEndMoving = true;
+    b->m_IsEndMoving = land;
     // The footstep sounds of the crossing come with the sound catalogue.
 }
 

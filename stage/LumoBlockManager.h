@@ -94,7 +94,9 @@ public:
     Routine PlayDrop(std::vector<LumoStageEvent> drop);
     void Recolour(const LumoStageEvent& e);
     void AddBridge(const LumoStageEvent& e);
-    void MoveBlock(int uid, LumoPoint from, LumoPoint to);
+    // Slides a piece to a cell; `land` plays its landing bounce when it
+    // arrives (a boss's slide keeps its own animation going instead).
+    void MoveBlock(int uid, LumoPoint from, LumoPoint to, bool land = true);
     // Two pieces change places (a monster's swap): each moves to the other's cell.
     void SwapBlock(LumoPoint a, LumoPoint b);
     void Remove(int uid);

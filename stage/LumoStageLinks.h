@@ -35,6 +35,8 @@ struct LumoStageLinks {
     std::function<void()> ShowLackMoveGuide;   // five moves or fewer left
     std::function<void()> DeleteGuide;         // closes an open guide
     std::function<void()> MoveSelectOverlap;   // explains the choice of who walks
+    std::function<void()> OnShowGuide;         // shows the guide waiting for its moment (a boss stage's)
+    std::function<bool()> IsGuideShowing;      // a guide popup is open
 
     // Quests and missions: (kind, amount, target).
     std::function<void(LumoCSVQuest::E_TYPE, int, int)> UpdateQuest;
@@ -53,6 +55,7 @@ struct LumoStageLinks {
     std::function<void(const std::string&)> PlayVoiceSet;
     std::function<void(const std::string&)> PlayVoice;
     std::function<void(const std::string&, float)> PlayMusicOnce;
+    std::function<void(const std::string&)> PlayMusic;  // looping music
     std::function<void(const std::string&)> PlayAmbience;
 
     // Analytics: a won stage's clear time in seconds and boosters used; a

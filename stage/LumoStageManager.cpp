@@ -115,7 +115,8 @@ LumoGuideValues LumoStageManager::GuideValues() {
     // Her health as shown: the rules strike before the screen does.
     v.escortHealth = [this] { return m_scene.escortHp; };
     v.escortMax = read([](M m) { return static_cast<float>(m.board().rules().maxPrincessHp.get()); });
-    // The boss's health comes with the boss fights; its maximum is the map's.
+    // The boss's health as shown: the rules strike before the screen does.
+    v.bossHealth = [this] { return m_scene.bossHp; };
     v.bossMax = read([](M m) { return static_cast<float>(m.board().rules().maxBossHp.get()); });
     return v;
 }
@@ -260,7 +261,7 @@ void LumoStageManager::Reset(bool IsDestroy) {
     if (IsDestroy) {
         // Forgotten at once: a load in the same frame makes them anew (a
         // destroyed object goes only at the end of the frame).
-        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission}) {
+        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission, &m_goBossStatus, &m_goBossStress}) {
             if (GameObject* go = hud->get()) gameObject()->engine().Destroy(go);
             hud->reset();
         }
@@ -385,10 +386,23 @@ GameObject* LumoStageManager::EffectOn(const std::string& path, LumoBlock* on) {
 }
 
 Routine LumoStageManager::Strike(int targetUid, int attackerColumn, LumoPoint cell) {
-    LumoBlock* target = m_scene.currentBlock ? m_scene.currentBlock->Piece(targetUid) : nullptr;
+    LumoBlockManager* board = m_scene.currentBlock;
+    LumoBlock* target = board ? board->Piece(targetUid) : nullptr;
     if (!target) co_return;
+    if (LumoBoardModel::IsBossPiece(target->type())) {
+        // The boss takes the blow on the struck cell; its hurt draws the damage.
+        Forget(targetUid);
+        if (Animator* a = target->animator()) a->SetTrigger(attackerColumn > cell.x ? "DamageR" : "DamageL");
+        if (GameObject* fx = gameObject()->engine().Instantiate("Prefabs_v2/Fx/Damage/Fx Break(Monster)",
+                                                                target->gameObject()->parent())) {
+            fx->localPosition(board->GetSel2Pos(cell));
+            fx->localScale(Vec3{board->scaleRate(), board->scaleRate(), 1});
+        }
+        co_await WaitForHook(targetUid, "Attacked", "the boss's hurt");
+        co_return;
+    }
     const bool monster = target->type() == LumoPieceType::Monster;
-    if (!monster && target->type() != LumoPieceType::Obstacle_Break) co_return;  // the bosses take hits with the bosses
+    if (!monster && target->type() != LumoPieceType::Obstacle_Break) co_return;
     Forget(targetUid);
     if (Animator* a = target->animator()) a->SetTrigger(attackerColumn > cell.x ? "DamageR" : "DamageL");
     if (monster) {
@@ -666,6 +680,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                     case LumoGuide::ShowLackMoveGuide: Call(links.ShowLackMoveGuide); break;
                     case LumoGuide::DeleteGuide: Call(links.DeleteGuide); break;
                     case LumoGuide::MoveSelectOverlap: Call(links.MoveSelectOverlap); break;
+                    case LumoGuide::OnShowGuide: Call(links.OnShowGuide); break;
                 }
                 break;
             case K::Report:
@@ -930,6 +945,16 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                         if (child->name() == "Fx-Helper (SleepPill) Stun(Clone)") engine.Destroy(child);
                 break;
             case K::GaugeGrew: ShowGaugeGrew(e); break;
+            case K::BossStarted:
+            case K::BossLooked:
+            case K::BossRested:
+            case K::BossTookOff:
+            case K::BossMoved:
+            case K::BossRecolour:
+            case K::BossAttack:
+            case K::BossDamaged:
+            case K::BossLanded:
+            case K::BossDefeated: co_await PresentBoss(&events, &i); break;
             case K::StageFinished:
                 m_scene.progress.Apply(e, m_model);
                 FinishWonStage();

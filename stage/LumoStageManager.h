@@ -204,6 +204,15 @@ private:
     Routine Shoot(int shooter, int target, const char* projectile);
     // The monster attacks whose end the turn still waits for.
     Routine EndMonsterAttacks();
+    // ---- the boss on the screen
+    // Plays the boss event at `*index`, taking the events that belong to it
+    // (a move's slides, a spell's recolourings, a hit's landing).
+    Routine PresentBoss(const std::vector<LumoStageEvent>* events, size_t* index);
+    void CreateBossStatus(const LumoStageEvent& e);
+    // The stress points from `before` to `stress`; the first makes a new bar.
+    void ShowStress(int stress, int before);
+    void DestroyStress();
+    Routine BossAttackKnight(LumoStageEvent e);
 
     LumoStageModel m_model;
     SpringPosition* m_springPosition = nullptr;
@@ -223,6 +232,8 @@ private:
     // The guide-icon bar (the scene's, or made here) and, on a stage with
     // the escorted princess, her health and mission mark.
     WeakRef<GameObject> m_goGuide, m_goPrincessStatus, m_goPrincessMission;
+    // The boss's status display (health, mark) and its stress bar.
+    WeakRef<GameObject> m_goBossStatus, m_goBossStress;
     bool m_IsGuideMade = false;
     std::shared_ptr<const LumoStageModel*> m_guideModel;
     // What the screen holds of the stage being played; a new stage starts
@@ -238,6 +249,9 @@ private:
         E_STATE running = E_STATE::Idle;  // the state whose routine runs
         int moves = 0, score = 0;         // as the HUD shows them
         float escortHp = 0;               // the escorted princess's health, as shown
+        float bossHp = 0;                 // the boss's health, as shown
+        bool bossFlying = false;          // the boss is in the air, as shown
+        LumoBossKind bossKind = LumoBossKind::Total;
         const char* from = "";
         bool IsWait = false;
         bool IsFinished = false;

@@ -7,13 +7,14 @@
 // publishes the stress display's points, which the stage shows one by one.
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
+#include "stage/LumoStageEvent.h"
 
 namespace lumo {
 
 class Animator;
 
-// Which boss an anchor is; Total until its template says.
-enum class BossType : int { Boss = 0, MBoss1 = 1, MBoss2 = 2, Total = 3 };
+// Which boss an anchor is (the rules' kinds); Total until its template says.
+using BossType = LumoBossKind;
 
 class BossStatusManager : public Component {
 public:

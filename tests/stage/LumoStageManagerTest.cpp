@@ -1,4 +1,5 @@
 #include "stage/LumoStageManager.h"
+#include "stage/combat/BossHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +484,75 @@ TEST_F(StageTest, TheScreenWaitsForABlowAndAVanishedTargetEndsTheWaitAtOnce) {
         stage->Reset(true);
         runner.Step();
     }
+}
+
+// A mid-boss beside which the knight stands two cells off: its first turn
+// (the stage's first check step) finds him.
+const char* kBossRows = "1 1 1 1 1 1\n1 2 1 1 1 1\n1 1 1 45 48 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n";
+const char* kBossLines = "MaxBossHp 10\nMBossPoint 0 32 42\n";
+
+// The boss's turns on the screen: its status with its mark, a stress point
+// for each turn that found the knight, and at the third the attack that
+// costs a move, shows "Notification (Moves)" and empties the stress bar.
+TEST_F(StageTest, ABossShowsItsStatusAndStressAndItsAttackCostsAMove) {
+    Play(kBossRows, 20, kBossLines);
+    GameObject* status = runner.engine().Find("UI Root Pop/Panel (UI)/Puzzle Navi/Boss Status");
+    ASSERT_NE(status, nullptr);
+    GameObject* mark = status->Find("Location (Mark)");
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->children().size(), 1u);
+    EXPECT_EQ(mark->children()[0]->name(), "Mark (Boss-1)");
+    auto shown = [] {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i) n += GetStress::Point(i) && GetStress::Point(i)->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(stage->model().boss().StressCount, 1);
+    EXPECT_EQ(shown(), 1);
+    Paint({"......", "......", "......", "......", "......", "....55"});
+    Tap(4, 5);
+    EXPECT_EQ(stage->model().boss().StressCount, 2);
+    EXPECT_EQ(shown(), 2);
+    const int before = stage->moves();
+    Paint({"......", "......", "......", "......", "......", "....55"});
+    bool notified = false;
+    ASSERT_TRUE(runner.TapOn(board->block(4, 5)->gameObject()));
+    std::function<bool(GameObject*)> holdsNote = [&](GameObject* go) {
+        if (go->name() == "Notification (Moves)") return true;
+        for (GameObject* child : go->children())
+            if (holdsNote(child)) return true;
+        return false;
+    };
+    runner.Step(2);
+    runner.RunUntil([&] {
+        LumoBlock* knight = board->blockKnight();
+        notified = notified || (knight && holdsNote(knight->gameObject()));
+        return stage->WaitsForPlayer();
+    }, 3000);
+    runner.Step(2);
+    EXPECT_TRUE(notified) << "the lost move is shown over the knight";
+    EXPECT_EQ(stage->moves(), before - 2) << "the turn's move and the blow's";
+    EXPECT_EQ(stage->model().boss().StressCount, 0);
+    EXPECT_EQ(GetStress::Point(1), nullptr) << "the stress bar went with the attack";
+    EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
+}
+
+// A boss whose piece goes in the middle of its hurt ends the wait on it at
+// once, and the turn goes on.
+TEST_F(StageTest, ABossThatVanishesInTheMiddleOfItsHurtHoldsNothing) {
+    m_IsRunToPlayer = false;
+    Play("1 1 1 1 1 1\n1 1 1 1 1 1\n1 2 45 48 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n", 20,
+         "MaxBossHp 10\nMBossPoint 0 22 32\n");
+    LumoBlock* boss = board->block(2, 2);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->type(), LumoBlock::E_TYPE::MBoss);
+    runner.Step(20);
+    EXPECT_FALSE(stage->WaitsForPlayer()) << "the blow plays";
+    GPoolManager::Inst().Delete(boss->gameObject());
+    int frames = 0;
+    ASSERT_TRUE(runner.RunUntil([&] { ++frames; return stage->WaitsForPlayer(); }, 900));
+    EXPECT_LT(frames, 300) << "no wait runs out its ten seconds";
+    EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
 }
 
 // A notification whose end hook never comes (a broken template) holds the

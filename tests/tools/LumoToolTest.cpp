@@ -1,5 +1,7 @@
 // lumo-tool's command-line contracts: output shapes, exit codes, errors.
 #include <gtest/gtest.h>
+
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -916,6 +918,20 @@ TEST_F(LumoToolTest, PlayListsTheFightingPieces) {
         EXPECT_EQ(eight["princess"]["cell"], nlohmann::json::array({6, 0}));
         EXPECT_EQ(eight["princess"]["hp"], 3);
         EXPECT_EQ(play("1")["monsters"], nlohmann::json::array());
+        EXPECT_TRUE(six["boss"].is_null());
+        // The boss of the boss level stands on one of its map's four places.
+        const auto boss = play("175")["boss"];
+        EXPECT_EQ(boss["kind"], "boss");
+        EXPECT_EQ(boss["hp"], 12);
+        EXPECT_EQ(boss["maxHp"], 12);
+        EXPECT_EQ(boss["stress"], 0) << "the knight starts outside its window";
+        EXPECT_EQ(boss["flying"], false);
+        const std::set<std::vector<int>> places = {{3, 1}, {1, 4}, {5, 4}, {3, 6}};
+        EXPECT_EQ(places.count(boss["cell"].get<std::vector<int>>()), 1u) << boss.dump();
+        ASSERT_EQ(boss["cells"].size(), 6u);
+        EXPECT_EQ(boss["cells"][0], boss["cell"]) << "the anchor is its first cell in reading order";
+        EXPECT_EQ(play("9")["boss"]["kind"], "mboss1");
+        EXPECT_EQ(play("10")["boss"]["kind"], "mboss2");
     }
 }
 
