@@ -182,6 +182,8 @@ void LumoStageModel::BossMove() {
             b.Clear(from.x, from.y);
         }
     }
+    // The footsteps lead to where the boss now stands.
+    if (!blocked) m_ArrivePoint = b.blockBoss();
     LumoStageEvent end;
     end.kind = K::BossMoveEnded;
     end.at = b.blockBoss();

@@ -355,6 +355,7 @@ TEST_F(BossModelTest, AMidBossMovesOntoItsDrawnPlaceAndTheBlocksThereGo) {
         EXPECT_EQ(pieces[0].uid2, displaced.uid) << "the block pushed away";
         EXPECT_EQ(pieces[1].to, (LumoPoint{6, 5}));
         EXPECT_EQ(Anchor(), (LumoPoint{5, 5}));
+        EXPECT_EQ(model.ArrivePoint(), (LumoPoint{5, 5})) << "the footsteps lead to its new place";
         EXPECT_EQ(model.board().piece(6, 5).type, T::MBossField);
         EXPECT_EQ(model.board().Find(displaced.uid), (LumoPoint{-1, -1}));
         EXPECT_EQ(model.board().piece(3, 3).type, T::Normal) << "the drop fills the cells it left";
