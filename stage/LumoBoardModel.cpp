@@ -661,6 +661,7 @@ void LumoBoardModel::UpdateMonsterAttackCount(LumoBoardEnv& env) {
             if (m.sleepCount <= 0) {
                 ++m.attackCount;
             } else if (m.sleepCount == 1) {
+                m.sleepMarked = false;
                 LumoStageEvent e;
                 e.kind = LumoStageEventKind::SleepEnding;
                 e.uid = m.uid;

@@ -43,6 +43,8 @@ struct LumoPiece {
     bool destroy = false;  // can be struck
     // Run-time counters of monsters, allies and boosters.
     std::int16_t sleepCount = 0, attackCount = 0, attackTotal = 0;
+    // A sleeping monster shows its sleep marker (until one sleep turn is left).
+    bool sleepMarked = false;
 
     explicit operator bool() const { return uid != 0; }
     bool operator==(const LumoPiece&) const = default;

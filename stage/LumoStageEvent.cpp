@@ -20,7 +20,8 @@ const char* LumoStageEvent::KindName(LumoStageEventKind kind) {
         "MonsterAttack", "MonsterSwapped", "PrincessStruck", "PrincessFallen", "SummonShown",  "FellowCreated",
         "ChargeGained", "SleepEnding",  "GaugeGrew",     "WaitPiecesStill",
         "BossStarted",  "BossLooked",   "BossRested",    "BossTookOff",    "BossMoved",      "BossPieceMoved",
-        "BossMoveEnded", "BossRecolour", "BossAttack",    "BossDamaged",    "BossLanded",     "BossDefeated"};
+        "BossMoveEnded", "BossRecolour", "BossAttack",    "BossDamaged",    "BossLanded",     "BossDefeated",
+        "BoosterChosen", "BoosterCancelled", "BoosterAimed", "PieceStruck",   "BoosterRefused"};
     static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(LumoStageEventKind::Total));
     const int i = static_cast<int>(kind);
     return i >= 0 && i < static_cast<int>(LumoStageEventKind::Total) ? names[i] : "Total";

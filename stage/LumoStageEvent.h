@@ -81,13 +81,18 @@ enum class LumoStageEventKind : int {
     BossDamaged,        // uid at: the anchor: value: damage, value2: health left
     BossLanded,         // uid at: a hit brought the flying boss down
     BossDefeated,       // uid at: the boss falls (its pieces' PieceRemoved follow)
+    BoosterChosen,      // value: the booster (LumoCSVItem::E_ITEM): the board dims what it cannot target
+    BoosterCancelled,   // value: the booster, given back to the player
+    BoosterAimed,       // uid at: the tapped target, value: the booster; uid2 the knight at `to` (the pill's start)
+    PieceStruck,        // uid at: a piece a booster breaks (no score; its clearing effects show)
+    BoosterRefused,     // uid at: value: the booster: the pill cannot be used on a sleeping monster
     Total
 };
 
 enum class LumoSoundKind : int { Sfx = 0, VoiceSet, Voice, MusicOnce, Ambience };
 enum class LumoGuide : int {
     ShowBlockDrogGuide = 0, ShowCreateFoot, ShowFoot, WizardAttackGuide, KeyBelongToKnight, ShowLackMoveGuide, DeleteGuide,
-    MoveSelectOverlap, OnShowGuide
+    MoveSelectOverlap, OnShowGuide, ShowItemCancleGuide
 };
 // The boss kinds: the boss of the boss level and the two mid-bosses.
 enum class LumoBossKind : int { Boss = 0, MBoss1 = 1, MBoss2 = 2, Total = 3 };

@@ -232,6 +232,13 @@ bool LumoStageModel::Tap(int x, int y) {
         OnClickMove(x, y);
         return false;
     }
+    if (BoosterOf(m_eState) != LumoCSVItem::E_ITEM::None) {
+        // A booster aims at any piece; a tap on anything else gives it back.
+        const E_STATE before = m_eState;
+        const size_t events = m_events.size();
+        OnBoosterTap(x, y);
+        return m_eState != before || m_events.size() != events;
+    }
     const LumoPiece& p = b.piece(x, y);
     // Only blocks and monsters take taps.
     if (!p || (p.type != T::Normal && p.type != T::Monster)) return false;
@@ -260,10 +267,6 @@ void LumoStageModel::OnClickBlock(int x, int y) {
             break;
         }
         case E_STATE::WaitSelectMove: Guide(LumoGuide::ShowBlockDrogGuide); return;
-        case E_STATE::UseItemHammer:
-        case E_STATE::UseItemSummon:
-        case E_STATE::UseItemSleep:
-        case E_STATE::UseItemSword: return;  // the boosters' own taps come with the boosters
         default: Guide(LumoGuide::DeleteGuide); return;
     }
     RecountLogCoin();
@@ -326,7 +329,7 @@ bool LumoStageModel::ContinueGame(int HP, int nMove, bool nHP) {
 
 bool LumoStageModel::WaitsForPlayer() const {
     return m_IsFinished || m_listBlock.empty() || m_IsChoosing || m_eState == E_STATE::Idle ||
-           m_eState == E_STATE::WaitSelectMove;
+           m_eState == E_STATE::WaitSelectMove || BoosterOf(m_eState) != LumoCSVItem::E_ITEM::None;
 }
 
 void LumoStageModel::RunToWait(int maxSteps) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/LumoCSVItem.h"
 #include "stage/LumoBoardModel.h"
 #include "stage/LumoModelRandom.h"
 #include "stage/LumoStageEvent.h"
@@ -52,6 +53,20 @@ public:
     bool Choose(bool knight);
     // The level-fail screen's continue (only on a lost stage).
     bool ContinueGame(int HP, int nMove, bool nHP);
+    // The player chooses a booster (the item bar) while the stage waits for
+    // a tap: the stage enters its state and the next tap aims it. False, and
+    // nothing changes, at any other moment. The caller takes the booster
+    // from the player; a cancel (`BoosterCancelled`) gives it back.
+    bool ChooseBooster(LumoCSVItem::E_ITEM item);
+    // Cancels the chosen booster before it is aimed (the back key, the
+    // guide's cancel): it is given back and the stage waits for a tap again.
+    bool ItemUseCancel();
+    // The booster of a booster state (None in any other state).
+    static LumoCSVItem::E_ITEM BoosterOf(E_STATE s);
+    // What the chosen booster may target: the kinds of m_listItemSelect.
+    const std::vector<LumoPieceType>& itemTargets() const { return m_listItemSelect; }
+    // Boosters aimed so far in this stage (the analytics' count).
+    int boostersUsed() const { return m_nBoostersUsed; }
 
     // ---- the turn
     // Runs the current state to its end; nothing while the stage waits for
@@ -188,6 +203,10 @@ private:
     void OnSuccessState();
     void OnNextBlockState();
     void OnFailureState();
+    // A tap in a booster state.
+    void OnBoosterTap(int x, int y);
+    bool FindItemSelect(int x, int y) const;
+    void GoDestroyBlock(E_STATE itemType);
     // The check step's combat, in its order; each returns whether it acted.
     bool KnightAttackStep();
     bool FellowEndStep();
@@ -266,6 +285,8 @@ private:
         int selected = 0, scoreBefore = 0, logsBefore = 0, coinsBefore = 0;
         std::vector<LumoPoint> cleared, roadCells;
     } m_delete;
+    std::vector<LumoPieceType> m_listItemSelect;
+    int m_nBoostersUsed = 0;
     long long m_nFrames = 0;
     std::vector<LumoStageEvent> m_events;
 };
