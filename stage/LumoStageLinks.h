@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "data/LumoCSVItem.h"
 #include "data/LumoCSVQuest.h"
 
 namespace lumo {
@@ -37,6 +38,13 @@ struct LumoStageLinks {
     std::function<void()> MoveSelectOverlap;   // explains the choice of who walks
     std::function<void()> OnShowGuide;         // shows the guide waiting for its moment (a boss stage's)
     std::function<bool()> IsGuideShowing;      // a guide popup is open
+    std::function<void()> ShowItemCancleGuide; // how to cancel a chosen booster
+
+    // Popups: a booster was given back; the pill cannot be used on a sleeping
+    // monster; the player has none of a booster and may buy some.
+    std::function<void()> ShowItemCancelPopup;
+    std::function<void()> ShowSleepPillDisable;
+    std::function<void(LumoCSVItem::E_ITEM)> ShowItemBuyPopup;
 
     // Quests and missions: (kind, amount, target).
     std::function<void(LumoCSVQuest::E_TYPE, int, int)> UpdateQuest;
@@ -61,6 +69,8 @@ struct LumoStageLinks {
     // Analytics: a won stage's clear time in seconds and boosters used; a
     // lost stage forgets the boosters it used.
     std::function<void(double, int)> TrackClear;
+    // A booster aimed: its slot (hammer 0, summon 1, pill 2, sword 3).
+    std::function<void(int)> CountBoosterUse;
     std::function<void()> ResetUsedItem;
 };
 

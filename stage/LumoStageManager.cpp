@@ -48,6 +48,11 @@ void LumoStageManager::CreateHud(int mapCount) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Gold Star/Gold Star Progress";
         if (Platform::Resources().Read(path)) m_goScore = engine.Instantiate(path, holder("Location (Gold Star)"));
     }
+    // The item bar: the stage's two boosters.
+    if (!m_goItemSlot) {
+        const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Item/Item Slot";
+        if (Platform::Resources().Read(path)) m_goItemSlot = engine.Instantiate(path, holder("Location (Item)"));
+    }
     // The scene holds the guide bar; a stage run without it makes one.
     if (!m_goGuide) {
         GameObject* go = panel->Find("Location (Guide Icon)");
@@ -261,7 +266,7 @@ void LumoStageManager::Reset(bool IsDestroy) {
     if (IsDestroy) {
         // Forgotten at once: a load in the same frame makes them anew (a
         // destroyed object goes only at the end of the frame).
-        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission, &m_goBossStatus, &m_goBossStress}) {
+        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission, &m_goBossStatus, &m_goBossStress, &m_goItemSlot}) {
             if (GameObject* go = hud->get()) gameObject()->engine().Destroy(go);
             hud->reset();
         }
@@ -515,10 +520,11 @@ void LumoStageManager::_NextState(const char* from) {
         case E_STATE::Success: StartRoutine(OnSuccessState()); break;
         case E_STATE::Failure: StartRoutine(OnFailureState()); break;
         case E_STATE::NextBlock: StartRoutine(OnNextBlockState()); break;
-        default:
-            // The boosters' states come with the boosters.
-            Log::Error(std::string("stage: the state ") + StateName(s) + " has no routine yet (from " + from + ")");
-            break;
+        case E_STATE::UseItemHammer:
+        case E_STATE::UseItemSummon:
+        case E_STATE::UseItemSleep:
+        case E_STATE::UseItemSword: StartRoutine(OnBoosterState()); break;
+        default: Log::Error(std::string("stage: the state ") + StateName(s) + " has no routine (from " + from + ")"); break;
     }
 }
 
@@ -681,6 +687,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                     case LumoGuide::DeleteGuide: Call(links.DeleteGuide); break;
                     case LumoGuide::MoveSelectOverlap: Call(links.MoveSelectOverlap); break;
                     case LumoGuide::OnShowGuide: Call(links.OnShowGuide); break;
+                    case LumoGuide::ShowItemCancleGuide: Call(links.ShowItemCancleGuide); break;
                 }
                 break;
             case K::Report:

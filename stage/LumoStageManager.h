@@ -111,6 +111,20 @@ public:
     // what the rules decided for that moment. Hooks of pieces the stage is
     // not waiting on are ignored.
     void OnPieceHook(LumoBlock* piece, const std::string& hook);
+    // An effect's animation reached one of its hooks ("DestroyViaHammer",
+    // "DestroyViaSword", "HelperEffectBrake", "ReachStop", ...); `from` is the
+    // object that called it (the effect or one of its children).
+    void OnEffectHook(GameObject* from, const std::string& hook);
+
+    // ---- boosters (the item bar)
+    // The player chooses a booster: true when the stage waits for a tap and
+    // enters the booster's state (the caller then takes it from the profile).
+    bool ChooseBooster(LumoCSVItem::E_ITEM item);
+    // The chosen booster before it is aimed goes back (the back key, the
+    // guide's cancel); false when there is none to cancel.
+    bool ItemUseCancel();
+    // The booster the stage is in the state of (None outside them), as the rules say.
+    LumoCSVItem::E_ITEM chosenBooster() const { return LumoStageModel::BoosterOf(m_model.state()); }
     // The pathfinder's test: the cell's footstep is shown.
     bool IsMoving(int nX, int nY) const;
 
@@ -165,6 +179,9 @@ private:
     Routine OnSuccessState();
     Routine OnFailureState();
     Routine OnNextBlockState();
+    // A booster's state: the board dims what it cannot target; taps aim it
+    // or give it back.
+    Routine OnBoosterState();
     // One step of the rules, then its events played.
     Routine RunStep();
     // Plays events in order, waiting where each one asks.
@@ -204,6 +221,15 @@ private:
     Routine Shoot(int shooter, int target, const char* projectile);
     // The monster attacks whose end the turn still waits for.
     Routine EndMonsterAttacks();
+    // Waits until the effect (or one of its children) called the hook, the
+    // effect has gone, or kLongestWait has passed.
+    Routine WaitForEffectHook(WeakRef<GameObject> effect, std::string hook, const char* what);
+    bool TakeEffectHook(GameObject* effect, const std::string& hook);
+    // ---- boosters on the screen
+    Routine PresentBooster(const std::vector<LumoStageEvent>* events, size_t* index);
+    // Dims every piece the chosen booster cannot target, and the tiles; or
+    // gives them their colours back.
+    void TintForBooster(bool dim);
     // ---- the boss on the screen
     // Plays the boss event at `*index`, taking the events that belong to it
     // (a move's slides, a spell's recolourings, a hit's landing).
@@ -234,6 +260,8 @@ private:
     WeakRef<GameObject> m_goGuide, m_goPrincessStatus, m_goPrincessMission;
     // The boss's status display (health, mark) and its stress bar.
     WeakRef<GameObject> m_goBossStatus, m_goBossStress;
+    // The item bar (the stage's two boosters).
+    WeakRef<GameObject> m_goItemSlot;
     bool m_IsGuideMade = false;
     std::shared_ptr<const LumoStageModel*> m_guideModel;
     // What the screen holds of the stage being played; a new stage starts
@@ -245,6 +273,8 @@ private:
         std::deque<Tap> taps;
         // Hooks the combat pieces' animations reached, by piece number.
         std::vector<std::pair<int, std::string>> hooks;
+        // Hooks the effects' animations reached, with the object that called them.
+        std::vector<std::pair<WeakRef<GameObject>, std::string>> effectHooks;
         std::vector<int> attacking;  // monsters whose AttackEnd has not come yet
         E_STATE running = E_STATE::Idle;  // the state whose routine runs
         int moves = 0, score = 0;         // as the HUD shows them

@@ -25,6 +25,16 @@ void ForwardPieceHook(Component& from, const std::string& hook) {
     if (LumoStageManager::IsValid()) LumoStageManager::Inst().OnPieceHook(piece, hook);
 }
 
+std::function<void(GameObject*, const std::string&)> g_effectHookListener;
+
+void ForwardEffectHook(Component& from, const std::string& hook) {
+    if (g_effectHookListener) {
+        g_effectHookListener(from.gameObject(), hook);
+        return;
+    }
+    if (LumoStageManager::IsValid()) LumoStageManager::Inst().OnEffectHook(from.gameObject(), hook);
+}
+
 void MonsterAttack::Awake() {
     if (LumoBlock* b = FindPiece(gameObject()))
         if (Animator* a = b->animator()) a->SetInteger("IdleMotion", Random::Range(1, 2));

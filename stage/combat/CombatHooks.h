@@ -24,6 +24,12 @@ LumoBlock* FindPiece(GameObject* go);
 void ForwardPieceHook(Component& from, const std::string& hook);
 extern std::function<void(LumoBlock*, const std::string&)> g_pieceHookListener;
 
+// Passes an effect's hook (a booster's strike, the pill's arrival) to
+// LumoStageManager::OnEffectHook with the object that called it; while
+// `g_effectHookListener` is set, hooks go to it instead.
+void ForwardEffectHook(Component& from, const std::string& hook);
+extern std::function<void(GameObject*, const std::string&)> g_effectHookListener;
+
 // Monsters: the colour-change strike, the swap, the defeat.
 class MonsterAttack : public Component {
 public:
