@@ -19,6 +19,21 @@ int LumoStageProgress::TakeHeart() {
 
 int LumoStageProgress::FootCount() { return LumoUserManager::Inst().PlayerFootCount(); }
 
+int LumoStageProgress::BoosterCount(int eItem) { return LumoUserManager::Inst().GetItemAmount(eItem); }
+
+bool LumoStageProgress::TakeBooster(int eItem) {
+    LumoUserManager& user = LumoUserManager::Inst();
+    if (user.GetItemAmount(eItem) < 1) return false;
+    user.UpdateItem(eItem, -1, true);
+    LumoPlayerPrefs::Inst().SaveItem(eItem);
+    return true;
+}
+
+void LumoStageProgress::GiveBoosterBack(int eItem) {
+    LumoUserManager::Inst().UpdateItem(eItem, 1, true);
+    LumoPlayerPrefs::Inst().SaveItem(eItem);
+}
+
 bool LumoStageProgress::Success(int nMapID, bool bossBeaten) {
     LumoUserManager& user = LumoUserManager::Inst();
     LumoPlayerPrefs& prefs = LumoPlayerPrefs::Inst();

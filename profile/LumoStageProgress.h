@@ -22,6 +22,13 @@ public:
     // The knight's footstep count for the stage.
     static int FootCount();
 
+    // Boosters: the player's count of a kind (1 hammer .. 4 sword); taking one
+    // when it is chosen (false, and nothing taken, when there is none); giving
+    // one back when its use is cancelled. Each change is saved.
+    static int BoosterCount(int eItem);
+    static bool TakeBooster(int eItem);
+    static void GiveBoosterBack(int eItem);
+
     // The success step of a won stage (before the bonus clearing): clears
     // and saves the first-run flag at the first win; on map 280 sets and
     // saves the last-merchant mark when it is not set, else, with a boss

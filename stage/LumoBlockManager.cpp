@@ -194,14 +194,17 @@ LumoBlock* LumoBlockManager::CreateBlock(const std::string& strResID, int x, int
         GPoolManager::Inst().Delete(go);
         return nullptr;
     }
-    if (b->type() == T::Normal || b->type() == T::Monster) {
+    // Every piece with a collider takes taps (the rules decide what a tap
+    // on it does); a drag on a block or a monster asks for a tap instead.
+    if (go->GetComponent<BoxCollider2D>()) {
         TapListener* tap = TapListener::Get(go);
         tap->onClick = [this](GameObject* o) {
             if (host.onClickBlock) host.onClickBlock(o);
         };
-        tap->onDragEnd = [this](GameObject* o) {
-            if (host.onDragBlock) host.onDragBlock(o);
-        };
+        if (b->type() == T::Normal || b->type() == T::Monster)
+            tap->onDragEnd = [this](GameObject* o) {
+                if (host.onDragBlock) host.onDragBlock(o);
+            };
     }
     go->localPosition(GetSel2Pos(x, y));
     go->localScale(Vec3{m_fScale, m_fScale, 1});

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/LumoCSVManager.h"
 #include "profile/LumoStageProgress.h"
 
 namespace lumo {
@@ -80,6 +81,22 @@ std::optional<LumoPoint> LumoBotTap(const LumoStageModel& stage) {
     return best;
 }
 
+const char* LumoBoosterName(LumoCSVItem::E_ITEM item) {
+    switch (item) {
+        case LumoCSVItem::E_ITEM::Hammer: return "hammer";
+        case LumoCSVItem::E_ITEM::Summon: return "summon";
+        case LumoCSVItem::E_ITEM::Sleep: return "sleep";
+        case LumoCSVItem::E_ITEM::Sword: return "sword";
+        default: return "none";
+    }
+}
+
+LumoCSVItem::E_ITEM LumoBoosterOfName(const std::string& name) {
+    for (auto k : {LumoCSVItem::E_ITEM::Hammer, LumoCSVItem::E_ITEM::Summon, LumoCSVItem::E_ITEM::Sleep, LumoCSVItem::E_ITEM::Sword})
+        if (name == LumoBoosterName(k)) return k;
+    return LumoCSVItem::E_ITEM::None;
+}
+
 namespace {
 std::string CellJson(LumoPoint c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]"; }
 
@@ -99,6 +116,19 @@ std::string BossJson(const LumoStageModel& stage) {
            std::to_string(b.rules().maxBossHp.get()) + ", \"stress\": " + std::to_string(boss.StressCount) +
            ", \"flying\": " + (boss.m_isFlying ? "true" : "false") + ", \"cell\": " +
            (anchor.x >= 0 ? CellJson(anchor) : "null") + ", \"cells\": [" + cells + "]}";
+}
+
+// The player's boosters now and the two the stage offers.
+std::string Boosters(const LumoPlaySummary& s) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    if (!s.hasBoosters) return "";
+    std::string items;
+    const E_ITEM kinds[] = {E_ITEM::Hammer, E_ITEM::Summon, E_ITEM::Sleep, E_ITEM::Sword};
+    for (size_t i = 0; i < 4; ++i)
+        items += std::string(items.empty() ? "" : ", ") + "\"" + LumoBoosterName(kinds[i]) + "\": " + std::to_string(s.items[i]);
+    std::string offered;
+    for (E_ITEM k : s.offered) offered += std::string(offered.empty() ? "" : ", ") + "\"" + LumoBoosterName(k) + "\"";
+    return ", \"items\": {" + items + "}, \"offered\": [" + offered + "]";
 }
 
 // The fighting pieces, each list in reading order, and the charges.
@@ -153,12 +183,24 @@ std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& s) 
            "], \"hasKey\": " + (stage.isHaveKey() ? "true" : "false") +
            ", \"logs\": " + std::to_string(stage.GetItemCount(LumoPieceItem::Log)) +
            ", \"coins\": " + std::to_string(stage.GetItemCount(LumoPieceItem::Coin)) + ", \"footsteps\": [" + footsteps +
-           "], \"turns\": " + std::to_string(s.turns) + Combat(stage) + "}";
+           "], \"turns\": " + std::to_string(s.turns) + Combat(stage) + Boosters(s) + "}";
+}
+
+void LumoPlaySummary::ReadBoosters(const LumoStageModel& stage) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    hasBoosters = true;
+    const E_ITEM kinds[] = {E_ITEM::Hammer, E_ITEM::Summon, E_ITEM::Sleep, E_ITEM::Sword};
+    for (size_t i = 0; i < 4; ++i) items[i] = LumoStageProgress::BoosterCount(static_cast<int>(kinds[i]));
+    offered.clear();
+    const auto& row = LumoCSVManager::Inst().stageItem().GetData(stage.mapID());
+    for (E_ITEM k : {row.eItemFirst, row.eItemSecond})
+        if (k > E_ITEM::None && k < E_ITEM::Total) offered.push_back(k);
 }
 
 void LumoProgressKeeper::Apply(const LumoStageEvent& e, const LumoStageModel& stage) {
     switch (e.kind) {
         case LumoStageEventKind::StageStarted: heartsAtStart = LumoStageProgress::TakeHeart(); break;
+        case LumoStageEventKind::BoosterCancelled: LumoStageProgress::GiveBoosterBack(e.value); break;
         case LumoStageEventKind::StageWon: lastPrincess = LumoStageProgress::Success(stage.mapID(), stage.BossClear()); break;
         case LumoStageEventKind::StageFinished:
             newScore = LumoStageProgress::Won(stage.stageID(), stage.isReward(), stage.score(), heartsAtStart);
@@ -178,6 +220,11 @@ std::string LumoReplay::ToJson() const {
     nlohmann::ordered_json t = nlohmann::ordered_json::array();
     for (LumoPoint c : taps) t.push_back({c.x, c.y});
     j["taps"] = t;
+    if (!uses.empty()) {
+        nlohmann::ordered_json u = nlohmann::ordered_json::array();
+        for (const auto& [index, item] : uses) u.push_back({index, LumoBoosterName(item)});
+        j["uses"] = u;
+    }
     return j.dump() + "\n";
 }
 
@@ -244,6 +291,19 @@ std::optional<LumoReplay> LumoReplay::FromJson(const std::string& text, std::str
             return fail("tap " + std::to_string(i + 1) + " of the replay is " + Shown(t) +
                         ": a tap is [x, y], two whole numbers");
         r.taps.push_back({t[0].get<int>(), t[1].get<int>()});
+    }
+    if (const auto uses = j.find("uses"); uses != j.end()) {
+        if (!uses->is_array()) return fail("a replay's \"uses\" is a list of [tap, booster], not " + Shown(*uses));
+        for (size_t i = 0; i < uses->size(); ++i) {
+            const auto& u = (*uses)[i];
+            const bool shaped = u.is_array() && u.size() == 2 && IsInt(u[0]) && u[1].is_string();
+            const auto item = shaped ? LumoBoosterOfName(u[1].get<std::string>()) : LumoCSVItem::E_ITEM::None;
+            if (!shaped || item == LumoCSVItem::E_ITEM::None || u[0].get<int>() < 0 ||
+                u[0].get<int>() >= static_cast<int>(r.taps.size()))
+                return fail("use " + std::to_string(i + 1) + " of the replay is " + Shown(u) +
+                            ": a use is [tap, booster], the index of a tap and hammer, summon, sleep or sword");
+            r.uses.push_back({u[0].get<int>(), item});
+        }
     }
     return r;
 }

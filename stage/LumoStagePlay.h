@@ -3,6 +3,7 @@
 // tools print, and replays (a stage, its seed and footstep count, and the
 // taps in order), which play the same game again in the rules alone, headless
 // through the scene, or in the window.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,8 +26,19 @@ struct LumoPlaySummary {
     bool finished = false;
     LumoPoint knight{-1, -1};
     int turns = 0;
+    // The player's boosters (hammer, summon, sleep, sword) and the two the
+    // stage offers, when the caller has a profile to read them from.
+    bool hasBoosters = false;
+    std::array<int, 4> items{};
+    std::vector<LumoCSVItem::E_ITEM> offered;
+    // Fills the booster fields from the profile and the stage-item table.
+    void ReadBoosters(const LumoStageModel& stage);
 };
 std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& summary);
+// The boosters' names in the tools: "hammer", "summon", "sleep", "sword"
+// (None: "none"), and back (None for any other name).
+const char* LumoBoosterName(LumoCSVItem::E_ITEM item);
+LumoCSVItem::E_ITEM LumoBoosterOfName(const std::string& name);
 
 // What a stage writes into the player's profile, from its events: the heart
 // taken at the start, the goal of the last map, the won stage. The stage
@@ -45,6 +57,9 @@ struct LumoReplay {
     std::uint64_t seed = 1;
     int foot = 3;
     std::vector<LumoPoint> taps;
+    // Boosters chosen, each just before the tap of its index (the key
+    // "uses": [[index, "hammer"], ...], written only when there are any).
+    std::vector<std::pair<int, LumoCSVItem::E_ITEM>> uses;
 
     std::string ToJson() const;
     // The replay in a text; nullopt with *error saying why (not JSON, a

@@ -286,8 +286,10 @@ TEST_P(BoardPieceTest, CarriesWhatItsKindNeeds) {
         ASSERT_NE(b->animator(), nullptr);
         EXPECT_EQ(b->animator(), root->GetComponent<Animator>());
     }
-    // The board gives taps to normal pieces and monsters; they need a collider.
-    const bool taps = c.kind == T::Normal || c.kind == T::Monster;
+    // Every piece takes taps (a booster aims at any of them), so it needs a
+    // collider; but a hole has nothing to tap, and rivers and bridges lie
+    // under the footsteps that cross them.
+    const bool taps = c.kind != T::Empty && c.kind != T::River && c.kind != T::Bridge;
     EXPECT_EQ(root->GetComponent<BoxCollider2D>() != nullptr, taps);
     if (c.kind == T::Normal) {
         ASSERT_NE(b->m_uiSpriteSelect, nullptr);

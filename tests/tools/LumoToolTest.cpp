@@ -959,7 +959,8 @@ TEST_F(LumoToolTest, PlayWritesTheSameEventsOnBothPaths) {
 TEST_F(LumoToolTest, UsageListsPlayAndReplay) {
     Result r = Run({"--help"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
+    EXPECT_NE(r.out.find("  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--use KIND:X,Y ...] [--items N]\n"
+                              "             [--bot [--max-turns N]]\n"
                          "       [--data-dir DIR] [--engine] [--record FILE] [--events FILE]\n"),
               std::string::npos)
         << r.out;

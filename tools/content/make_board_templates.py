@@ -296,11 +296,13 @@ def damage_poses(art, struck_from, **kw):
             pose("DamageR", [art], flip=struck_from == "L", **kw)]
 
 
-def piece(name, kind, piece_id, controller, sprite_child, children=(), item=None, taps=False, hooks=None, **refs):
+def piece(name, kind, piece_id, controller, sprite_child, children=(), item=None, taps=True, hooks=None, **refs):
     # The animator comes first: components wake in order, and the piece's
     # first "Show Block" (sent when it is enabled) needs a loaded controller.
     # The hook component (the combat pieces') sits on the animated root, as
-    # clip events call hooks on the animated object's components.
+    # clip events call hooks on the animated object's components. Every
+    # piece takes taps: blocks and monsters in play, any piece while a
+    # booster is aimed (a tap on what it cannot target gives it back).
     comps = [animator(controller), lumo_block(kind, piece_id, item, with_sprite=sprite_child is not None, **refs)]
     if hooks:
         comps.append(hooks if isinstance(hooks, dict) else {"type": hooks})
@@ -395,7 +397,8 @@ def obstacle_break(n):
 def joined(name, kind, prefix):
     depth = RIVER_DEPTH if kind == "River" else PIECE_DEPTH
     variants = [pose(v, [prefix + "-" + v], depth=depth) for v in JOIN_VARIANTS]
-    return piece(name, kind, 0, "Terrain", main_sprite([prefix + "-Single"], depth=depth), variants,
+    # Rivers lie under the footsteps that cross them: they take no taps.
+    return piece(name, kind, 0, "Terrain", main_sprite([prefix + "-Single"], depth=depth), variants, taps=kind != "River",
                  sprType=list(JOIN_VARIANTS))
 
 
@@ -428,7 +431,8 @@ def boss(name, kind, piece_id, art, cells, controller, field):
 
 
 def still(name, kind, piece_id, images, depth=PIECE_DEPTH):
-    return piece(name, kind, piece_id, "Static", main_sprite(images, depth=depth))
+    # A bridge lies under the footsteps that cross it: it takes no taps.
+    return piece(name, kind, piece_id, "Static", main_sprite(images, depth=depth), taps=kind != "Bridge")
 
 
 def empty():

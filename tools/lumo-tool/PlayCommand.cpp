@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "profile/LumoProfileStore.h"
+#include "profile/LumoUserManager.h"
 #include "profile/LumoStageProgress.h"
 #include "screens/ScreenComponents.h"
 #include "stage/LumoMapCheck.h"
@@ -30,12 +31,21 @@
 namespace lumo::tool {
 namespace {
 
+using E_ITEM = LumoCSVItem::E_ITEM;
+
 struct PlayRequest {
     int stage = 0;
     bool reward = false;
     std::uint64_t seed = 1;
     std::optional<int> foot;
-    std::vector<LumoPoint> taps;
+    // The player's steps in order: a tap on a cell, or a booster chosen and
+    // then aimed at a cell.
+    struct Step {
+        LumoCSVItem::E_ITEM use = LumoCSVItem::E_ITEM::None;
+        LumoPoint cell;
+    };
+    std::vector<Step> steps;
+    std::optional<int> items;  // the player's count of each booster
     bool bot = false;
     int maxTurns = 500;
     std::optional<std::string> dataDir;
@@ -155,6 +165,9 @@ int Play(const PlayRequest& r) {
     } else {
         OpenMemoryProfile();  // a fresh first-run profile; nothing is saved
     }
+    // The boosters for the run: the profile's own with --data-dir.
+    if (r.items)
+        for (int k = 1; k < static_cast<int>(E_ITEM::Total); ++k) LumoUserManager::Inst().UpdateItem(k, *r.items, false);
     // The profile's footstep count unless the command names one.
     const int foot = r.foot ? *r.foot : LumoStageProgress::FootCount();
     LumoReplay replay;
@@ -184,14 +197,31 @@ int Play(const PlayRequest& r) {
             ++turns;
             play.RunToWait();
         };
-        for (LumoPoint cell : r.taps) apply(cell);
+        for (const PlayRequest::Step& step : r.steps) {
+            if (stage.isFinished()) break;
+            if (step.use != E_ITEM::None) {
+                // As the item bar: the booster is taken when it is chosen.
+                if (!LumoStageProgress::TakeBooster(static_cast<int>(step.use)))
+                    return Fail(std::string("no ") + LumoBoosterName(step.use) + " booster left to use");
+                if (!stage.ChooseBooster(step.use)) {
+                    LumoStageProgress::GiveBoosterBack(static_cast<int>(step.use));
+                    return Fail(std::string("cannot use the ") + LumoBoosterName(step.use) + " now: the stage is in " +
+                                LumoStageModel::StateName(stage.model().state()));
+                }
+                replay.uses.push_back({static_cast<int>(replay.taps.size()), step.use});
+                play.RunToWait();
+            }
+            apply(step.cell);
+        }
         if (r.bot)
             for (int i = 0; i < r.maxTurns && !stage.isFinished(); ++i) {
                 const auto cell = LumoBotTap(stage.model());
                 if (!cell) break;  // nothing the player could do
                 apply(*cell);
             }
-        json = LumoPlayJson(stage.model(), stage.Summary(turns));
+        LumoPlaySummary summary = stage.Summary(turns);
+        summary.ReadBoosters(stage.model());
+        json = LumoPlayJson(stage.model(), summary);
         if (r.events)
             for (const LumoStageEvent& e : stage.playedEvents()) eventLines += e.ToJson() + "\n";
         frames = runner.engine().currentFrame();
@@ -221,7 +251,21 @@ int Play(const PlayRequest& r) {
             stage.RunToWait();
             keep();
         };
-        for (LumoPoint cell : r.taps) apply(cell);
+        for (const PlayRequest::Step& step : r.steps) {
+            if (stage.isFinished()) break;
+            if (step.use != E_ITEM::None) {
+                if (!LumoStageProgress::TakeBooster(static_cast<int>(step.use)))
+                    return Fail(std::string("no ") + LumoBoosterName(step.use) + " booster left to use");
+                if (!stage.ChooseBooster(step.use)) {
+                    LumoStageProgress::GiveBoosterBack(static_cast<int>(step.use));
+                    return Fail(std::string("cannot use the ") + LumoBoosterName(step.use) + " now: the stage is in " +
+                                LumoStageModel::StateName(stage.state()));
+                }
+                replay.uses.push_back({static_cast<int>(replay.taps.size()), step.use});
+                keep();
+            }
+            apply(step.cell);
+        }
         if (r.bot)
             for (int i = 0; i < r.maxTurns && !stage.isFinished(); ++i) {
                 const auto cell = LumoBotTap(stage);
@@ -233,6 +277,7 @@ int Play(const PlayRequest& r) {
         summary.finished = stage.isFinished();
         summary.knight = stage.board().blockKnight();
         summary.turns = turns;
+        summary.ReadBoosters(stage);
         json = LumoPlayJson(stage, summary);
         frames = stage.frames();
         simulated = static_cast<double>(frames) / 60.0;
@@ -263,7 +308,7 @@ int Play(const PlayRequest& r) {
 int PlayCommand(const ToolArgs& args) {
     const auto& p = args.positional();
     if (p.size() < 2)
-        return Fail("usage: lumo-tool play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]] "
+        return Fail("usage: lumo-tool play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--use KIND:X,Y ...] [--items N] [--bot [--max-turns N]] "
                     "[--data-dir DIR] [--engine] [--record FILE] [--events FILE]");
     PlayRequest r;
     auto stageID = GValueParse::TryInteger<int>(p[1]);
@@ -281,15 +326,31 @@ int PlayCommand(const ToolArgs& args) {
     }
     r.dataDir = args.value("--data-dir");
     if (r.dataDir && r.dataDir->empty()) return Fail("--data-dir needs a folder");
+    if (r.dataDir && args.value("--items")) return Fail("--items does not apply with --data-dir: the profile's boosters are used");
     if (auto m = args.value("--max-turns")) {
         auto n = GValueParse::TryInteger<int>(*m);
         if (!n || *n < 0) return Fail("--max-turns needs a number");
         r.maxTurns = *n;
     }
-    for (const std::string& t : args.values("--tap")) {
-        auto cell = ParsePair(t);
-        if (!cell) return Fail("--tap " + t + ": expected X,Y");
-        r.taps.push_back({cell->first, cell->second});
+    // --tap and --use steps, in the order given.
+    for (const auto& [name, value] : args.ordered()) {
+        if (name == "--tap") {
+            auto cell = ParsePair(value);
+            if (!cell) return Fail("--tap " + value + ": expected X,Y");
+            r.steps.push_back({E_ITEM::None, {cell->first, cell->second}});
+        } else if (name == "--use") {
+            const auto colon = value.find(':');
+            const E_ITEM item = LumoBoosterOfName(value.substr(0, colon));
+            auto cell = colon == std::string::npos ? std::nullopt : ParsePair(value.substr(colon + 1));
+            if (item == E_ITEM::None || !cell)
+                return Fail("--use " + value + ": expected KIND:X,Y with KIND hammer, sword, summon or sleep");
+            r.steps.push_back({item, {cell->first, cell->second}});
+        }
+    }
+    if (auto n = args.value("--items")) {
+        auto count = GValueParse::TryInteger<int>(*n);
+        if (!count || *count < 0) return Fail("--items needs a count of 0 or more");
+        r.items = *count;
     }
     r.record = args.value("--record");
     if (r.record && r.record->empty()) return Fail("--record needs a file");
@@ -311,7 +372,7 @@ int ReplayCommand(const ToolArgs& args) {
     };
     for (const char* option : {"--reward", "--bot"})
         if (args.flag(option)) return refuse(option);
-    for (const char* option : {"--seed", "--foot", "--tap", "--max-turns", "--record"})
+    for (const char* option : {"--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--record"})
         if (args.value(option)) return refuse(option);
     std::string error;
     auto text = ReadTextFile(p[1], &error);
@@ -323,7 +384,14 @@ int ReplayCommand(const ToolArgs& args) {
     r.reward = replay->reward;
     r.seed = replay->seed;
     r.foot = replay->foot;
-    r.taps = replay->taps;
+    size_t nextUse = 0;
+    for (size_t i = 0; i < replay->taps.size(); ++i) {
+        E_ITEM use = E_ITEM::None;
+        if (nextUse < replay->uses.size() && replay->uses[nextUse].first == static_cast<int>(i)) use = replay->uses[nextUse++].second;
+        r.steps.push_back({use, replay->taps[i]});
+    }
+    // A recorded game had the boosters it used.
+    if (!replay->uses.empty() && !r.dataDir) r.items = static_cast<int>(replay->uses.size());
     r.dataDir = args.value("--data-dir");
     if (r.dataDir && r.dataDir->empty()) return Fail("--data-dir needs a folder");
     r.engine = args.flag("--engine");

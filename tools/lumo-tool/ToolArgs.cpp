@@ -16,6 +16,7 @@ bool ToolArgs::Parse(int argc, char** argv, const std::set<std::string>& valueOp
                     return false;
                 }
                 m_values[word].push_back(argv[++i]);
+                m_ordered.emplace_back(word, m_values[word].back());
             } else if (flagOptions.count(word)) {
                 m_flags.insert(word);
             } else {

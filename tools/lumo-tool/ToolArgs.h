@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumo::tool {
@@ -20,11 +21,14 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     // Every value of an option given more than once, in order.
     std::vector<std::string> values(const std::string& name) const;
+    // Every option with a value, as (name, value), in the order given.
+    const std::vector<std::pair<std::string, std::string>>& ordered() const { return m_ordered; }
     bool flag(const std::string& name) const { return m_flags.count(name) != 0; }
 
 private:
     std::vector<std::string> m_positional;
     std::map<std::string, std::vector<std::string>> m_values;
+    std::vector<std::pair<std::string, std::string>> m_ordered;
     std::set<std::string> m_flags;
 };
 

@@ -26,7 +26,8 @@ const char* kUsage =
     "                                    the player's profile as the game loads it, as JSON\n"
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
-    "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--bot [--max-turns N]]\n"
+    "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--use KIND:X,Y ...] [--items N]\n"
+    "             [--bot [--max-turns N]]\n"
     "       [--data-dir DIR] [--engine] [--record FILE] [--events FILE]\n"
     "                                    play a stage on its rules alone (--engine: through the whole\n"
     "                                    scene, headless), on DIR's profile; prints its state as JSON;\n"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--max-turns", "--url", "--record", "--events"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
