@@ -450,6 +450,21 @@ Routine LumoBlockManager::Walk(LumoStageEvent walk, std::function<void(const cha
     if (walker->sprite()) walker->sprite()->m_IsFlipX = left;
 }
 
+// -------------------------------------------------------------------- tint
+
+void LumoBlockManager::SetColor(const std::vector<LumoPieceType>& kinds, Color colour) {
+    for (const auto& [uid, ref] : m_pieces) {
+        LumoBlock* b = ref.get();
+        if (!b || !b->sprite() || std::find(kinds.begin(), kinds.end(), b->type()) != kinds.end()) continue;
+        b->sprite()->color(colour);
+    }
+}
+
+void LumoBlockManager::SetColorTile(Color colour) {
+    for (Sprite* s : m_listTile)
+        if (s) s->color(colour);
+}
+
 // ------------------------------------------------------------------- shake
 
 Routine LumoBlockManager::ShakeItemEffect() {

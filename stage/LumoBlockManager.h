@@ -103,6 +103,13 @@ public:
     // The walk of a piece along its path, cell by cell.
     Routine Walk(LumoStageEvent walk, std::function<void(const char*)> stepSound);
 
+    // ---- a booster's tint
+    // Every piece whose kind is not in `kinds` takes the colour on its main
+    // sprite; the others keep theirs.
+    void SetColor(const std::vector<LumoPieceType>& kinds, Color colour);
+    // Every tile of the board takes the colour.
+    void SetColorTile(Color colour);
+
     // ---- the shake of a booster
     Routine ShakeItemEffect();
     // The shake is running (a booster's hook sets it).

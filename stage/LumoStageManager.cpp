@@ -804,7 +804,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
             case K::StageWon: {
                 const double played =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - m_scene.inGameStartTime).count();
-                Call(links.TrackClear, played, 0);  // boosters are counted once they exist
+                Call(links.TrackClear, played, m_model.boostersUsed());
                 m_scene.progress.Apply(e, m_model);
                 break;
             }
@@ -962,6 +962,11 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
             case K::BossDamaged:
             case K::BossLanded:
             case K::BossDefeated: co_await PresentBoss(&events, &i); break;
+            case K::BoosterChosen:
+            case K::BoosterCancelled:
+            case K::BoosterAimed:
+            case K::PieceStruck:
+            case K::BoosterRefused: co_await PresentBooster(&events, &i); break;
             case K::StageFinished:
                 m_scene.progress.Apply(e, m_model);
                 FinishWonStage();

@@ -230,6 +230,11 @@ private:
     // Dims every piece the chosen booster cannot target, and the tiles; or
     // gives them their colours back.
     void TintForBooster(bool dim);
+    // The pill flies from the knight to the monster; the turn waits for its
+    // arrival's end ("ReachStop").
+    Routine ThrowPill(LumoStageEvent aimed);
+    // Sets the pill effect's bullet at the knight and its flight to the monster.
+    void StartPillFlight(GameObject* fx, LumoBlock* monster, LumoBlock* knight);
     // ---- the boss on the screen
     // Plays the boss event at `*index`, taking the events that belong to it
     // (a move's slides, a spell's recolourings, a hit's landing).
@@ -282,6 +287,7 @@ private:
         float bossHp = 0;                 // the boss's health, as shown
         bool bossFlying = false;          // the boss is in the air, as shown
         LumoBossKind bossKind = LumoBossKind::Total;
+        std::vector<LumoPieceType> boosterTargets;  // what the chosen booster may target (the rest is dimmed)
         const char* from = "";
         bool IsWait = false;
         bool IsFinished = false;

@@ -67,14 +67,111 @@ Routine LumoStageManager::OnBoosterState() {
 }
 
 void LumoStageManager::TintForBooster(bool dim) {
-    if (!m_scene.currentBlock) return;
-    (void)dim;
+    LumoBlockManager* board = m_scene.currentBlock;
+    if (!board) return;
+    const LumoColor c = dim ? LumoConfig::ITEM_USE_BLOCK_COLOR : LumoConfig::ITEM_USE_BLOCK_COLOR_RESTORE;
+    const Color colour{c.r, c.g, c.b, c.a};
+    board->SetColor(m_scene.boosterTargets, colour);
+    board->SetColorTile(colour);
 }
 
+namespace {
+// The analytics slot of a booster: hammer 0, summon 1, pill 2, sword 3.
+int AnalyticsSlot(E_ITEM item) { return static_cast<int>(item) - 1; }
+}  // namespace
+
 Routine LumoStageManager::PresentBooster(const std::vector<LumoStageEvent>* events, size_t* index) {
-    (void)events;
-    (void)index;
-    co_return;
+    const LumoStageEvent& e = (*events)[*index];
+    Engine& engine = gameObject()->engine();
+    LumoBlockManager* board = m_scene.currentBlock;
+    LumoBlock* piece = board ? board->Piece(e.uid) : nullptr;
+    const auto item = static_cast<E_ITEM>(e.value);
+    auto next = [&]() { return *index + 1 < events->size() ? (*events)[*index + 1].kind : K::Total; };
+    switch (e.kind) {
+        case K::BoosterChosen:
+            m_scene.boosterTargets = m_model.itemTargets();
+            TintForBooster(true);
+            break;
+        case K::BoosterCancelled:
+            Call(links.ShowItemCancelPopup);
+            m_scene.progress.Apply(e, m_model);  // the booster goes back to the player
+            TintForBooster(false);
+            m_scene.boosterTargets.clear();
+            break;
+        case K::BoosterRefused: Call(links.ShowSleepPillDisable); break;
+        case K::PieceStruck:
+            // The summon's block (the hammer's and sword's go with their swing).
+            if (board) {
+                board->strike.UseItemSummon = true;
+                board->Remove(e.uid);
+                board->strike.UseItemSummon = false;
+            }
+            break;
+        case K::BoosterAimed: {
+            TintForBooster(false);
+            m_scene.boosterTargets.clear();
+            Call(links.CountBoosterUse, AnalyticsSlot(item));
+            if (!board || !piece) break;
+            if (item == E_ITEM::Hammer || item == E_ITEM::Sword) {
+                const bool hammer = item == E_ITEM::Hammer;
+                GameObject* fx = engine.Instantiate(hammer ? "Prefabs_v2/Fx/Fx-Helper (Hammer)" : "Prefabs_v2/Fx/Fx-Helper (Sword)",
+                                                    piece->gameObject()->parent());
+                WeakRef<GameObject> effect = fx;
+                if (fx) {
+                    fx->position(piece->gameObject()->position());
+                    fx->localScale(piece->gameObject()->localScale());
+                    co_await WaitForEffectHook(effect, hammer ? "DestroyViaHammer" : "DestroyViaSword", "the booster's strike");
+                }
+                // The struck pieces break with their clearing effects.
+                while (next() == K::PieceStruck) {
+                    const LumoStageEvent& struck = (*events)[++*index];
+                    (hammer ? board->strike.HammerProc : board->strike.SwordProc) = true;
+                    board->Remove(struck.uid);
+                }
+                board->strike.HammerProc = board->strike.SwordProc = false;
+                co_await NextFrame();
+                if (fx) co_await WaitForEffectHook(effect, "HelperEffectBrake", "the booster's swing");
+                if (!board->ShakeCheck) {
+                    board->ShakeCheck = true;
+                    board->StartRoutine(board->ShakeItemEffect());
+                }
+            } else if (item == E_ITEM::Sleep) {
+                co_await ThrowPill(e);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void LumoStageManager::StartPillFlight(GameObject* fx, LumoBlock* monster, LumoBlock* knight) {
+    // The pill takes the monster's size and leaves from the knight.
+    GameObject* bullet = nullptr;
+    std::function<GameObject*(GameObject*)> find = [&](GameObject* go) -> GameObject* {
+        if (go->name() == "Sprite (SleepPill) Bullet") return go;
+        for (GameObject* child : go->children())
+            if (GameObject* hit = find(child)) return hit;
+        return nullptr;
+    };
+    bullet = find(fx);
+    if (bullet) {
+        bullet->localScale(monster->gameObject()->localScale());
+        if (knight && bullet->parent()) bullet->parent()->position(knight->gameObject()->position());
+    }
+}
+
+Routine LumoStageManager::ThrowPill(LumoStageEvent aimed) {
+    Engine& engine = gameObject()->engine();
+    LumoBlockManager* board = m_scene.currentBlock;
+    LumoBlock* monster = board ? board->Piece(aimed.uid) : nullptr;
+    LumoBlock* knight = board ? board->Piece(aimed.uid2) : nullptr;
+    GameObject* blocks = board ? board->gameObject()->Find("Block") : nullptr;
+    GameObject* fx = monster && blocks ? engine.Instantiate("Prefabs_v2/Fx/Fx-Helper (SleepPill)", blocks) : nullptr;
+    if (!fx) co_return;
+    fx->localPosition(Vec3{});
+    fx->localScale(Vec3{1, 1, 1});
+    StartPillFlight(fx, monster, knight);
+    co_await WaitForEffectHook(WeakRef<GameObject>(fx), "ReachStop", "the pill's flight");
 }
 
 }  // namespace lumo
