@@ -118,10 +118,11 @@ LumoGuideValues LumoStageManager::GuideValues() {
     v.keyHeld = read([](M m) { return m.isHaveKey(); });
     v.torchHeld = read([](M m) { return m.isHaveTorchLight(); });
     // Her health as shown: the rules strike before the screen does.
-    v.escortHealth = [this] { return m_scene.escortHp; };
+    // (read through the guard, so a view that outlives the stage reads 0)
+    v.escortHealth = [ref, this] { return *ref ? m_scene.escortHp : 0.0f; };
     v.escortMax = read([](M m) { return static_cast<float>(m.board().rules().maxPrincessHp.get()); });
     // The boss's health as shown: the rules strike before the screen does.
-    v.bossHealth = [this] { return m_scene.bossHp; };
+    v.bossHealth = [ref, this] { return *ref ? m_scene.bossHp : 0.0f; };
     v.bossMax = read([](M m) { return static_cast<float>(m.board().rules().maxBossHp.get()); });
     return v;
 }
