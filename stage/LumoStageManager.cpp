@@ -5,6 +5,7 @@
 #include "core/GPoolManager.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -483,6 +484,11 @@ Routine LumoStageManager::EndMonsterAttacks() {
 void LumoStageManager::OnChooseWalker(bool knight) { m_scene.taps.push_back(Tap{{-1, -1}, knight ? 1 : 0}); }
 
 void LumoStageManager::Update() {
+    // The back key gives a chosen booster back before it is aimed; once it
+    // is aimed (its swing or flight playing) the key does nothing here.
+    if (gameObject()->engine().input().GetKeyDown(Key::Escape) && m_scene.IsTakingTaps &&
+        chosenBooster() != LumoCSVItem::E_ITEM::None)
+        ItemUseCancel();
     // Taps count only while the turn waits for one; any other moment a tap
     // only closes the guide.
     if (m_scene.taps.empty() || m_scene.IsTakingTaps) return;

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "profile/LumoStageProgress.h"
 #include "profile/LumoUserManager.h"
 #include "screens/ScreenComponents.h"
 #include "stage/LumoConfig.h"
@@ -552,6 +553,82 @@ TEST_F(StageTest, ABossThatVanishesInTheMiddleOfItsHurtHoldsNothing) {
     int frames = 0;
     ASSERT_TRUE(runner.RunUntil([&] { ++frames; return stage->WaitsForPlayer(); }, 900));
     EXPECT_LT(frames, 300) << "no wait runs out its ten seconds";
+    EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
+}
+
+// The boosters on the screen. The board is a 6x6 of blocks with the knight
+// at the bottom left and a monster at (4, 1).
+const char* kBoosterRows = "1 1 1 1 1 1\n1 1 1 1 9 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 1\n";
+
+Color ColourAt(LumoBlockManager* board, int x, int y) { return board->block(x, y)->sprite()->color(); }
+
+// Choosing a booster dims what it cannot target (here the knight and the
+// monster for the hammer) and the tiles; a tap on the knight gives it back:
+// the colours return and the player has it again.
+TEST_F(StageTest, ACancelledBoosterGoesBackAndTheBoardGetsItsColoursBack) {
+    Listen();
+    Play(kBoosterRows, 20);
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    LumoUserManager::Inst().UpdateItem(static_cast<int>(E_ITEM::Hammer), 1, false);
+    ASSERT_TRUE(LumoStageProgress::TakeBooster(static_cast<int>(E_ITEM::Hammer)));
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Hammer));
+    runner.Step(3);
+    EXPECT_EQ(stage->state(), S::UseItemHammer);
+    EXPECT_FLOAT_EQ(ColourAt(board, 0, 5).r, 0.5f) << "the knight is no target: dimmed";
+    EXPECT_FLOAT_EQ(ColourAt(board, 4, 1).r, 0.5f) << "nor is the monster";
+    EXPECT_FLOAT_EQ(ColourAt(board, 1, 0).r, 1.0f) << "a block is a target";
+    ASSERT_FALSE(board->listTile().empty());
+    EXPECT_FLOAT_EQ(board->listTile()[0]->color().r, 0.5f);
+    Tap(0, 5);
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_FLOAT_EQ(ColourAt(board, 0, 5).r, 1.0f);
+    EXPECT_FLOAT_EQ(ColourAt(board, 4, 1).r, 1.0f);
+    EXPECT_FLOAT_EQ(board->listTile()[0]->color().r, 1.0f);
+    EXPECT_EQ(LumoUserManager::Inst().GetItemAmount(static_cast<int>(E_ITEM::Hammer)), 1) << "given back";
+    EXPECT_EQ(stage->moves(), 20);
+}
+
+// The back key gives a chosen booster back before it is aimed; once the
+// hammer swings it does nothing, and a second tap during the swing neither.
+TEST_F(StageTest, TheBackKeyCancelsABoosterOnlyBeforeItIsAimed) {
+    Play(kBoosterRows, 20);
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sword));
+    runner.Step(3);
+    runner.Key(Key::Escape);
+    runner.Step(3);
+    EXPECT_EQ(stage->state(), S::Idle) << "cancelled by the back key";
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Hammer));
+    runner.Step(3);
+    const int struck = board->block(2, 2)->uid();
+    ASSERT_TRUE(runner.TapOn(board->block(2, 2)->gameObject()));
+    runner.Step(4);
+    EXPECT_FALSE(stage->WaitsForPlayer()) << "the hammer swings";
+    runner.Key(Key::Escape);
+    ASSERT_TRUE(runner.TapOn(board->block(3, 3)->gameObject()));
+    runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 3000);
+    runner.Step(2);
+    EXPECT_EQ(stage->moves(), 19) << "the strike's one move; neither the key nor the tap changed it";
+    EXPECT_EQ(board->Piece(struck), nullptr) << "the struck block is gone";
+    EXPECT_EQ(stage->model().boostersUsed(), 1);
+    EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
+}
+
+// The pill flies from the knight to the monster, which then carries its
+// sleep marker and sleeps three turns; no move is spent.
+TEST_F(StageTest, ThePillFliesToTheMonsterAndLeavesItsMarker) {
+    Play(kBoosterRows, 20);
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    LumoBlock* monster = board->block(4, 1);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sleep));
+    runner.Step(3);
+    Tap(4, 1);
+    EXPECT_EQ(stage->state(), S::Idle);
+    EXPECT_EQ(stage->moves(), 20);
+    EXPECT_EQ(stage->model().board().piece(4, 1).sleepCount, LumoConfig::ITEM_SLEEP_COUNT);
+    bool marked = false;
+    for (GameObject* child : monster->gameObject()->children()) marked = marked || child->name() == "Fx-Helper (SleepPill) Stun(Clone)";
+    EXPECT_TRUE(marked) << "the sleep marker sits on the monster";
     EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
 }
 

@@ -174,6 +174,8 @@ struct StageCase {
     std::string name;
     int stage = 0;
     std::vector<Shows> mustShow;
+    // The player also uses a booster every third turn (see BoosterStep).
+    bool boosters = false;
 
     std::vector<LumoMapData> Maps() const {
         std::vector<LumoMapData> maps;
@@ -207,6 +209,33 @@ struct Game {
 
 int FootCount(std::uint64_t seed) { return 1 + static_cast<int>(seed % 4); }
 
+// A booster the player uses before the turn's tap, the same in both paths:
+// every third turn while the stage waits for a tap, the hammer, the sword,
+// the summon and the pill in turn; aimed at the cell the built-in player
+// would tap, the pill at the first monster awake (or, with none, at that
+// cell, which gives it back).
+struct BoosterUse {
+    LumoCSVItem::E_ITEM item;
+    LumoPoint cell;
+};
+std::optional<BoosterUse> BoosterStep(const StageCase& c, const LumoStageModel& stage, int turn, LumoPoint botCell) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    if (!c.boosters || turn % 3 != 2 || stage.state() != LumoStageState::Idle) return std::nullopt;
+    static constexpr E_ITEM kOrder[] = {E_ITEM::Hammer, E_ITEM::Sword, E_ITEM::Summon, E_ITEM::Sleep};
+    const E_ITEM item = kOrder[(turn / 3) % 4];
+    LumoPoint cell = botCell;
+    if (item == E_ITEM::Sleep) {
+        const LumoBoardModel& b = stage.board();
+        for (int y = 0; y < b.height() && cell == botCell; ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (b.piece(x, y).type == LumoPieceType::Monster && !b.piece(x, y).sleepMarked) {
+                    cell = {x, y};
+                    break;
+                }
+    }
+    return BoosterUse{item, cell};
+}
+
 Game PlayRules(const StageCase& c, std::uint64_t seed) {
     Game game;
     std::vector<LumoMapData> maps = c.Maps();
@@ -226,8 +255,16 @@ Game PlayRules(const StageCase& c, std::uint64_t seed) {
     keep();
     int turns = 0;
     for (int i = 0; i < kMaxTurns && !stage.isFinished(); ++i) {
-        const auto cell = LumoBotTap(stage);
+        auto cell = LumoBotTap(stage);
         if (!cell) break;
+        if (const auto use = BoosterStep(c, stage, i, *cell)) {
+            if (!stage.ChooseBooster(use->item)) {
+                game.fault = "turn " + std::to_string(i) + ": the rules refuse a booster while waiting for a tap";
+                return game;
+            }
+            keep();
+            cell = use->cell;
+        }
         stage.Tap(cell->x, cell->y);
         ++turns;
         stage.RunToWait();
@@ -293,8 +330,16 @@ Game PlayScene(const StageCase& c, std::uint64_t seed) {
     runToWait(0);
     int turns = 0;
     for (int i = 0; i < kMaxTurns && !stage.isFinished(); ++i) {
-        const auto cell = LumoBotTap(stage.model());
+        auto cell = LumoBotTap(stage.model());
         if (!cell) break;
+        if (const auto use = BoosterStep(c, stage.model(), i, *cell)) {
+            if (!stage.ChooseBooster(use->item)) {
+                game.fault = "turn " + std::to_string(i) + ": the scene refuses a booster while waiting for a tap";
+                break;
+            }
+            runToWait(turns);
+            cell = use->cell;
+        }
         LumoBlockManager* board = stage.blockManager();
         const Vec3 world = board->gameObject()->TransformPoint(board->GetSel2Pos(cell->x, cell->y));
         runner.Tap(Vec2{world.x, world.y});
@@ -374,7 +419,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {Event(K::KnightAttack), Event(K::PieceDefeated), Event(K::ObstacleBroken), Event(K::MonsterAttack),
                    Event(K::MonsterSwapped), Event(K::FellowCreated), Event(K::FellowShot)}},
         StageCase{"WizardShots", 909, {Event(K::WizardShot), Event(K::ChargeGained)}},
-        StageCase{"EscortedPrincess", 910, {Event(K::PrincessStruck)}}),
+        StageCase{"EscortedPrincess", 910, {Event(K::PrincessStruck)}},
+        StageCase{"BoostersOnStage6", 6,
+                  {Event(K::BoosterChosen), Event(K::BoosterAimed), Event(K::PieceStruck), Event(K::FellowCreated),
+                   Event(K::BoosterCancelled)},
+                  true},
+        StageCase{"BoostersOnStage9", 9, {Event(K::BoosterAimed), Event(K::PieceStruck)}, true}),
     [](const ::testing::TestParamInfo<StageCase>& info) { return info.param.name; });
 
 }  // namespace
