@@ -20,6 +20,7 @@ LumoReplayPlayer* LumoReplayPlayer::Start(Engine& engine, const LumoReplay& repl
     engine.LoadScene("SceneStage");
     auto* player = engine.CreateObject("Replay")->AddComponent<LumoReplayPlayer>();
     player->taps = replay.taps;
+    player->uses = replay.uses;
     return player;
 }
 
@@ -42,6 +43,15 @@ void LumoReplayPlayer::Update() {
     if (!board) return;  // the stage scene has not loaded its stage yet
     if (!stage.WaitsForPlayer()) {
         m_fWaited = 0;
+        return;
+    }
+    // A booster chosen before this tap, as the item bar would choose it.
+    if (m_nNextUse < uses.size() && uses[m_nNextUse].first == static_cast<int>(m_nNext)) {
+        m_fWaited += Time::deltaTime();
+        if (m_fWaited < pause) return;
+        m_fWaited = 0;
+        if (!stage.ChooseBooster(uses[m_nNextUse].second)) Log::Info("replay: a booster could not be chosen");
+        ++m_nNextUse;
         return;
     }
     // A cell off the board is used up without a tap, as in the rules.

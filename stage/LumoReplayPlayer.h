@@ -30,6 +30,8 @@ public:
     void Update() override;
 
     std::vector<LumoPoint> taps;
+    // Boosters chosen just before the tap of their index.
+    std::vector<std::pair<int, LumoCSVItem::E_ITEM>> uses;
     float pause = kPause;
 
     // Every tap is made (or the stage ended before) and the stage waits for
@@ -46,6 +48,7 @@ private:
     // own tap reaches the scene.
     BoxCollider2D* m_cover = nullptr;
     std::size_t m_nNext = 0;
+    std::size_t m_nNextUse = 0;
     float m_fWaited = 0;
     bool m_IsFinished = false;
     bool m_IsStopAsked = false;

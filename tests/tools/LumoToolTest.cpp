@@ -935,6 +935,61 @@ TEST_F(LumoToolTest, PlayListsTheFightingPieces) {
     }
 }
 
+// Boosters on stage 6 (the knight at (0, 6), monsters at (1, 1) and (5, 2),
+// a breakable obstacle at (3, 2)), on both paths: the counts at the end, the
+// two the stage offers, what each does, and the order of --tap and --use.
+TEST_F(LumoToolTest, PlayUsesBoostersInTheOrderGiven) {
+    for (bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "through the scene" : "on the rules");
+        auto play = [&](std::vector<std::string> args, int code = 0) {
+            args.insert(args.begin(), {"play", "6", "--items", "2"});
+            if (engine) args.push_back("--engine");
+            Result r = Run(args);
+            EXPECT_EQ(r.code, code) << r.err;
+            return r;
+        };
+        auto json = [&](std::vector<std::string> args) { return nlohmann::json::parse(play(std::move(args)).out); };
+        const auto hammer = json({"--use", "hammer:3,2"});
+        EXPECT_EQ(hammer["items"], nlohmann::json::parse(R"({"hammer": 1, "summon": 2, "sleep": 2, "sword": 2})"));
+        EXPECT_EQ(hammer["offered"], nlohmann::json::parse(R"(["sword", "summon"])"));
+        EXPECT_EQ(hammer["moves"], 29) << "a strike costs a move";
+        EXPECT_EQ(hammer["score"], 0) << "and scores nothing";
+        for (const auto& o : hammer["obstacles"]) EXPECT_NE(o["cell"], nlohmann::json::array({3, 2}));
+        const auto pill = json({"--use", "sleep:1,1"});
+        EXPECT_EQ(pill["monsters"][0]["sleep"], 3);
+        EXPECT_EQ(pill["moves"], 30) << "the pill costs no move";
+        EXPECT_EQ(pill["items"]["sleep"], 1);
+        const auto back = json({"--use", "sword:0,6"});  // the knight: not a target
+        EXPECT_EQ(back["items"]["sword"], 2) << "a cancelled booster comes back";
+        const auto fellow = json({"--use", "summon:3,3"});
+        ASSERT_EQ(fellow["fellows"].size(), 1u);
+        EXPECT_EQ(fellow["fellows"][0], nlohmann::json::parse(R"({"cell": [3, 3], "attacks": 1})"));
+        // None left: an error naming the booster.
+        Result none = Run({"play", "6", "--items", "0", "--use", "hammer:3,2"});
+        EXPECT_EQ(none.code, 1);
+        EXPECT_NE(none.err.find("hammer"), std::string::npos) << none.err;
+        // The steps go in the order given: the recording says before which tap the booster came.
+        const std::string file = (m_dir.path() / "uses.json").string();
+        for (const auto& [args, use] : std::vector<std::pair<std::vector<std::string>, int>>{
+                 {{"--use", "summon:3,3", "--tap", "20,20"}, 0}, {{"--tap", "20,20", "--use", "summon:3,3"}, 1}}) {
+            std::vector<std::string> a = args;
+            a.insert(a.end(), {"--record", file});
+            play(a);
+            const auto replay = nlohmann::json::parse(test::FileBytes(file));
+            EXPECT_EQ(replay["uses"], nlohmann::json::parse("[[" + std::to_string(use) + ", \"summon\"]]"));
+            // The replay plays the same game again.
+            Result again = Run({"replay", file});
+            EXPECT_EQ(again.code, 0) << again.err;
+            EXPECT_EQ(nlohmann::json::parse(again.out)["fellows"], nlohmann::json::parse(play(args).out)["fellows"]);
+        }
+    }
+    Result both = Run({"play", "6", "--items", "2", "--data-dir", (m_dir.path() / "p").string()});
+    EXPECT_EQ(both.code, 1) << "--items does not mix with a profile's own boosters";
+    Result bad = Run({"play", "6", "--use", "axe:1,1"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("axe"), std::string::npos);
+}
+
 // The event stream a play writes is the same on the rules alone and through
 // the scene, one JSON object per line.
 TEST_F(LumoToolTest, PlayWritesTheSameEventsOnBothPaths) {
