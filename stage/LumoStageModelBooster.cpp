@@ -97,9 +97,11 @@ void LumoStageModel::OnBoosterTap(int x, int y) {
     switch (s) {
         case E_STATE::UseItemHammer:
         case E_STATE::UseItemSword:
-            aimed({-1, -1});
+            // The swing's sound, then the swing and the pieces it strikes (the
+            // screen breaks them at the swing's moment).
             Sound(LumoSoundKind::Sfx, s == E_STATE::UseItemHammer ? "InGame/Booster/Booster (Hammer)"
                                                                 : "InGame/Booster/Booster (Sward)");
+            aimed({-1, -1});
             GoDestroyBlock(s);
             // The turn goes on as after a clear with nothing selected: the
             // board drops and the turn costs a move.

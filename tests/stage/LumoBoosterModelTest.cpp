@@ -73,7 +73,9 @@ TEST_F(BoosterModelTest, TheSwordStrikesTheTappedCellAndItsRowNeighboursThatItMa
         Cells expected;
         for (int x : c.struck) expected.push_back({x, 2});
         EXPECT_EQ(CellsOf(events, K::PieceStruck), expected);
-        EXPECT_EQ(Count(events, K::BoosterAimed), 1);
+        ASSERT_EQ(Count(events, K::BoosterAimed), 1);
+        EXPECT_EQ(events[static_cast<size_t>(IndexOf(events, K::BoosterAimed)) + 1].kind, K::PieceStruck)
+            << "the struck pieces follow the swing at once (the screen breaks them at its moment)";
         EXPECT_EQ(model.moves(), moves - 1) << "the strike costs a move, like a clear";
         EXPECT_EQ(Count(events, K::BlockCleared), 0) << "struck pieces score nothing";
         EXPECT_LE(model.score(), score + 0) << "no score from the strike";
