@@ -1,7 +1,8 @@
 // A stage's rules played on any map text: taps taken from the input's last
-// bytes, the built-in player between them. The rules must always come back
-// to the player (no step loops for ever), keep every piece numbered once,
-// and a copy made in the middle must play on exactly as the original.
+// bytes (some choosing a booster first), the built-in player between them.
+// The rules must always come back to the player (no step loops for ever),
+// keep every piece numbered once, and a copy made in the middle must play on
+// exactly as the original.
 #include <set>
 #include <string>
 
@@ -35,6 +36,11 @@ std::string Stream(LumoStageModel& stage) {
 // One turn: a tap from the input, else the built-in player's.
 bool Turn(LumoStageModel& stage, const std::uint8_t* taps, std::size_t count, std::size_t& next) {
     if (stage.isFinished()) return false;
+    // 0xF0 .. 0xF3 choose a booster (hammer, summon, pill, sword) for the tap that follows.
+    if (next < count && taps[next] >= 0xF0 && taps[next] <= 0xF3) {
+        stage.ChooseBooster(static_cast<LumoCSVItem::E_ITEM>(taps[next] - 0xEF));
+        ++next;
+    }
     const LumoBoardModel& board = stage.board();
     LumoPoint cell{-1, -1};
     if (next < count && taps[next] != 0xFF) {
