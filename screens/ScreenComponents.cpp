@@ -5,6 +5,7 @@
 #include "platform/Widgets.h"
 #include "screens/LumoHud.h"
 #include "screens/LumoUIGuide.h"
+#include "screens/LumoUIItem.h"
 #include "screens/SandboxScreen.h"
 #include "stage/StageComponents.h"
 
@@ -35,6 +36,25 @@ static void RegisterHud(ComponentRegistry& r) {
         .Field("count", &LumoUIGuideIcon::m_uiCount)
         .Field("anchor", &LumoUIGuideIcon::m_goAnchor);
     r.Register<LumoUIGuide>("LumoUIGuide").Field("icons", &LumoUIGuide::m_listIcon).Field("grid", &LumoUIGuide::m_grid);
+    using I = LumoCSVItem::E_ITEM;
+    const std::vector<std::pair<std::string, I>> kinds = {
+        {"None", I::None}, {"Hammer", I::Hammer}, {"Summon", I::Summon}, {"Sleep", I::Sleep}, {"Sword", I::Sword}};
+    r.Register<LumoUIWorldMapStartItem>("LumoUIWorldMapStartItem")
+        .Enum("item", &LumoUIWorldMapStartItem::m_eItem, kinds)
+        .Field("icon", &LumoUIWorldMapStartItem::m_uiIcon)
+        .Field("worldMap", &LumoUIWorldMapStartItem::isWorldMap)
+        .Field("active", &LumoUIWorldMapStartItem::m_goActive)
+        .Field("inactive", &LumoUIWorldMapStartItem::m_goInactive)
+        .Field("count", &LumoUIWorldMapStartItem::m_goCount)
+        .Field("amount", &LumoUIWorldMapStartItem::m_uiAmount)
+        .Field("add", &LumoUIWorldMapStartItem::m_goAdd)
+        .Field("chosen", &LumoUIWorldMapStartItem::m_goChosen)
+        .Field("button", &LumoUIWorldMapStartItem::m_uiItem);
+    r.Register<LumoUIItem>("LumoUIItem")
+        .Enum("type", &LumoUIItem::type, kinds)
+        .Field("parent", &LumoUIItem::m_uiParent)
+        .Hook("OnClickItem", &LumoUIItem::OnClickItem);
+    r.Register<LumoUIItemSlot>("LumoUIItemSlot").Field("items", &LumoUIItemSlot::uiItems);
 }
 
 void RegisterScreenComponents(ComponentRegistry& r) {
