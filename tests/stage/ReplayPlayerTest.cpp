@@ -128,6 +128,42 @@ TEST_F(ReplayPlayerTest, PlaysTheRecordedGameToTheSameEnd) {
     EXPECT_EQ(log.text().find("error"), std::string::npos) << log.text();
 }
 
+// A recorded game with boosters: each is chosen again just before its tap,
+// and the game ends as it did.
+TEST_F(ReplayPlayerTest, ChoosesTheRecordedBoostersBeforeTheirTaps) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    std::vector<LumoMapData> maps = LumoMapData::LoadMap(6, false);
+    LumoReplay replay;
+    replay.stage = 6;
+    replay.seed = 3;
+    LumoStageModel rules;
+    LumoStageModel::Setup setup;
+    setup.stageID = 6;
+    setup.seed = 3;
+    setup.footCount = replay.foot;
+    ASSERT_TRUE(rules.Load(setup, maps));
+    rules.RunToWait();
+    const E_ITEM order[] = {E_ITEM::Hammer, E_ITEM::Sword, E_ITEM::Summon};
+    for (int i = 0; i < 12 && !rules.isFinished(); ++i) {
+        const auto cell = LumoBotTap(rules);
+        if (!cell) break;
+        if (i % 4 == 1 && rules.ChooseBooster(order[(i / 4) % 3])) replay.uses.push_back({static_cast<int>(replay.taps.size()), order[(i / 4) % 3]});
+        replay.taps.push_back(*cell);
+        rules.Tap(cell->x, cell->y);
+        rules.RunToWait();
+    }
+    ASSERT_EQ(replay.uses.size(), 3u);
+    HeadlessRunner& runner = Fresh();
+    LumoReplayPlayer* player = LumoReplayPlayer::Start(runner.engine(), replay);
+    player->pause = 0.05f;
+    ASSERT_TRUE(runner.RunUntil([&] { return Stage() && player->finished(); }, 60 * 60 * 10));
+    const LumoStageManager& stage = *Stage();
+    EXPECT_EQ(stage.model().boostersUsed(), rules.boostersUsed());
+    EXPECT_EQ(stage.score(), rules.score());
+    EXPECT_EQ(stage.moves(), rules.moves());
+    EXPECT_TRUE(stage.model().boards() == rules.boards()) << "the same board at the end";
+}
+
 TEST_F(ReplayPlayerTest, TapsAfterItsPauseAndKeepsThePersonsTapsOut) {
     LumoStageModel rules;
     const LumoReplay replay = Record(1, 5, rules);
