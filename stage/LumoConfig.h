@@ -25,6 +25,9 @@ struct LumoConfig {
     static constexpr float BLOCK_DELETE_DELAY = 0.05f;
     static constexpr int BLOCK_CONNECT_COUNT = 2;
     static constexpr float BLOCK_LINKED_GAP = 600.0f;
+    // Flights (the bosses' shots, the pill, items flying to the knight) are
+    // worked out in world units of this many design pixels.
+    static constexpr float WORLD_UNIT_PIXELS = 600.0f;
 
     // Turn cycle, timing and display
     static constexpr float NOTIFICATION_DELAY = 1.0f;

@@ -9,6 +9,7 @@
 #include "stage/LumoMapEditor.h"
 #include "stage/LumoStageManager.h"
 #include "stage/SelectMove.h"
+#include "stage/combat/BoosterFx.h"
 #include "stage/combat/BossHooks.h"
 #include "stage/combat/CombatFx.h"
 #include "stage/combat/CombatHooks.h"
@@ -62,7 +63,9 @@ void RegisterStageComponents(ComponentRegistry& r) {
     r.Register<LumoBlockManager>("LumoBlockManager");
     r.Register<SelectMove>("SelectMove");
     r.Register<LumoStageManager>("LumoStageManager");
-    r.Register<EndOfEffect>("EndOfEffect").Hook("Finish_Game", &EndOfEffect::Finish_Game);
+    r.Register<EndOfEffect>("EndOfEffect")
+        .Hook("Finish_Game", &EndOfEffect::Finish_Game)
+        .Hook("Finish_Fx", &EndOfEffect::Finish_Fx);
     r.Register<LumoMapEditor>("LumoMapEditor")
         .Field("stageID", &LumoMapEditor::m_nStageID)
         .Field("rewardMap", &LumoMapEditor::m_IsRewardMap)
@@ -109,11 +112,14 @@ void RegisterCombatComponents(ComponentRegistry& r) {
         .Field("fxParticle", &LumoFellowAttack::fxParticle);
     r.Register<LumoFxBreakCircle>("LumoFxBreakCircle").Field("sprite", &LumoFxBreakCircle::sprite);
     r.Register<LumoDestroyFx>("LumoDestroyFx").Hook("EndOfEffect", &LumoDestroyFx::EndOfEffect);
-    r.Register<LumoBlockBreak>("LumoBlockBreak").Hook("OnDeleteFx", &LumoBlockBreak::OnDeleteFx);
+    r.Register<LumoBlockBreak>("LumoBlockBreak")
+        .Hook("OnDeleteFx", &LumoBlockBreak::OnDeleteFx)
+        .Hook("GetItemCheck", &LumoBlockBreak::GetItemCheck);
     r.Register<FxCheck>("FxCheck");
     r.Register<ParticleResizing>("ParticleResizing");
     r.Register<LumoSummonsShow>("LumoSummonsShow").Hook("SummonsShowed", &LumoSummonsShow::SummonsShowed);
     RegisterBossComponents(r);
+    RegisterBoosterComponents(r);
 }
 
 void RegisterBossComponents(ComponentRegistry& r) {
@@ -169,6 +175,30 @@ void RegisterBossComponents(ComponentRegistry& r) {
         .Field("StressPoint1", &GetStress::StressPoint1)
         .Field("StressPoint2", &GetStress::StressPoint2)
         .Field("StressPoint3", &GetStress::StressPoint3);
+}
+
+void RegisterBoosterComponents(ComponentRegistry& r) {
+    r.Register<LumoHelperHammer>("LumoHelperHammer");
+    r.Register<ItemUse>("ItemUse")
+        .Hook("DestroyViaHammer", &ItemUse::DestroyViaHammer)
+        .Hook("DestroyViaSword", &ItemUse::DestroyViaSword)
+        .Hook("HelperEffectBrake", &ItemUse::HelperEffectBrake);
+    r.Register<StunEffect>("StunEffect").Hook("Stun", &StunEffect::Stun).Hook("ReachStop", &StunEffect::ReachStop);
+    using P = HelperSleepPill;
+    r.Register<HelperSleepPill>("HelperSleepPill")
+        .Field("sleepTarget", &P::sleepTarget)
+        .Field("SleepPillBullet", &P::SleepPillBullet)
+        .Field("StartTime", &P::StartTime)
+        .Field("StartingPoint", &P::StartingPoint)
+        .Field("PMDisValue", &P::PMDisValue)
+        .Field("TimeToMove", &P::TimeToMove)
+        .Field("fracComplete", &P::fracComplete)
+        .Field("MoveDecision", &P::MoveDecision)
+        .Field("RotateSpeed", &P::RotateSpeed)
+        .Field("SizeUpDown", &P::SizeUpDown)
+        .Field("scaleRate", &P::scaleRate)
+        .Field("SleepAnim", &P::SleepAnim);
+    r.Register<GetInItem>("GetInItem");
 }
 
 void RegisterStageComponents() { RegisterStageComponents(ComponentRegistry::Instance()); }

@@ -11,4 +11,6 @@ void RegisterCombatComponents(ComponentRegistry& registry);
 // The bosses' hook, attack and stress components (part of
 // RegisterCombatComponents).
 void RegisterBossComponents(ComponentRegistry& registry);
+// The boosters' effect components (part of RegisterCombatComponents).
+void RegisterBoosterComponents(ComponentRegistry& registry);
 }  // namespace lumo

@@ -115,14 +115,17 @@ void LumoBossAttack::FixedUpdate() {
     if (!AttackTime || m_arrived) return;
     GameObject* bullet = moving();
     const Vec3 at = bullet->position();
-    const float dis = Round2(Vec3::Distance(at, m_vDestination) / kPixelsPerUnit);
+    // Flights are worked out in world units, each step rounded to two
+    // decimals, so the speed reads in units a second.
+    constexpr float unit = LumoConfig::WORLD_UNIT_PIXELS;
+    const float dis = Round2(Vec3::Distance(at, m_vDestination) / unit);
     const float move = Round2(Time::fixedDeltaTime() * LumoConfig::BOSS_ATTACK_SPEED);
     // A step that rounds to nothing would never arrive: it lands at once.
     if (dis < move || move <= 0) {
         Arrive();
         return;
     }
-    bullet->position(Vec3::MoveTowards(at, m_vDestination, move * kPixelsPerUnit));
+    bullet->position(Vec3::MoveTowards(at, m_vDestination, move * unit));
 }
 
 void LumoBossAttack::Arrive() {

@@ -66,10 +66,6 @@ public:
 class LumoBossAttack : public Component {
 public:
     enum class EffectType : int { BossEffect = 0, MBoss1Effect = 1, MBoss2Effect = 2 };
-    // Flights are worked out in world units of this many design pixels,
-    // each step rounded to two decimals, so the speed reads in units a second.
-    static constexpr float kPixelsPerUnit = 600.0f;
-
     void Start() override;
     void FixedUpdate() override;
 

@@ -9,6 +9,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "stage/combat/BoosterFx.h"
 
 namespace lumo {
 
@@ -64,6 +65,11 @@ void LumoFxBreakCircle::OnEnable() {
 
 void LumoDestroyFx::EndOfEffect() { DestroyEffect(gameObject()); }
 void LumoBlockBreak::OnDeleteFx() { DestroyEffect(gameObject()); }
+
+void LumoBlockBreak::GetItemCheck() {
+    GameObject* effect = gameObject()->parent() ? gameObject()->parent() : gameObject();
+    if (!effect->GetComponent<GetInItem>()) effect->AddComponent<GetInItem>();
+}
 
 void FxCheck::OnEnable() {
     if (auto* a = gameObject()->GetComponent<SpriteAnimation>()) a->ResetToBeginning();

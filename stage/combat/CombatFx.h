@@ -59,6 +59,9 @@ public:
 class LumoBlockBreak : public Component {
 public:
     void OnDeleteFx();
+    // The item of a broken log or coin block sets off to the knight: the
+    // effect (the parent) flies to him with a GetInItem and goes there.
+    void GetItemCheck();
 };
 
 // Restarts its sprite animation whenever it is shown again.

@@ -582,7 +582,8 @@ TEST_F(BoardTemplatesTest, AttackAreaWaitsHiddenThenWarnsAndGoes) {
 }
 
 // Effects and notifications end by themselves; the turn marker stays until
-// the player taps it.
+// the player taps it, the pill flies only once the stage sends it and its
+// sleep marker stays until the monster wakes (BoosterFxTest plays those).
 class BoardOneShotTest : public BoardTemplatesTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(BoardOneShotTest, EndsByItself) {
@@ -596,7 +597,10 @@ TEST_P(BoardOneShotTest, EndsByItself) {
 }
 
 std::vector<std::string> OneShots() {
-    std::vector<std::string> out = TemplatesIn("Prefabs_v2/Fx");
+    std::vector<std::string> out;
+    for (const std::string& n : TemplatesIn("Prefabs_v2/Fx"))
+        if (n != "Prefabs_v2/Fx/Fx-Helper (SleepPill)" && n != "Prefabs_v2/Fx/Fx-Helper (SleepPill) Stun")
+            out.push_back(n);
     for (const std::string& n : TemplatesIn("Prefabs_v2/Notification"))
         if (n != "Prefabs_v2/Notification/Notification (Myturn)") out.push_back(n);
     out.push_back("Prefabs_v2/Block Refresh/Block Refresh");

@@ -198,9 +198,6 @@ NOTIFICATION_END_NAME = "Disappear"
 FX = (
     [("Fx-Block-Object%d" % n, "Fx/Fx-Block-Object%d" % n, (74, 74), "Fx-Block-Object", FX_DEPTH["Object"])
      for n in range(1, 11)]
-    # Log and coin blocks (ids 11, 12) are pebble grey: they burst in stone chips.
-    + [("Fx-Block-Object%d" % n, "Fx/Fx-Break-Obstacle", (74, 74), "Fx-Block-Object", FX_DEPTH["Object"])
-       for n in (11, 12)]
     + [("Fx-Block-Land%d" % n, "Fx/Fx-Block-Land%d" % n, (74, 74), "Fx-Block-Land", FX_DEPTH["Land"])
        for n in range(1, 5)]
     + [("Fx BlockBreak(Circle)", "Fx/Fx-Burst", (148, 148), "Fx-BlockBreak", FX_DEPTH["Circle"])]
@@ -209,6 +206,17 @@ FX = (
     + [("MonsterAttack/Fx ChangeBlock", "Fx/Fx-BlockChange", (74, 74), "Fx-BlockChange", 50)]
 )
 FX_LINGER = 0.15  # SelfDestroy's "after" is the clip length plus this
+
+# Log and coin blocks (ids 11, 12) are pebble grey: they burst in stone
+# chips, and their item pops out and, at "GetItemCheck", flies off to the
+# knight (the effect takes a GetInItem, which removes it on arrival).
+# Template, item art.
+ITEM_FX = [("Fx-Block-Object11", "Item/Log"), ("Fx-Block-Object12", "Item/Coin")]
+ITEM_FX_DEPTH = 50      # the flying item passes over every piece
+ITEM_FX_SIZE = 60
+ITEM_POP = 0.12         # the item has popped out of the chips
+ITEM_LEAVES = 0.15      # "GetItemCheck": it sets off
+ITEM_CHIPS = 0.3        # the chips have faded
 
 # The hole (map code Empty) draws nothing: a hole is not part of the field,
 # and the field's tiles already leave it open, so the background shows
@@ -499,6 +507,11 @@ def fx_templates():
         length = CONTROLLER_LENGTH[controller]
         out[name] = obj(name.split("/")[-1], [animator(controller), self_destroy(round(length + FX_LINGER, 2))],
                         [obj("Sprite", [sprite(art, size, depth)])])
+    for name, item in ITEM_FX:
+        # The animated child's hooks act on the root, which flies.
+        out[name] = obj(name, None, [obj("Fx", [animator("Fx-Block-Item"), {"type": "LumoBlockBreak"}], [
+            obj("Sprite", [sprite("Fx/Fx-Break-Obstacle", (CELL, CELL), FX_DEPTH["Object"])]),
+            obj("Item", [sprite(item, (ITEM_FX_SIZE, ITEM_FX_SIZE), ITEM_FX_DEPTH)])])])
     return out
 
 
@@ -1188,6 +1201,17 @@ FX_CONTROLLERS = {
 CONTROLLER_LENGTH = {name: length for name, (length, _) in FX_CONTROLLERS.items()}
 
 
+def item_fx_controller():
+    """The chips burst and fade; the item pops out of them and sets off at
+    "GetItemCheck" (its flight removes the effect)."""
+    return controller([], {"Play": clip(ITEM_CHIPS, [
+        track("Sprite", "scale", [(0, [0.6, 0.6, 1]), (ITEM_CHIPS, [1.35, 1.35, 1])]),
+        track("Sprite", "alpha", [(0, 1), (0.12, 1), (ITEM_CHIPS, 0)]),
+        track("Item", "scale", [(0, [0.4, 0.4, 1]), (ITEM_POP * 0.7, [1.15, 1.15, 1]), (ITEM_POP, [1, 1, 1])]),
+        track("Item", "position", [(0, [0, 0]), (ITEM_POP, [0, 10])])],
+        events=[{"time": ITEM_LEAVES, "hook": "GetItemCheck"}])}, [("Play", "Play")], [], entry="Play")
+
+
 def notification_end(length):
     return [{"time": length, "hook": NOTIFICATION_END_HOOK, "text": NOTIFICATION_END_NAME}]
 
@@ -1254,6 +1278,7 @@ def animator_controllers():
     }
     for name, (length, tracks) in FX_CONTROLLERS.items():
         out[name] = fx_controller(tracks, length)
+    out["Fx-Block-Item"] = item_fx_controller()
     return out
 
 

@@ -16,6 +16,10 @@
   resources/Prefabs_v2/Fx/Boss/Fx Boss-Damage.json             the boss's claw over the knight
   resources/Prefabs_v2/Fx/Boss/Fx Boss1-Damage.json            the stone's hit on the knight
   resources/Prefabs_v2/Fx/Boss/Fx Boss2-Damage.json            the bubble's splash on the knight
+  resources/Prefabs_v2/Fx/Fx-Helper (Hammer).json             the hammer booster's swing
+  resources/Prefabs_v2/Fx/Fx-Helper (Sword).json              the sword booster's slash along a row
+  resources/Prefabs_v2/Fx/Fx-Helper (SleepPill).json          the pill's flight and burst
+  resources/Prefabs_v2/Fx/Fx-Helper (SleepPill) Stun.json     the sleep marker over a monster
   resources/Animators/<same names>.json
 
 Usage: tools/content/make_combat_effects.py [--check] [RESOURCES_DIR]
@@ -32,6 +36,17 @@ root (the stage creates them inside the boss's "Location (Bullet)" and over
 the knight, so the end hook is SelfDestroy's "Destroy" on the root itself):
 the shot's child "Bullet" flies, and "BulletArrived" plays the hit, which
 calls "KnightDamage" (the sparks over the knight) and removes the effect.
+
+The boosters' effects end through EndOfEffect's "Finish_Fx", which removes
+the booster effect that plays (the hammer's or the sword's root, marked by
+LumoHelperHammer; the pill's, marked by HelperSleepPill): their animated
+child "Fx" carries the Animator, the hooks the stage waits on (ItemUse's
+"DestroyViaHammer" or "DestroyViaSword" at the blow and "HelperEffectBrake"
+when the swing is over; StunEffect's "Stun" and "ReachStop") and
+EndOfEffect. The pill's "Bullet" flies (the stage adds HelperSleepPill,
+which spins and sizes the pill sprite in it, so no clip touches those); on
+"SleepPillReach" the capsule bursts ("Break", which takes the monster's
+size). The sleep marker floats its "z"s until the stage removes it.
 """
 import sys
 
@@ -337,6 +352,193 @@ def boss_sparks(name, art, tint):
 
 STONE_TINT, WATER_TINT = "#c98a4eff", "#6bb8e0ff"
 
+
+# ---------------------------------------------------------------- the boosters'
+
+BOOSTER_DEPTH = 52  # over the pieces' own break effects (50, 51)
+GOLD_TINT, LILAC_TINT = "#ffd65cff", "#b9a6f2ff"
+CLEAR = "#ffffff00"  # hidden until the clip shows it
+
+
+def booster(name, children, fx_components, root_components=None):
+    fx = node("Fx", [{"type": "Animator", "controller": "Animators/" + name}] + fx_components
+              + [{"type": "EndOfEffect"}], children)
+    return node(name, root_components, [fx])
+
+
+def with_scale(n, s):
+    n["scale"] = [s, s, 1]
+    return n
+
+
+def booster_clip(length, tracks, events):
+    return {"parameters": [],
+            "clips": {"Play": {"length": length, "events": events + [{"time": length, "hook": "Finish_Fx"}],
+                               "tracks": tracks}},
+            "states": [{"name": "Play", "clip": "Play"}], "entry": "Play", "transitions": []}
+
+
+# The hammer: its art (96 x 150) stands upright, the grip's end at y 146 and
+# the head's middle at y 32. "Swing" turns it about the grip from a wind-up
+# to the cell: at 90 degrees the head lies across the piece's upper half.
+HAMMER_SIZE = (88, 138)
+_K = HAMMER_SIZE[1] / 150
+HAMMER_GRIP = round((146 - 75) * _K, 1)    # the sprite's centre above the grip
+HAMMER_REACH = round((146 - 32) * _K, 1)   # the grip to the head's middle
+HAMMER_PIVOT = (HAMMER_REACH, 40)
+HAMMER_HIT, HAMMER_DONE, HAMMER_END = 0.35, 0.5, 0.8
+
+
+def hammer():
+    """A big mallet pops in over the cell, winds up, comes down on the piece
+    ("DestroyViaHammer"), bounces, rests ("HelperEffectBrake") and fades; a
+    burst of sparks and a gold ring at the blow."""
+    h = HAMMER_HIT
+    t = booster("Fx-Helper (Hammer)", [
+        node("Ring", [sprite("Fx/Fx-Ring", (120, 120), BOOSTER_DEPTH, color=GOLD_TINT[:7] + "00")], position=(0, 2)),
+        node("Sparks", [sprite("Fx/Booster-Spark", (96, 96), BOOSTER_DEPTH + 2)], position=(0, 6), active=False),
+        node("Swing", None, [node("Hammer", [sprite("Fx/Booster-Hammer", HAMMER_SIZE, BOOSTER_DEPTH + 1)],
+                                  position=(0, HAMMER_GRIP))], position=HAMMER_PIVOT),
+    ], [{"type": "ItemUse"}], root_components=[{"type": "LumoHelperHammer"}])
+    a = booster_clip(HAMMER_END, [
+        track("Swing", "rotation", [(0, 10), (0.08, 0), (0.25, -32), (h - 0.04, 40), (h, 92), (h + 0.06, 76),
+                                    (h + 0.12, 90), (HAMMER_END, 88)]),
+        scale("Swing", [(0, 0.6), (0.08, 1.05), (0.12, 1)]),
+        track("Swing/Hammer", "alpha", [(0, 0), (0.06, 1), (0.55, 1), (HAMMER_END, 0)]),
+        track("Sparks", "active", [(0, False), (h, True)]),
+        scale("Sparks", [(0, 0.3), (h, 0.3), (h + 0.08, 1.25), (h + 0.3, 1.1)]),
+        track("Sparks", "rotation", [(0, 0), (h, 0), (HAMMER_END, 30)]),
+        track("Sparks", "alpha", [(0, 1), (h + 0.12, 1), (h + 0.32, 0)]),
+        scale("Ring", [(0, 0.3), (h, 0.3), (h + 0.3, 1.15)]),
+        track("Ring", "alpha", [(0, 0), (h, 0), (h + 0.02, 0.95), (h + 0.35, 0)])],
+        [{"time": h, "hook": "DestroyViaHammer"}, {"time": HAMMER_DONE, "hook": "HelperEffectBrake"}])
+    return t, a
+
+
+# The sword sweeps left to right along the row of three cells centred on
+# the tapped piece; its trail unrolls behind it and each cell glints as the
+# blade passes.
+SWORD_SIZE = (150, 41)
+SWORD_HIT, SWORD_DONE, SWORD_END = 0.35, 0.5, 0.8
+
+
+def sword():
+    """The sword appears at the row's left end raised, draws back, slashes
+    across the three cells ("DestroyViaSword" as it crosses the middle one),
+    comes to rest ("HelperEffectBrake") and fades with its trail."""
+    h = SWORD_HIT
+    sparks = [("Spark-L", -CELL, h - 0.05), ("Spark-C", 0, h), ("Spark-R", CELL, h + 0.05)]
+    kids = [node("Trail", [sprite("Fx/Booster-SwordTrail", (240, 80), BOOSTER_DEPTH, fillAmount=0)],
+                 position=(0, 6))]
+    kids += [node(part, [sprite("Fx/Booster-SlashSpark", (64, 64), BOOSTER_DEPTH + 2, color=CLEAR)], position=(x, 0))
+             for part, x, _ in sparks]
+    kids.append(node("Blade", [sprite("Fx/Booster-Sword", SWORD_SIZE, BOOSTER_DEPTH + 1, color=CLEAR)],
+                     position=(-150, 40)))
+    t = booster("Fx-Helper (Sword)", kids, [{"type": "ItemUse"}], root_components=[{"type": "LumoHelperHammer"}])
+    tracks = [
+        track("Blade", "position", [(0, [-150, 40]), (0.22, [-168, 50]), (h - 0.06, [-70, 12]), (h, [10, 0]),
+                                    (h + 0.08, [140, -14]), (SWORD_DONE, [156, -18])]),
+        track("Blade", "rotation", [(0, 30), (0.22, 42), (h - 0.06, 8), (h, -4), (h + 0.08, -20),
+                                    (SWORD_DONE, -24)]),
+        track("Blade", "alpha", [(0, 0), (0.08, 1), (0.55, 1), (0.7, 0)]),
+        track("Trail", "fill", [(0, 0), (h - 0.1, 0), (h + 0.08, 1)]),
+        track("Trail", "alpha", [(0, 1), (h + 0.12, 1), (SWORD_END, 0)]),
+    ]
+    for part, _, at_ in sparks:
+        tracks += [scale(part, [(0, 0.3), (at_, 0.3), (at_ + 0.08, 1.2), (at_ + 0.3, 0.9)]),
+                   track(part, "alpha", [(0, 0), (at_, 0), (at_ + 0.02, 1), (at_ + 0.3, 0)])]
+    a = booster_clip(SWORD_END, tracks,
+                     [{"time": h, "hook": "DestroyViaSword"}, {"time": SWORD_DONE, "hook": "HelperEffectBrake"}])
+    return t, a
+
+
+PILL_STUN, PILL_STOP, PILL_END = 0.1, 0.45, 0.6
+PILL_START_SCALE = 0.75  # it swells on the way up (HelperSleepPill)
+
+
+def sleep_pill():
+    """The pill flies in a glow ("Fly", a loop; HelperSleepPill moves
+    "Bullet", spins and sizes the pill). On "SleepPillReach" ("Reach") the
+    capsule breaks in two and bursts in sleep dust: the marker goes on the
+    monster at "Stun", the stage goes on at "ReachStop"."""
+    bullet = "Sprite (SleepPill) Bullet"  # HelperSleepPill finds the pill by this name
+    b = "Bullet/Break/"
+    t = booster("Fx-Helper (SleepPill)", [node("Bullet", None, [
+        node("Glow", [sprite("Fx/Booster-PillGlow", (84, 84), BOOSTER_DEPTH - 1)]),
+        with_scale(node(bullet, [sprite("Fx/Booster-Pill", (58, 34), BOOSTER_DEPTH + 1)]), PILL_START_SCALE),
+        node("Break", None, [
+            node("Ring", [sprite("Fx/Fx-Ring", (110, 110), BOOSTER_DEPTH - 1, color=LILAC_TINT)]),
+            node("Puff", [sprite("Fx/Booster-SleepPuff", (96, 96), BOOSTER_DEPTH)]),
+            node("Shell-1", [sprite("Fx/Booster-PillShell-1", (32, 32), BOOSTER_DEPTH + 2)], position=(-6, 0)),
+            node("Shell-2", [sprite("Fx/Booster-PillShell-2", (32, 32), BOOSTER_DEPTH + 2)], position=(6, 0)),
+        ], active=False)])], [{"type": "StunEffect"}])
+    fly = {"length": 0.6, "loop": True, "tracks": [
+        track("Bullet/" + bullet, "active", [(0, True)]), track("Bullet/Break", "active", [(0, False)]),
+        scale("Bullet/Glow", [(0, 0.9), (0.3, 1.15), (0.6, 0.9)]),
+        track("Bullet/Glow", "alpha", [(0, 0.65), (0.3, 1), (0.6, 0.65)]),
+        track("Bullet/Glow", "rotation", [(0, 0), (0.6, -90)])]}
+    e = PILL_END
+    reach = {"length": e, "events": [{"time": PILL_STUN, "hook": "Stun"}, {"time": PILL_STOP, "hook": "ReachStop"},
+                                      {"time": e, "hook": "Finish_Fx"}], "tracks": [
+        track("Bullet/" + bullet, "active", [(0, False)]), track("Bullet/Break", "active", [(0, True)]),
+        scale("Bullet/Glow", [(0, 1.1), (0.25, 2.2)]), track("Bullet/Glow", "alpha", [(0, 1), (0.25, 0)]),
+        scale(b + "Ring", [(0, 0.3), (0.3, 1.1)]), track(b + "Ring", "alpha", [(0, 0.9), (0.4, 0)]),
+        scale(b + "Puff", [(0, 0.3), (0.18, 1.1), (e, 1.3)]),
+        track(b + "Puff", "rotation", [(0, 0), (e, 20)]),
+        track(b + "Puff", "alpha", [(0, 1), (0.35, 1), (e, 0)]),
+        track(b + "Shell-1", "position", [(0, [-6, 0]), (0.2, [-30, 16]), (0.5, [-40, -8])]),
+        track(b + "Shell-1", "rotation", [(0, 0), (0.5, 130)]),
+        track(b + "Shell-1", "alpha", [(0, 1), (0.3, 1), (0.5, 0)]),
+        track(b + "Shell-2", "position", [(0, [6, 0]), (0.2, [30, 18]), (0.5, [40, -6])]),
+        track(b + "Shell-2", "rotation", [(0, 0), (0.5, -130)]),
+        track(b + "Shell-2", "alpha", [(0, 1), (0.3, 1), (0.5, 0)])]}
+    a = {"parameters": [{"name": "SleepPillReach", "type": "trigger"}],
+         "clips": {"Fly": fly, "Reach": reach},
+         "states": [{"name": "Fly", "clip": "Fly"}, {"name": "Reach", "clip": "Reach"}], "entry": "Fly",
+         "transitions": [{"from": "Fly", "to": "Reach", "conditions": [{"param": "SleepPillReach"}]}]}
+    return t, a
+
+
+STUN_LOOP = 1.8  # one "z" sets off every third of it
+STUN_RISE = 1.2  # each floats this long, then (hidden) goes back down
+
+
+STUN_Z = 30      # the "z" at full size
+
+
+def sleep_marker():
+    """Three "z"s rise one after the other from the monster's head, up and to
+    the right, growing ("z z Z") and fading, in a loop; the stage removes
+    the marker when the monster wakes. The marker sits 50 px above the
+    monster's middle, so the "z"s start on its head."""
+    # (phase, position, scale, alpha) of one "z"'s round trip; linear between.
+    trip = [(0, (4, -30), 0.5, 0), (0.25, (9, -22), 0.7, 1), (0.7, (18, -8), 0.95, 1),
+            (STUN_RISE, (26, 8), 1.15, 0), (STUN_LOOP, (4, -30), 0.5, 0)]
+
+    def at(phase):
+        for (p0, x0, s0, a0), (p1, x1, s1, a1) in zip(trip, trip[1:]):
+            if p0 <= phase <= p1:
+                f = (phase - p0) / (p1 - p0)
+                return ([x0[0] + (x1[0] - x0[0]) * f, x0[1] + (x1[1] - x0[1]) * f], s0 + (s1 - s0) * f,
+                        a0 + (a1 - a0) * f)
+        raise ValueError(phase)
+
+    kids, tracks = [], []
+    for k, part in enumerate(("Z1", "Z2", "Z3")):
+        start = k * STUN_LOOP / 3
+        times = sorted({0, STUN_LOOP} | {round((start + p) % STUN_LOOP, 4) for p, *_ in trip})
+        keys = [(tt, at((tt - start) % STUN_LOOP)) for tt in times]
+        kids.append(node(part, [sprite("Fx/Booster-Z", (STUN_Z, STUN_Z), FX_DEPTH + 5)],
+                         position=keys[0][1][0]))
+        tracks += [track(part, "position", [(tt, v[0]) for tt, v in keys]),
+                   scale(part, [(tt, v[1]) for tt, v in keys]),
+                   track(part, "alpha", [(tt, v[2]) for tt, v in keys])]
+    name = "Fx-Helper (SleepPill) Stun"
+    t = node(name, [{"type": "Animator", "controller": "Animators/" + name}], kids)
+    a = {"parameters": [], "clips": {"Float": {"length": STUN_LOOP, "loop": True, "tracks": tracks}},
+         "states": [{"name": "Float", "clip": "Float"}], "entry": "Float", "transitions": []}
+    return t, a
+
 EFFECTS = {
     "Damage/Fx Break(Monster)": break_monster,
     "Damage/Fx Break(Obstacle)": break_obstacle,
@@ -355,6 +557,10 @@ EFFECTS = {
     "Boss/Fx Boss-Damage": boss_claw,
     "Boss/Fx Boss1-Damage": lambda: boss_sparks("Fx Boss1-Damage", "Boss/Boss1-Spark", STONE_TINT),
     "Boss/Fx Boss2-Damage": lambda: boss_sparks("Fx Boss2-Damage", "Boss/Boss2-Spark", WATER_TINT),
+    "Fx-Helper (Hammer)": hammer,
+    "Fx-Helper (Sword)": sword,
+    "Fx-Helper (SleepPill)": sleep_pill,
+    "Fx-Helper (SleepPill) Stun": sleep_marker,
 }
 
 
