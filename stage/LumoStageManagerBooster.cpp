@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoStageManager.h"
+#include "stage/combat/BoosterFx.h"
 
 namespace lumo {
 
@@ -158,6 +159,14 @@ void LumoStageManager::StartPillFlight(GameObject* fx, LumoBlock* monster, LumoB
         bullet->localScale(monster->gameObject()->localScale());
         if (knight && bullet->parent()) bullet->parent()->position(knight->gameObject()->position());
     }
+    // The flight goes on the effect's animated object.
+    Animator* anim = fx->GetComponentInChildren<Animator>(true);
+    GameObject* animated = anim ? anim->gameObject() : fx;
+    auto* flight = animated->AddComponent<HelperSleepPill>();
+    flight->sleepTarget = monster->gameObject();
+    flight->SleepPillBullet = bullet;
+    flight->SleepAnim = anim;
+    flight->scaleRate = m_scene.currentBlock ? m_scene.currentBlock->scaleRate() : 1.0f;
 }
 
 Routine LumoStageManager::ThrowPill(LumoStageEvent aimed) {
