@@ -145,10 +145,12 @@ TEST_P(BoosterClipTest, CallsItsHooksInOrderThenRemovesItself) {
     EXPECT_EQ(EndOfEffect::g_eType, c.marks);
     // Each moment the stage waits on finds the effect still there; the
     // pill's "ReachStop" comes once the marker is on the monster.
-    std::vector<bool> presentAt;
+    std::vector<bool> presentAt, fromInside;
     bool asleepAtStop = false;
     onHook = [&](const std::string& hook) {
         presentAt.push_back(static_cast<bool>(ref));
+        // Checked while the caller lives (the effect is gone by the end).
+        fromInside.push_back(ref && Inside(callers.back(), ref.get()));
         if (hook == "ReachStop") asleepAtStop = MarkerOn(monster) != nullptr;
     };
     int frames = 0;
@@ -157,7 +159,7 @@ TEST_P(BoosterClipTest, CallsItsHooksInOrderThenRemovesItself) {
         ++frames;
     }
     EXPECT_EQ(hooks, c.hooks);
-    for (GameObject* from : callers) EXPECT_TRUE(Inside(from, fx)) << "the stage knows the effect by its caller";
+    EXPECT_EQ(fromInside, std::vector<bool>(c.hooks.size(), true)) << "the stage knows the effect by its caller";
     EXPECT_EQ(presentAt, std::vector<bool>(c.hooks.size(), true));
     if (c.marks == FxType::SleepPill) {
         EXPECT_TRUE(asleepAtStop) << "\"Stun\" comes before \"ReachStop\"";
