@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LumoBuildConfig.h"
+#include "app/ScriptRunner.h"
 #include "core/GValueParse.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -37,10 +38,13 @@ const char* kUsage =
     "  --resources DIR       lay DIR over the game's resources\n"
     "  --data-dir DIR        keep the progress and the log in DIR (default: the player's data folder)\n"
     "  --screenshot FILE     render offscreen (no display needed) and write a PNG, then exit\n"
+    "  --script FILE         play offscreen as FILE says, one command a line (wait N, tap X,Y,\n"
+    "                        tap \"PATH\", key NAME, shot FILE.png, expect \"PATH\", expect-not \"PATH\",\n"
+    "                        dump FILE.json), then exit; 1 at the first that fails\n"
     "  --frames N            with --screenshot: frames to run before the picture (default 60;\n"
     "                        with --replay: after the replay has ended)\n"
-    "  --size WxH            with --screenshot: picture size in pixels (default 720x1280)\n"
-    "  --seed N              with --screenshot: seed of the random source (default 1)\n"
+    "  --size WxH            with --screenshot or --script: picture size in pixels (default 720x1280)\n"
+    "  --seed N              with --screenshot or --script: seed of the random source (default 1)\n"
     "  --fullscreen          start in full screen (F11 toggles)\n"
     "  --software            draw without the graphics card\n"
     "  --verbose             also print the log's information lines (they always go to lumo.log)\n"
@@ -54,9 +58,12 @@ struct Options {
     std::optional<std::string> language;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> scriptFile;
+    std::optional<lumo::Script> script;
     std::optional<std::filesystem::path> replayFile;
     std::optional<lumo::LumoReplay> replay;
     int frames = 60;
+    bool framesGiven = false;
     int width = 720, height = 1280;
     std::uint64_t seed = 1;
     bool fullScreen = false;
@@ -132,6 +139,35 @@ int Screenshot(const Options& o, const std::string& scene) {
     return 0;
 }
 
+// The scene played offscreen as the script says: on the data folder's
+// profile when --data-dir names one (the progress is kept), else on a fresh
+// one in memory as a screenshot is.
+int RunScript(const Options& o, const std::string& scene) {
+    using namespace lumo;
+    Audio::SetBackend(Audio::MakeNullBackend());
+    std::string error;
+    auto renderer = Renderer::CreateOffscreen(o.width, o.height, error);
+    if (!renderer) return Fail("cannot render offscreen: " + error);
+    renderer->UpdateScreen();
+    HeadlessRunner runner(o.seed);
+    const LumoProfileOpen profile = o.dataDir ? OpenProfile(Platform::DataDir()) : OpenMemoryProfile();
+    Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
+              : o.dataDir      ? "progress kept in memory only: " + profile.problem
+                               : std::string("a script: progress kept in memory only"));
+    runner.engine().LoadScene(scene);
+    ScriptRunner script(runner, *renderer);
+    script.stopReason = [] { return StopAsked() ? std::string("stopped by ") + StopSignalName() : std::string(); };
+    const bool ran = script.Run(*o.script, error);
+    const bool saved = !o.dataDir || CloseProfile();
+    Web::Shutdown();
+    if (!ran) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    if (!saved) return Fail("the progress of this run could not be saved (see lumo.log)");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,10 +205,13 @@ int main(int argc, char** argv) {
             o.replayFile = args[++i];
         } else if (a == "--screenshot" && hasValue) {
             o.screenshot = args[++i];
+        } else if (a == "--script" && hasValue) {
+            o.scriptFile = args[++i];
         } else if (a == "--frames" && hasValue) {
             auto n = GValueParse::TryInteger<int>(args[++i]);
             if (!n || *n < 0 || *n > 100000) return Fail("--frames needs a number of frames (0 to 100000)");
             o.frames = *n;
+            o.framesGiven = true;
         } else if (a == "--size" && hasValue) {
             const std::string& s = args[++i];
             const auto x = s.find('x');
@@ -211,6 +250,20 @@ int main(int argc, char** argv) {
         o.reward = o.replay->reward;
     }
 
+    // So is a script with a line that is no command.
+    if (o.scriptFile) {
+        if (o.screenshot || o.replayFile || o.framesGiven)
+            return Fail("--script runs its own frames and pictures: leave out --screenshot, --replay and --frames");
+        std::string error;
+        auto text = ReadTextFile(*o.scriptFile, &error);
+        if (!text) return Fail("cannot read the script " + error);
+        o.script = Script::Parse(*text, o.scriptFile->string(), &error);
+        if (!o.script) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+    }
+
     if (o.dataDir) Platform::SetDataDir(*o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(Platform::DataDir(), ec);
@@ -239,6 +292,7 @@ int main(int argc, char** argv) {
     if (!SceneExists(scene)) return Fail("no scene named \"" + scene + "\" (Scenes/" + scene + ".json)");
 
     if (o.screenshot) return Screenshot(o, scene);
+    if (o.script) return RunScript(o, scene);
 
     WindowOptions wo;
     wo.fullScreen = o.fullScreen;
