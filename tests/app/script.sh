@@ -1,0 +1,83 @@
+#!/bin/sh
+# lumo --script plays the game offscreen as a file of commands says.
+#   script.sh LUMO_BINARY WORK_DIR SCRIPTS_DIR
+# The checked-in scripts open stage 1, expect its board, tap a block by its
+# path and by its design coordinates (the same picture, unlike no tap), write
+# a picture of the --size and dump the scene; scripts that fail name their
+# file and line on standard error and exit 1.
+lumo="$1"
+work="$2"
+scripts="$3"
+rm -rf "$work" && mkdir -p "$work" || exit 1
+cd "$work" || exit 1
+unset DISPLAY WAYLAND_DISPLAY
+export LUMO_DATA_DIR="$work/env-data"
+failed=0
+fail() {
+  echo "FAIL $*"
+  failed=1
+}
+
+# run FOLDER SCRIPT [OPTIONS...]: runs the script in its own folder (its files
+# land there); the exit status goes to $rc, standard error to FOLDER/err.
+run() {
+  folder="$1"
+  script="$2"
+  shift 2
+  mkdir -p "$folder"
+  (cd "$folder" && "$lumo" --stage 1 --script "$script" --size 360x640 "$@" >out 2>err)
+  rc=$?
+}
+
+run path "$scripts/stage1-tap.txt"
+[ "$rc" -eq 0 ] || fail "stage1-tap.txt: exit $rc: $(cat path/err)"
+[ -s path/err ] && fail "stage1-tap.txt said: $(cat path/err)"
+# The PNG's header: width 360 and height 640 as big-endian numbers.
+size=$(od -An -tu1 -j16 -N8 path/tapped.png 2>/dev/null | tr -s ' ' | sed 's/^ //')
+[ "$size" = "0 0 1 104 0 0 2 128" ] || fail "tapped.png is no 360x640 PNG (header $size)"
+grep -qx '  "scene": "SceneStage",' path/stage.json || fail "the dump names no scene: $(cat path/stage.json)"
+grep -q '^  "stack": \[' path/stage.json || fail "the dump has no stack: $(cat path/stage.json)"
+[ ! -e env-data/prefs.sqlite ] || fail "without --data-dir the script touched the player's progress"
+
+run xy "$scripts/stage1-tap-xy.txt"
+[ "$rc" -eq 0 ] || fail "stage1-tap-xy.txt: exit $rc: $(cat xy/err)"
+cmp -s path/tapped.png xy/tapped.png || fail "the tap at design coordinates did not do what the tap by path did"
+sed '/^tap /d' "$scripts/stage1-tap-xy.txt" >idle.txt
+run idle "$work/idle.txt"
+[ "$rc" -eq 0 ] || fail "idle.txt: exit $rc: $(cat idle/err)"
+cmp -s path/tapped.png idle/tapped.png && fail "the tap by path changed nothing on the screen"
+
+run kept "$scripts/stage1-tap.txt" --data-dir "$work/kept-data"
+[ "$rc" -eq 0 ] || fail "with --data-dir: exit $rc: $(cat kept/err)"
+[ -e kept-data/prefs.sqlite ] || fail "with --data-dir the progress was not kept there"
+
+# Each case: the script (printf escapes) and what it says on standard error.
+# A line that is no command stops the script before anything runs, so the
+# shot before it is never written.
+for case in \
+  'wait 5\n# one map only\nexpect "UI Root/Blocks/SpritePosition/[BlockManager] 2"\nshot never.png|bad.txt:3: expect "UI Root/Blocks/SpritePosition/[BlockManager] 2": "UI Root/Blocks/SpritePosition" has no child "[BlockManager] 2"' \
+  'expect "Nowhere/Board"|bad.txt:1: expect "Nowhere/Board": no scene root is named "Nowhere"' \
+  'wait 5\nexpect-not "UI Root/Blocks/SpritePosition/[BlockManager] 1"|bad.txt:2: expect-not "UI Root/Blocks/SpritePosition/[BlockManager] 1": it is there and active' \
+  'shot never.png\n\nwait 5\njump 3|bad.txt:4: unknown command "jump"' \
+  'shot never.png\nwait soon|bad.txt:2: wait needs a number of frames from 0 to 100000, not "soon"' \
+  'shot never.png\ntap 800,10|bad.txt:2: tap 800,10 is outside the design area (0,0 to 720,1280)' \
+  'wait 5\ntap "UI Root Pop/Result/Window/Retry"\nshot never.png|bad.txt:2: tap "UI Root Pop/Result/Window/Retry": it is inactive ("UI Root Pop/Result" is switched off)' \
+  'wait 5\ntap "UI Root Pop/Pause"|bad.txt:2: tap "UI Root Pop/Pause": "UI Root Pop" has no child "Pause"'; do
+  text="${case%%|*}"
+  says="${case#*|}"
+  rm -rf bad && mkdir bad
+  printf "$text\n" >bad/bad.txt
+  (cd bad && "$lumo" --stage 1 --script bad.txt --size 90x160 >out 2>err)
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "\"$text\": exit $rc, not 1"
+  [ "$(cat bad/err)" = "$says" ] || fail "\"$text\": said \"$(cat bad/err)\", not \"$says\""
+  [ ! -e bad/never.png ] || fail "\"$text\": ran on after the line that failed"
+done
+
+out=$("$lumo" --script "$scripts/stage1-tap.txt" --screenshot x.png 2>&1)
+[ $? -eq 1 ] && echo "$out" | grep -q "leave out --screenshot" || fail "--script with --screenshot: $out"
+out=$("$lumo" --script missing.txt 2>&1)
+[ $? -eq 1 ] && [ "$out" = "lumo: cannot read the script missing.txt: does not exist" ] || fail "a missing script: $out"
+
+[ "$failed" -eq 0 ] && echo "ok: scripts play offscreen, and a failing line names its file and line"
+exit "$failed"
