@@ -990,6 +990,36 @@ TEST_F(LumoToolTest, PlayUsesBoostersInTheOrderGiven) {
     EXPECT_NE(bad.err.find("axe"), std::string::npos);
 }
 
+// A game recorded with a booster and replayed on a player's profile takes
+// that booster from the profile's own stock, as playing it did; the other
+// kinds keep their counts.
+TEST_F(LumoToolTest, ReplayOnADataFolderTakesItsBoostersFromThatProfile) {
+    const std::filesystem::path dir = m_dir.path() / "player";
+    const std::string store = (dir / "prefs.sqlite").string();
+    for (const char* key : {"item_1", "item_4"}) ASSERT_EQ(Run({"prefs", "set", key, "5", "--store", store}).code, 0);
+    auto items = [&] {
+        Result r = Run({"profile", "show", "--data-dir", dir.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        return std::pair<int, int>{j["items"][1], j["items"][4]};
+    };
+    const std::string file = (m_dir.path() / "hammer.json").string();
+    Result played = Run({"play", "6", "--use", "hammer:3,2", "--data-dir", dir.string(), "--record", file});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(items(), (std::pair<int, int>{4, 5}));
+    int hammers = 4;
+    for (bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "through the scene" : "on the rules");
+        std::vector<std::string> args = {"replay", file, "--data-dir", dir.string()};
+        if (engine) args.push_back("--engine");
+        Result again = Run(args);
+        ASSERT_EQ(again.code, 0) << again.err;
+        --hammers;
+        EXPECT_EQ(nlohmann::json::parse(again.out)["items"]["hammer"], hammers);
+        EXPECT_EQ(items(), (std::pair<int, int>{hammers, 5}));
+    }
+}
+
 // The event stream a play writes is the same on the rules alone and through
 // the scene, one JSON object per line.
 TEST_F(LumoToolTest, PlayWritesTheSameEventsOnBothPaths) {
