@@ -632,6 +632,35 @@ TEST_F(StageTest, ThePillFliesToTheMonsterAndLeavesItsMarker) {
     EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
 }
 
+// A tap made while an aimed booster still plays (the hammer's swing, the
+// pill's flight, the fellow's arrival) is not kept for later: once the stage
+// waits again it has cleared nothing; only the hammer has spent its move.
+TEST_F(StageTest, ATapWhileAnAimedBoosterPlaysIsNotKeptForLater) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    struct Case {
+        E_ITEM item;
+        LumoPoint target;
+        int moves;
+    };
+    for (const Case& c : {Case{E_ITEM::Hammer, {2, 2}, 19}, Case{E_ITEM::Sleep, {4, 1}, 20}, Case{E_ITEM::Summon, {2, 2}, 20}}) {
+        SCOPED_TRACE(static_cast<int>(c.item));
+        Play(kBoosterRows, 20);
+        Paint({"111111", "1111.1", "111111", "111111", "111111", ".11111"});
+        ASSERT_TRUE(stage->ChooseBooster(c.item));
+        runner.Step(3);
+        ASSERT_TRUE(runner.TapOn(board->block(c.target.x, c.target.y)->gameObject()));
+        runner.Step(4);
+        ASSERT_FALSE(stage->WaitsForPlayer()) << "the booster plays";
+        ASSERT_TRUE(runner.TapOn(board->block(1, 0)->gameObject()));  // in a group of all the blocks
+        ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 3000));
+        runner.Step(30);
+        EXPECT_EQ(stage->state(), S::Idle);
+        EXPECT_EQ(stage->score(), 0) << "the tap during the booster cleared nothing";
+        EXPECT_EQ(stage->moves(), c.moves);
+        stage->Reset(true);
+    }
+}
+
 // A notification whose end hook never comes (a broken template) holds the
 // turn only for a while, and the log says so.
 TEST_F(StageTest, ANotificationThatNeverEndsHoldsTheTurnOnlyForAWhile) {
