@@ -632,6 +632,42 @@ TEST_F(StageTest, ThePillFliesToTheMonsterAndLeavesItsMarker) {
     EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
 }
 
+// The analytics count each aimed booster; a lost stage forgets the ones it
+// used, so a stage continued and then won reports only those used since.
+TEST_F(StageTest, AWonStageReportsTheBoostersUsedSinceItWasLastLost) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    Listen();
+    std::vector<int> slots, reported;
+    LumoStageManager::links.CountBoosterUse = [&](int slot) { slots.push_back(slot); };
+    LumoStageManager::links.TrackClear = [&](double, int used) { reported.push_back(used); };
+    // The knight at (0, 5), the princess two cells to his right.
+    Play("1 1 1 1 1 1\n1 1 1 1 9 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 3 1 1 1\n", 1);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sleep));
+    runner.Step(3);
+    Tap(4, 1);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Hammer));
+    runner.Step(3);
+    Tap(3, 3);  // the last move
+    ASSERT_EQ(stage->state(), S::Failure);
+    runner.Step(10);
+    ASSERT_EQ(calls.resetUsedItem, 1);
+    stage->ContinueGame(0, 5, false);
+    runner.Step(2);
+    ASSERT_EQ(stage->state(), S::Idle);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sword));
+    runner.Step(3);
+    Tap(3, 2);
+    // A pair beside him opens the walk to the princess.
+    Paint({"......", "......", "......", "......", ".5....", ".5...."});
+    Tap(1, 5);
+    ASSERT_EQ(stage->state(), S::WaitSelectMove);
+    Tap(1, 5);
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->isFinished(); }, 6000));
+    ASSERT_TRUE(stage->isSuccess());
+    EXPECT_EQ(slots, (std::vector<int>{2, 0, 3})) << "the pill, the hammer and the sword";
+    EXPECT_EQ(reported, std::vector<int>{1}) << "only the sword since the loss";
+}
+
 // A tap made while an aimed booster still plays (the hammer's swing, the
 // pill's flight, the fellow's arrival) is not kept for later: once the stage
 // waits again it has cleared nothing; only the hammer has spent its move.
