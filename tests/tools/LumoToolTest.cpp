@@ -809,6 +809,16 @@ TEST_F(LumoToolTest, ReplayRefusesWhatItCannotPlay) {
         {replay(R"("taps": [[0, 4294967296]])"),
          "tap 1 of the replay is [0,4294967296]: a tap is [x, y], two whole numbers"},
         {replay(R"("taps": {})"), "a replay's \"taps\" is a list of [x, y] cells, not {}"},
+        // Boosters: each names a tap of the replay and a kind, in the order of the taps.
+        {replay(R"("taps": [[0, 4]], "uses": {})"), "a replay's \"uses\" is a list of [tap, booster], not {}"},
+        {replay(R"("taps": [[0, 4]], "uses": [[0, "axe"]])"),
+         "use 1 of the replay is [0,\"axe\"]: a use is [tap, booster], the index of a tap and hammer, summon, sleep or sword"},
+        {replay(R"("taps": [[0, 4]], "uses": [[1, "hammer"]])"),
+         "use 1 of the replay is [1,\"hammer\"]: a use is [tap, booster], the index of a tap and hammer, summon, sleep or sword"},
+        {replay(R"("taps": [[0, 4], [1, 4]], "uses": [[1, "hammer"], [0, "sword"]])"),
+         "use 2 of the replay is [0,\"sword\"]: the uses go in the order of their taps, at most one before each tap"},
+        {replay(R"("taps": [[0, 4], [1, 4]], "uses": [[1, "hammer"], [1, "sword"]])"),
+         "use 2 of the replay is [1,\"sword\"]: the uses go in the order of their taps, at most one before each tap"},
         // Numbers too large for the game are refused, not cut short into another stage.
         {R"({"version": 1, "stage": 4294967297, "reward": false, "seed": 5, "foot": 3, "taps": []})",
          "a replay's \"stage\" is a stage number, not 4294967297"},
