@@ -36,7 +36,6 @@ TEST_F(BoosterModelTest, ABoosterIsChosenOnlyWhileTheStageWaitsForATap) {
     EXPECT_FALSE(model.ChooseBooster(E_ITEM::Sword)) << "one booster at a time";
     const Events events = model.TakeEvents();
     EXPECT_TRUE(Has(events, K::BoosterChosen, static_cast<int>(E_ITEM::Hammer)));
-    EXPECT_TRUE(Has(events, K::Report, static_cast<int>(LumoCSVQuest::E_TYPE::Item)));
     EXPECT_TRUE(Has(events, K::Guide, static_cast<int>(LumoGuide::ShowItemCancleGuide)));
     // During a turn (the knight choosing a footstep) none can be chosen.
     ASSERT_TRUE(model.ItemUseCancel());
@@ -46,6 +45,36 @@ TEST_F(BoosterModelTest, ABoosterIsChosenOnlyWhileTheStageWaitsForATap) {
     model.RunToWait();
     ASSERT_EQ(model.state(), S::WaitSelectMove);
     EXPECT_FALSE(model.ChooseBooster(E_ITEM::Hammer));
+}
+
+// The quests count a booster used: one aimed, not one chosen and given back
+// (else choosing and cancelling would fill them for nothing).
+TEST_F(BoosterModelTest, TheQuestsHearOfABoosterOnlyWhenItIsAimed) {
+    struct Case {
+        E_ITEM item;
+        LumoPoint tap;
+        int reports;  // of a used booster of that kind
+    };
+    const Case cases[] = {{E_ITEM::Hammer, {2, 2}, 1}, {E_ITEM::Sword, {2, 2}, 1}, {E_ITEM::Summon, {2, 2}, 1},
+                          {E_ITEM::Sleep, {4, 1}, 1}, {E_ITEM::Hammer, {0, 5}, 0}, {E_ITEM::Sleep, {2, 2}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.item)) + " at " + std::to_string(c.tap.x) + "," + std::to_string(c.tap.y));
+        ASSERT_TRUE(Load({{kBoard, 20}}));
+        int reports = 0;
+        for (const LumoStageEvent& e : Use(c.item, c.tap.x, c.tap.y))
+            if (e.kind == K::Report && e.value == static_cast<int>(LumoCSVQuest::E_TYPE::Item)) {
+                EXPECT_EQ(e.value2, static_cast<int>(c.item));
+                ++reports;
+            }
+        EXPECT_EQ(reports, c.reports);
+    }
+    // Refused, then given back by the back key: never used.
+    ASSERT_TRUE(Load({{kBoard, 20}}));
+    Use(E_ITEM::Sleep, 4, 1);
+    Events events = Use(E_ITEM::Sleep, 4, 1);
+    ASSERT_TRUE(model.ItemUseCancel());
+    for (const LumoStageEvent& e : model.TakeEvents()) events.push_back(e);
+    EXPECT_EQ(Count(events, K::Report), 0);
 }
 
 TEST_F(BoosterModelTest, TheSwordStrikesTheTappedCellAndItsRowNeighboursThatItMayTarget) {
