@@ -109,7 +109,7 @@ protected:
     LumoStageManager* stage = nullptr;
     LumoUIItemSlot* slot = nullptr;
     std::vector<I> buyPopups;
-    std::vector<I> itemQuests;  // the boosters the stage reported chosen
+    std::vector<I> itemQuests;  // the boosters the stage reported used
 };
 
 // ---------------------------------------------------------------- the row
