@@ -145,6 +145,26 @@ TEST_F(BoosterModelTest, ATapOnWhatTheBoosterCannotTargetGivesItBack) {
     }
 }
 
+// The screen takes no tap where nothing can be tapped (off the board, a
+// hole, a river): the rules, played alone, take none there either, so the
+// booster stays chosen on both.
+TEST_F(BoosterModelTest, ATapWhereTheScreenTakesNoneLeavesTheBoosterChosen) {
+    std::vector<std::string> rows = kBoard;
+    rows[0] = "12121.";
+    rows[3] = "2121~1";
+    const std::pair<const char*, LumoPoint> cases[] = {
+        {"right of the board", {6, 2}}, {"above it", {2, -1}}, {"a hole", {5, 0}}, {"a river", {4, 3}}};
+    for (const auto& [what, cell] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Load({{rows, 20}}));
+        ASSERT_TRUE(model.ChooseBooster(E_ITEM::Hammer));
+        model.TakeEvents();
+        EXPECT_FALSE(model.Tap(cell.x, cell.y));
+        EXPECT_TRUE(model.TakeEvents().empty());
+        EXPECT_EQ(model.state(), S::UseItemHammer);
+    }
+}
+
 TEST_F(BoosterModelTest, TheSummonPutsAFellowWithOneAttackOnTheBlockAndCostsNoMove) {
     ASSERT_TRUE(Load({{kBoard, 20}}));
     const int moves = model.moves();

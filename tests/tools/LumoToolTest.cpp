@@ -971,6 +971,9 @@ TEST_F(LumoToolTest, PlayUsesBoostersInTheOrderGiven) {
         EXPECT_EQ(pill["items"]["sleep"], 1);
         const auto back = json({"--use", "sword:0,6"});  // the knight: not a target
         EXPECT_EQ(back["items"]["sword"], 2) << "a cancelled booster comes back";
+        const auto off = json({"--use", "sword:20,20"});  // off the board: no tap at all
+        EXPECT_EQ(off["state"], "UseItemSword") << "still chosen";
+        EXPECT_EQ(off["items"]["sword"], 1);
         const auto fellow = json({"--use", "summon:3,3"});
         ASSERT_EQ(fellow["fellows"].size(), 1u);
         EXPECT_EQ(fellow["fellows"][0], nlohmann::json::parse(R"({"cell": [3, 3], "attacks": 1})"));
