@@ -1,4 +1,5 @@
 #include "stage/LumoStageManager.h"
+#include "stage/combat/BoosterFx.h"
 #include "stage/combat/BossHooks.h"
 
 #include <gtest/gtest.h>
@@ -629,6 +630,31 @@ TEST_F(StageTest, ThePillFliesToTheMonsterAndLeavesItsMarker) {
     bool marked = false;
     for (GameObject* child : monster->gameObject()->children()) marked = marked || child->name() == "Fx-Helper (SleepPill) Stun(Clone)";
     EXPECT_TRUE(marked) << "the sleep marker sits on the monster";
+    EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
+}
+
+// A booster used as soon as the one before lets the stage wait again, its
+// swing still fading: the first one's end removes its own effect, not the
+// next one's, so the pill still leaves its marker and no swing lingers.
+TEST_F(StageTest, EachBoosterEffectsEndRemovesItsOwnEffect) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    Play(kBoosterRows, 20);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Hammer));
+    runner.Step(3);
+    ASSERT_TRUE(runner.TapOn(board->block(5, 0)->gameObject()));
+    runner.Step(4);
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 600));
+    ASSERT_EQ(stage->state(), S::Idle);
+    ASSERT_NE(runner.engine().FindByName("Fx-Helper (Hammer)"), nullptr) << "the swing still fades";
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sleep));
+    ASSERT_TRUE(runner.TapOn(board->block(4, 1)->gameObject()));
+    runner.Step(2);
+    runner.RunSeconds(2);
+    bool marked = false;
+    for (GameObject* child : board->block(4, 1)->gameObject()->children())
+        marked = marked || child->name() == StunEffect::kMarkerName;
+    EXPECT_TRUE(marked) << "the sleep marker sits on the monster";
+    EXPECT_EQ(runner.engine().FindByName("Fx-Helper (Hammer)"), nullptr) << "the swing has gone";
     EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
 }
 
