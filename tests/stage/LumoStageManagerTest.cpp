@@ -633,6 +633,23 @@ TEST_F(StageTest, ThePillFliesToTheMonsterAndLeavesItsMarker) {
     EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
 }
 
+// A boss is no booster's target: its body, not only the ground under it,
+// is dimmed while one is chosen, and lit again when it is given back.
+TEST_F(StageTest, TheBossIsDimmedWholeWhileABoosterIsChosen) {
+    Play(kBossRows, 20, kBossLines);
+    LumoBlock* boss = board->block(3, 2);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->type(), LumoBlock::E_TYPE::MBoss);
+    auto shown = [&] { return boss->gameObject()->GetComponentsInChildren<Sprite>(false); };
+    ASSERT_GE(shown().size(), 2u) << "the ground and the body";
+    ASSERT_TRUE(stage->ChooseBooster(LumoCSVItem::E_ITEM::Sword));
+    runner.Step(3);
+    for (Sprite* sp : shown()) EXPECT_FLOAT_EQ(sp->color().r, 0.5f) << sp->gameObject()->name();
+    ASSERT_TRUE(stage->ItemUseCancel());
+    runner.Step(3);
+    for (Sprite* sp : shown()) EXPECT_FLOAT_EQ(sp->color().r, 1.0f) << sp->gameObject()->name();
+}
+
 // A booster used as soon as the one before lets the stage wait again, its
 // swing still fading: the first one's end removes its own effect, not the
 // next one's, so the pill still leaves its marker and no swing lingers.
