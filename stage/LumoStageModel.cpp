@@ -876,6 +876,17 @@ bool LumoStageModel::MonsterStep() {
             if (m.type != T::Monster) continue;
             if (m.sleepCount > 0) {
                 --m.sleepCount;
+                // A check step run again without a drop (after a recolouring)
+                // may end the sleep before a drop saw its last turn begin:
+                // the marker goes now.
+                if (m.sleepCount == 0 && m.sleepMarked) {
+                    m.sleepMarked = false;
+                    LumoStageEvent e;
+                    e.kind = K::SleepEnding;
+                    e.uid = m.uid;
+                    e.at = {x, y};
+                    m_events.push_back(e);
+                }
                 continue;
             }
             if (m.attackCount < m.attackTotal) continue;

@@ -223,6 +223,30 @@ TEST_F(BoosterModelTest, APilledMonsterSleepsThreeTurnsAndTakesAPillAgainOnceIts
     EXPECT_EQ(model.board().piece(m).sleepCount, LumoConfig::ITEM_SLEEP_COUNT);
 }
 
+// A recolouring after a drop runs the check step again without a drop, so a
+// sleep may run out without a drop seeing its last turn begin: the marker
+// still goes, and the monster takes a pill again.
+TEST_F(BoosterModelTest, ASleepThatRunsOutInASecondCheckStepTakesItsMarkerAlong) {
+    ASSERT_TRUE(Load({{{"231231", "3123M2", "123123", "231231", "312312", "K23123"}, 20}}));
+    // A group far too large of colour 1 over the monster's rows, recoloured after the drop.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            if (At(x, y).type == T::Normal) model.Place(x, y, LumoPieces::Colour(1));
+    model.Place(2, 4, LumoPieces::Colour(4));
+    model.Place(3, 4, LumoPieces::Colour(4));
+    LumoPiece* m = model.EditPiece(4, 1);
+    ASSERT_NE(m, nullptr);
+    m->sleepCount = 2;  // a pill and one turn ago
+    m->sleepMarked = true;
+    const Events turn = Play(2, 4);
+    ASSERT_GE(Count(turn, K::OverMatched), 1) << "the check step ran again after the recolouring";
+    const LumoPoint at = model.board().FindMonster();
+    ASSERT_EQ(model.board().piece(at).sleepCount, 0);
+    EXPECT_FALSE(model.board().piece(at).sleepMarked);
+    EXPECT_EQ(Count(turn, K::SleepEnding), 1) << "the screen takes the marker off";
+    EXPECT_EQ(Count(Use(E_ITEM::Sleep, at.x, at.y), K::BoosterAimed), 1);
+}
+
 TEST_F(BoosterModelTest, ACopyInABoosterStatePlaysOnAlike) {
     ASSERT_TRUE(Load({{kBoard, 20}}));
     ASSERT_TRUE(model.ChooseBooster(E_ITEM::Sword));
