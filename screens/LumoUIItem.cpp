@@ -101,7 +101,7 @@ void LumoUIItem::OnClickItem() {
     LumoUserManager& user = LumoUserManager::Inst();
     const int kind = static_cast<int>(type);
     if (user.GetItemAmount(kind) >= 1) {
-        // The stage's rules show the cancel guide and report the quests.
+        // The stage's rules show the cancel guide (and report the quests once it is aimed).
         if (!stage->ChooseBooster(type)) return;
         user.UpdateItem(kind, -1, true);
         LumoPlayerPrefs::Inst().SaveItem(kind);

@@ -26,6 +26,20 @@ void RemoveEffectOf(WeakRef<GameObject>& animated) {
 }  // namespace
 
 void EndOfEffect::Finish_Fx(const HookArg&) {
+    if (GameObject* own = m_effect.get()) {
+        auto forget = [own](WeakRef<GameObject>& mark, E_TYPE type, bool animated) {
+            GameObject* go = mark.get();
+            if (!go || ((animated && go->parent()) ? go->parent() : go) != own) return;
+            mark.reset();
+            if (g_eType == type) g_eType = E_TYPE::Total;
+        };
+        forget(g_fxHammer, E_TYPE::FxHammer, false);
+        forget(g_fxSummons, E_TYPE::Summons, true);
+        forget(g_fxSleePill, E_TYPE::SleepPill, true);
+        m_effect.reset();
+        own->engine().Destroy(own);
+        return;
+    }
     switch (g_eType) {
         case E_TYPE::SleepPill: RemoveEffectOf(g_fxSleePill); break;
         case E_TYPE::Summons: RemoveEffectOf(g_fxSummons); break;

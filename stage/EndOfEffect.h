@@ -17,8 +17,14 @@ public:
     void Finish_Game(const HookArg& = {});
     // The end of a booster's effect: removes the effect that plays (the
     // hammer's or the sword's, the summoning, the pill) and clears its mark;
-    // afterwards no booster effect plays.
+    // afterwards no booster effect plays. An end that knows its own effect
+    // (`m_effect`) removes that one, and clears the mark only while the mark
+    // still names it: the next booster's effect may have started as this one
+    // faded.
     void Finish_Fx(const HookArg& = {});
+
+    // The booster effect this end belongs to, set by the effect as it starts.
+    WeakRef<GameObject> m_effect;
 
     static E_TYPE g_eType;
     // The hammer's or the sword's effect root.

@@ -457,6 +457,9 @@ void LumoBlockManager::SetColor(const std::vector<LumoPieceType>& kinds, Color c
         LumoBlock* b = ref.get();
         if (!b || !b->sprite() || std::find(kinds.begin(), kinds.end(), b->type()) != kinds.end()) continue;
         b->sprite()->color(colour);
+        // A boss stands in its body, a look of its own over the ground sprite.
+        if (LumoBoardModel::IsBossPiece(b->type()))
+            for (Sprite* s : b->gameObject()->GetComponentsInChildren<Sprite>(true)) s->color(colour);
     }
 }
 

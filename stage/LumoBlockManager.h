@@ -105,7 +105,7 @@ public:
 
     // ---- a booster's tint
     // Every piece whose kind is not in `kinds` takes the colour on its main
-    // sprite; the others keep theirs.
+    // sprite (a boss on all its looks); the others keep theirs.
     void SetColor(const std::vector<LumoPieceType>& kinds, Color colour);
     // Every tile of the board takes the colour.
     void SetColorTile(Color colour);

@@ -811,7 +811,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
             case K::StageWon: {
                 const double played =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - m_scene.inGameStartTime).count();
-                Call(links.TrackClear, played, m_model.boostersUsed());
+                Call(links.TrackClear, played, m_model.boostersUsed() - m_scene.boostersForgotten);
                 m_scene.progress.Apply(e, m_model);
                 break;
             }
@@ -979,6 +979,9 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 FinishWonStage();
                 break;
             case K::StageLost:
+                // The analytics forget the boosters used so far; a continued
+                // stage that is won reports only the ones used after this.
+                m_scene.boostersForgotten = m_model.boostersUsed();
                 Call(links.ResetUsedItem);
                 co_await WaitForSeconds(LumoConfig::LEVELFAIL_DELAY);
                 m_scene.IsFinished = true;

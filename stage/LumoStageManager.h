@@ -288,6 +288,7 @@ private:
         bool bossFlying = false;          // the boss is in the air, as shown
         LumoBossKind bossKind = LumoBossKind::Total;
         std::vector<LumoPieceType> boosterTargets;  // what the chosen booster may target (the rest is dimmed)
+        int boostersForgotten = 0;                  // boosters aimed before the stage was last lost
         const char* from = "";
         bool IsWait = false;
         bool IsFinished = false;

@@ -57,10 +57,23 @@ Routine LumoStageManager::OnBoosterState() {
     co_await Present(m_model.TakeEvents());
     const E_STATE s = m_model.state();
     m_scene.IsTakingTaps = true;
+    // One tap at a time: once one aims the booster (or gives it back), the
+    // taps made while that plays are not kept for the turn after it (the pill
+    // and the summon leave the stage waiting for a tap at once); they only
+    // close the guide, as at any moment the stage takes no taps.
     while (m_model.state() == s) {
-        co_await TakeTaps();
-        if (m_model.state() == s) co_await NextFrame();
+        if (m_scene.taps.empty()) {
+            co_await NextFrame();
+            continue;
+        }
+        const Tap t = m_scene.taps.front();
+        m_scene.taps.pop_front();
+        if (t.choice < 0) m_model.Tap(t.cell.x, t.cell.y);
+        co_await Present(m_model.TakeEvents());
     }
+    for (const Tap& t : m_scene.taps)
+        if (t.choice < 0) Call(links.DeleteGuide);
+    m_scene.taps.clear();
     m_scene.IsTakingTaps = false;
     // A cancel from outside the taps (the back key) leaves its events here.
     co_await Present(m_model.TakeEvents());

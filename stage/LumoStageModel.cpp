@@ -234,6 +234,10 @@ bool LumoStageModel::Tap(int x, int y) {
     }
     if (BoosterOf(m_eState) != LumoCSVItem::E_ITEM::None) {
         // A booster aims at any piece; a tap on anything else gives it back.
+        // Where the screen takes no tap (off the board, an empty cell, a
+        // hole, a river, a bridge) the rules take none either.
+        const LumoPiece& p = b.piece(x, y);
+        if (!p || p.type == T::Empty || p.type == T::River || p.type == T::Bridge) return false;
         const E_STATE before = m_eState;
         const size_t events = m_events.size();
         OnBoosterTap(x, y);
@@ -872,6 +876,17 @@ bool LumoStageModel::MonsterStep() {
             if (m.type != T::Monster) continue;
             if (m.sleepCount > 0) {
                 --m.sleepCount;
+                // A check step run again without a drop (after a recolouring)
+                // may end the sleep before a drop saw its last turn begin:
+                // the marker goes now.
+                if (m.sleepCount == 0 && m.sleepMarked) {
+                    m.sleepMarked = false;
+                    LumoStageEvent e;
+                    e.kind = K::SleepEnding;
+                    e.uid = m.uid;
+                    e.at = {x, y};
+                    m_events.push_back(e);
+                }
                 continue;
             }
             if (m.attackCount < m.attackTotal) continue;

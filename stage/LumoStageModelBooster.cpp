@@ -39,7 +39,6 @@ bool LumoStageModel::ChooseBooster(E_ITEM item) {
     if (item == E_ITEM::Summon) m_IsEnableSummonAttack = false;
     m_eState = s;
     Guide(LumoGuide::ShowItemCancleGuide);
-    Report(LumoCSVQuest::E_TYPE::Item, static_cast<int>(item), static_cast<int>(item));
     Emit(K::BoosterChosen, static_cast<int>(item));
     return true;
 }
@@ -66,6 +65,9 @@ void LumoStageModel::OnBoosterTap(int x, int y) {
     const E_ITEM item = BoosterOf(s);
     const LumoPiece p = b.piece(x, y);
     auto aimed = [&](LumoPoint from) {
+        // Used now (a booster given back was never used); the report comes
+        // first, as the struck pieces follow the aim at once.
+        Report(LumoCSVQuest::E_TYPE::Item, static_cast<int>(item), static_cast<int>(item));
         LumoStageEvent e;
         e.kind = K::BoosterAimed;
         e.uid = p.uid;

@@ -302,6 +302,11 @@ std::optional<LumoReplay> LumoReplay::FromJson(const std::string& text, std::str
                 u[0].get<int>() >= static_cast<int>(r.taps.size()))
                 return fail("use " + std::to_string(i + 1) + " of the replay is " + Shown(u) +
                             ": a use is [tap, booster], the index of a tap and hammer, summon, sleep or sword");
+            // Each booster is chosen just before its tap: a use out of that
+            // order would never be played.
+            if (!r.uses.empty() && u[0].get<int>() <= r.uses.back().first)
+                return fail("use " + std::to_string(i + 1) + " of the replay is " + Shown(u) +
+                            ": the uses go in the order of their taps, at most one before each tap");
             r.uses.push_back({u[0].get<int>(), item});
         }
     }

@@ -59,6 +59,7 @@ Vec3 ArcPoint(Vec3 start, Vec3 end, float t) {
 void LumoHelperHammer::Awake() {
     EndOfEffect::g_eType = EndOfEffect::E_TYPE::FxHammer;
     EndOfEffect::g_fxHammer = gameObject();
+    if (auto* end = gameObject()->GetComponentInChildren<EndOfEffect>(true)) end->m_effect = gameObject();
 }
 
 void ItemUse::DestroyViaHammer() { ForwardEffectHook(*this, "DestroyViaHammer"); }
@@ -80,6 +81,8 @@ void HelperSleepPill::Awake() {
     // The pill effect is the booster effect that plays now; its end removes it.
     EndOfEffect::g_eType = EndOfEffect::E_TYPE::SleepPill;
     EndOfEffect::g_fxSleePill = gameObject();
+    if (auto* end = gameObject()->GetComponent<EndOfEffect>())
+        end->m_effect = gameObject()->parent() ? gameObject()->parent() : gameObject();
 }
 
 GameObject* HelperSleepPill::target() {

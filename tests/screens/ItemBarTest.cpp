@@ -109,7 +109,7 @@ protected:
     LumoStageManager* stage = nullptr;
     LumoUIItemSlot* slot = nullptr;
     std::vector<I> buyPopups;
-    std::vector<I> itemQuests;  // the boosters the stage reported chosen
+    std::vector<I> itemQuests;  // the boosters the stage reported used
 };
 
 // ---------------------------------------------------------------- the row
@@ -235,7 +235,7 @@ TEST_F(ItemBarTest, ATapOnAnOwnedBoosterWhileTheStageWaitsChoosesItAndTakesOne) 
     EXPECT_EQ(Saved(I::Hammer), 1) << "saved at once";
     EXPECT_EQ(Item(0)->m_uiAmount->text(), "[b]1[/b]");
     runner.Step(2);
-    EXPECT_EQ(itemQuests, std::vector<I>{I::Hammer}) << "the stage reports the choice, once";
+    EXPECT_TRUE(itemQuests.empty()) << "chosen is not used: the quests hear of it once it is aimed";
     EXPECT_TRUE(Item(0)->chosenShown());
     EXPECT_TRUE(Item(0)->m_goChosen->activeSelf());
     EXPECT_FALSE(Item(1)->chosenShown()) << "only the chosen one is ringed";
@@ -245,6 +245,13 @@ TEST_F(ItemBarTest, ATapOnAnOwnedBoosterWhileTheStageWaitsChoosesItAndTakesOne) 
     EXPECT_FALSE(Item(0)->chosenShown());
     EXPECT_FALSE(Item(0)->m_goChosen->activeSelf());
     EXPECT_TRUE(buyPopups.empty());
+    EXPECT_EQ(Owned(I::Hammer), 2) << "given back";
+    EXPECT_TRUE(itemQuests.empty());
+    // Chosen again and aimed at a block: used, and reported once.
+    TapItem(Item(0));
+    TapCell(3, 3);
+    EXPECT_EQ(Owned(I::Hammer), 1);
+    EXPECT_EQ(itemQuests, std::vector<I>{I::Hammer});
 }
 
 TEST_F(ItemBarTest, ATapWhenTheStageDoesNotTakeABoosterChangesNothing) {

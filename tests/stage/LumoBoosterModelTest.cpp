@@ -36,7 +36,6 @@ TEST_F(BoosterModelTest, ABoosterIsChosenOnlyWhileTheStageWaitsForATap) {
     EXPECT_FALSE(model.ChooseBooster(E_ITEM::Sword)) << "one booster at a time";
     const Events events = model.TakeEvents();
     EXPECT_TRUE(Has(events, K::BoosterChosen, static_cast<int>(E_ITEM::Hammer)));
-    EXPECT_TRUE(Has(events, K::Report, static_cast<int>(LumoCSVQuest::E_TYPE::Item)));
     EXPECT_TRUE(Has(events, K::Guide, static_cast<int>(LumoGuide::ShowItemCancleGuide)));
     // During a turn (the knight choosing a footstep) none can be chosen.
     ASSERT_TRUE(model.ItemUseCancel());
@@ -46,6 +45,36 @@ TEST_F(BoosterModelTest, ABoosterIsChosenOnlyWhileTheStageWaitsForATap) {
     model.RunToWait();
     ASSERT_EQ(model.state(), S::WaitSelectMove);
     EXPECT_FALSE(model.ChooseBooster(E_ITEM::Hammer));
+}
+
+// The quests count a booster used: one aimed, not one chosen and given back
+// (else choosing and cancelling would fill them for nothing).
+TEST_F(BoosterModelTest, TheQuestsHearOfABoosterOnlyWhenItIsAimed) {
+    struct Case {
+        E_ITEM item;
+        LumoPoint tap;
+        int reports;  // of a used booster of that kind
+    };
+    const Case cases[] = {{E_ITEM::Hammer, {2, 2}, 1}, {E_ITEM::Sword, {2, 2}, 1}, {E_ITEM::Summon, {2, 2}, 1},
+                          {E_ITEM::Sleep, {4, 1}, 1}, {E_ITEM::Hammer, {0, 5}, 0}, {E_ITEM::Sleep, {2, 2}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.item)) + " at " + std::to_string(c.tap.x) + "," + std::to_string(c.tap.y));
+        ASSERT_TRUE(Load({{kBoard, 20}}));
+        int reports = 0;
+        for (const LumoStageEvent& e : Use(c.item, c.tap.x, c.tap.y))
+            if (e.kind == K::Report && e.value == static_cast<int>(LumoCSVQuest::E_TYPE::Item)) {
+                EXPECT_EQ(e.value2, static_cast<int>(c.item));
+                ++reports;
+            }
+        EXPECT_EQ(reports, c.reports);
+    }
+    // Refused, then given back by the back key: never used.
+    ASSERT_TRUE(Load({{kBoard, 20}}));
+    Use(E_ITEM::Sleep, 4, 1);
+    Events events = Use(E_ITEM::Sleep, 4, 1);
+    ASSERT_TRUE(model.ItemUseCancel());
+    for (const LumoStageEvent& e : model.TakeEvents()) events.push_back(e);
+    EXPECT_EQ(Count(events, K::Report), 0);
 }
 
 TEST_F(BoosterModelTest, TheSwordStrikesTheTappedCellAndItsRowNeighboursThatItMayTarget) {
@@ -116,6 +145,26 @@ TEST_F(BoosterModelTest, ATapOnWhatTheBoosterCannotTargetGivesItBack) {
     }
 }
 
+// The screen takes no tap where nothing can be tapped (off the board, a
+// hole, a river): the rules, played alone, take none there either, so the
+// booster stays chosen on both.
+TEST_F(BoosterModelTest, ATapWhereTheScreenTakesNoneLeavesTheBoosterChosen) {
+    std::vector<std::string> rows = kBoard;
+    rows[0] = "12121.";
+    rows[3] = "2121~1";
+    const std::pair<const char*, LumoPoint> cases[] = {
+        {"right of the board", {6, 2}}, {"above it", {2, -1}}, {"a hole", {5, 0}}, {"a river", {4, 3}}};
+    for (const auto& [what, cell] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Load({{rows, 20}}));
+        ASSERT_TRUE(model.ChooseBooster(E_ITEM::Hammer));
+        model.TakeEvents();
+        EXPECT_FALSE(model.Tap(cell.x, cell.y));
+        EXPECT_TRUE(model.TakeEvents().empty());
+        EXPECT_EQ(model.state(), S::UseItemHammer);
+    }
+}
+
 TEST_F(BoosterModelTest, TheSummonPutsAFellowWithOneAttackOnTheBlockAndCostsNoMove) {
     ASSERT_TRUE(Load({{kBoard, 20}}));
     const int moves = model.moves();
@@ -172,6 +221,30 @@ TEST_F(BoosterModelTest, APilledMonsterSleepsThreeTurnsAndTakesAPillAgainOnceIts
     const Events again = Use(E_ITEM::Sleep, m.x, m.y);
     EXPECT_EQ(Count(again, K::BoosterAimed), 1);
     EXPECT_EQ(model.board().piece(m).sleepCount, LumoConfig::ITEM_SLEEP_COUNT);
+}
+
+// A recolouring after a drop runs the check step again without a drop, so a
+// sleep may run out without a drop seeing its last turn begin: the marker
+// still goes, and the monster takes a pill again.
+TEST_F(BoosterModelTest, ASleepThatRunsOutInASecondCheckStepTakesItsMarkerAlong) {
+    ASSERT_TRUE(Load({{{"231231", "3123M2", "123123", "231231", "312312", "K23123"}, 20}}));
+    // A group far too large of colour 1 over the monster's rows, recoloured after the drop.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            if (At(x, y).type == T::Normal) model.Place(x, y, LumoPieces::Colour(1));
+    model.Place(2, 4, LumoPieces::Colour(4));
+    model.Place(3, 4, LumoPieces::Colour(4));
+    LumoPiece* m = model.EditPiece(4, 1);
+    ASSERT_NE(m, nullptr);
+    m->sleepCount = 2;  // a pill and one turn ago
+    m->sleepMarked = true;
+    const Events turn = Play(2, 4);
+    ASSERT_GE(Count(turn, K::OverMatched), 1) << "the check step ran again after the recolouring";
+    const LumoPoint at = model.board().FindMonster();
+    ASSERT_EQ(model.board().piece(at).sleepCount, 0);
+    EXPECT_FALSE(model.board().piece(at).sleepMarked);
+    EXPECT_EQ(Count(turn, K::SleepEnding), 1) << "the screen takes the marker off";
+    EXPECT_EQ(Count(Use(E_ITEM::Sleep, at.x, at.y), K::BoosterAimed), 1);
 }
 
 TEST_F(BoosterModelTest, ACopyInABoosterStatePlaysOnAlike) {

@@ -1,4 +1,5 @@
 #include "stage/LumoStageManager.h"
+#include "stage/combat/BoosterFx.h"
 #include "stage/combat/BossHooks.h"
 
 #include <gtest/gtest.h>
@@ -630,6 +631,113 @@ TEST_F(StageTest, ThePillFliesToTheMonsterAndLeavesItsMarker) {
     for (GameObject* child : monster->gameObject()->children()) marked = marked || child->name() == "Fx-Helper (SleepPill) Stun(Clone)";
     EXPECT_TRUE(marked) << "the sleep marker sits on the monster";
     EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
+}
+
+// A boss is no booster's target: its body, not only the ground under it,
+// is dimmed while one is chosen, and lit again when it is given back.
+TEST_F(StageTest, TheBossIsDimmedWholeWhileABoosterIsChosen) {
+    Play(kBossRows, 20, kBossLines);
+    LumoBlock* boss = board->block(3, 2);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->type(), LumoBlock::E_TYPE::MBoss);
+    auto shown = [&] { return boss->gameObject()->GetComponentsInChildren<Sprite>(false); };
+    ASSERT_GE(shown().size(), 2u) << "the ground and the body";
+    ASSERT_TRUE(stage->ChooseBooster(LumoCSVItem::E_ITEM::Sword));
+    runner.Step(3);
+    for (Sprite* sp : shown()) EXPECT_FLOAT_EQ(sp->color().r, 0.5f) << sp->gameObject()->name();
+    ASSERT_TRUE(stage->ItemUseCancel());
+    runner.Step(3);
+    for (Sprite* sp : shown()) EXPECT_FLOAT_EQ(sp->color().r, 1.0f) << sp->gameObject()->name();
+}
+
+// A booster used as soon as the one before lets the stage wait again, its
+// swing still fading: the first one's end removes its own effect, not the
+// next one's, so the pill still leaves its marker and no swing lingers.
+TEST_F(StageTest, EachBoosterEffectsEndRemovesItsOwnEffect) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    Play(kBoosterRows, 20);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Hammer));
+    runner.Step(3);
+    ASSERT_TRUE(runner.TapOn(board->block(5, 0)->gameObject()));
+    runner.Step(4);
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 600));
+    ASSERT_EQ(stage->state(), S::Idle);
+    ASSERT_NE(runner.engine().FindByName("Fx-Helper (Hammer)"), nullptr) << "the swing still fades";
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sleep));
+    ASSERT_TRUE(runner.TapOn(board->block(4, 1)->gameObject()));
+    runner.Step(2);
+    runner.RunSeconds(2);
+    bool marked = false;
+    for (GameObject* child : board->block(4, 1)->gameObject()->children())
+        marked = marked || child->name() == StunEffect::kMarkerName;
+    EXPECT_TRUE(marked) << "the sleep marker sits on the monster";
+    EXPECT_EQ(runner.engine().FindByName("Fx-Helper (Hammer)"), nullptr) << "the swing has gone";
+    EXPECT_EQ(log.text().find("did not end"), std::string::npos) << log.text();
+}
+
+// The analytics count each aimed booster; a lost stage forgets the ones it
+// used, so a stage continued and then won reports only those used since.
+TEST_F(StageTest, AWonStageReportsTheBoostersUsedSinceItWasLastLost) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    Listen();
+    std::vector<int> slots, reported;
+    LumoStageManager::links.CountBoosterUse = [&](int slot) { slots.push_back(slot); };
+    LumoStageManager::links.TrackClear = [&](double, int used) { reported.push_back(used); };
+    // The knight at (0, 5), the princess two cells to his right.
+    Play("1 1 1 1 1 1\n1 1 1 1 9 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 3 1 1 1\n", 1);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sleep));
+    runner.Step(3);
+    Tap(4, 1);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Hammer));
+    runner.Step(3);
+    Tap(3, 3);  // the last move
+    ASSERT_EQ(stage->state(), S::Failure);
+    runner.Step(10);
+    ASSERT_EQ(calls.resetUsedItem, 1);
+    stage->ContinueGame(0, 5, false);
+    runner.Step(2);
+    ASSERT_EQ(stage->state(), S::Idle);
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sword));
+    runner.Step(3);
+    Tap(3, 2);
+    // A pair beside him opens the walk to the princess.
+    Paint({"......", "......", "......", "......", ".5....", ".5...."});
+    Tap(1, 5);
+    ASSERT_EQ(stage->state(), S::WaitSelectMove);
+    Tap(1, 5);
+    ASSERT_TRUE(runner.RunUntil([&] { return stage->isFinished(); }, 6000));
+    ASSERT_TRUE(stage->isSuccess());
+    EXPECT_EQ(slots, (std::vector<int>{2, 0, 3})) << "the pill, the hammer and the sword";
+    EXPECT_EQ(reported, std::vector<int>{1}) << "only the sword since the loss";
+}
+
+// A tap made while an aimed booster still plays (the hammer's swing, the
+// pill's flight, the fellow's arrival) is not kept for later: once the stage
+// waits again it has cleared nothing; only the hammer has spent its move.
+TEST_F(StageTest, ATapWhileAnAimedBoosterPlaysIsNotKeptForLater) {
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    struct Case {
+        E_ITEM item;
+        LumoPoint target;
+        int moves;
+    };
+    for (const Case& c : {Case{E_ITEM::Hammer, {2, 2}, 19}, Case{E_ITEM::Sleep, {4, 1}, 20}, Case{E_ITEM::Summon, {2, 2}, 20}}) {
+        SCOPED_TRACE(static_cast<int>(c.item));
+        Play(kBoosterRows, 20);
+        Paint({"111111", "1111.1", "111111", "111111", "111111", ".11111"});
+        ASSERT_TRUE(stage->ChooseBooster(c.item));
+        runner.Step(3);
+        ASSERT_TRUE(runner.TapOn(board->block(c.target.x, c.target.y)->gameObject()));
+        runner.Step(4);
+        ASSERT_FALSE(stage->WaitsForPlayer()) << "the booster plays";
+        ASSERT_TRUE(runner.TapOn(board->block(1, 0)->gameObject()));  // in a group of all the blocks
+        ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 3000));
+        runner.Step(30);
+        EXPECT_EQ(stage->state(), S::Idle);
+        EXPECT_EQ(stage->score(), 0) << "the tap during the booster cleared nothing";
+        EXPECT_EQ(stage->moves(), c.moves);
+        stage->Reset(true);
+    }
 }
 
 // A notification whose end hook never comes (a broken template) holds the

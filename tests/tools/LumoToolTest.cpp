@@ -809,6 +809,16 @@ TEST_F(LumoToolTest, ReplayRefusesWhatItCannotPlay) {
         {replay(R"("taps": [[0, 4294967296]])"),
          "tap 1 of the replay is [0,4294967296]: a tap is [x, y], two whole numbers"},
         {replay(R"("taps": {})"), "a replay's \"taps\" is a list of [x, y] cells, not {}"},
+        // Boosters: each names a tap of the replay and a kind, in the order of the taps.
+        {replay(R"("taps": [[0, 4]], "uses": {})"), "a replay's \"uses\" is a list of [tap, booster], not {}"},
+        {replay(R"("taps": [[0, 4]], "uses": [[0, "axe"]])"),
+         "use 1 of the replay is [0,\"axe\"]: a use is [tap, booster], the index of a tap and hammer, summon, sleep or sword"},
+        {replay(R"("taps": [[0, 4]], "uses": [[1, "hammer"]])"),
+         "use 1 of the replay is [1,\"hammer\"]: a use is [tap, booster], the index of a tap and hammer, summon, sleep or sword"},
+        {replay(R"("taps": [[0, 4], [1, 4]], "uses": [[1, "hammer"], [0, "sword"]])"),
+         "use 2 of the replay is [0,\"sword\"]: the uses go in the order of their taps, at most one before each tap"},
+        {replay(R"("taps": [[0, 4], [1, 4]], "uses": [[1, "hammer"], [1, "sword"]])"),
+         "use 2 of the replay is [1,\"sword\"]: the uses go in the order of their taps, at most one before each tap"},
         // Numbers too large for the game are refused, not cut short into another stage.
         {R"({"version": 1, "stage": 4294967297, "reward": false, "seed": 5, "foot": 3, "taps": []})",
          "a replay's \"stage\" is a stage number, not 4294967297"},
@@ -961,6 +971,9 @@ TEST_F(LumoToolTest, PlayUsesBoostersInTheOrderGiven) {
         EXPECT_EQ(pill["items"]["sleep"], 1);
         const auto back = json({"--use", "sword:0,6"});  // the knight: not a target
         EXPECT_EQ(back["items"]["sword"], 2) << "a cancelled booster comes back";
+        const auto off = json({"--use", "sword:20,20"});  // off the board: no tap at all
+        EXPECT_EQ(off["state"], "UseItemSword") << "still chosen";
+        EXPECT_EQ(off["items"]["sword"], 1);
         const auto fellow = json({"--use", "summon:3,3"});
         ASSERT_EQ(fellow["fellows"].size(), 1u);
         EXPECT_EQ(fellow["fellows"][0], nlohmann::json::parse(R"({"cell": [3, 3], "attacks": 1})"));
@@ -988,6 +1001,36 @@ TEST_F(LumoToolTest, PlayUsesBoostersInTheOrderGiven) {
     Result bad = Run({"play", "6", "--use", "axe:1,1"});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("axe"), std::string::npos);
+}
+
+// A game recorded with a booster and replayed on a player's profile takes
+// that booster from the profile's own stock, as playing it did; the other
+// kinds keep their counts.
+TEST_F(LumoToolTest, ReplayOnADataFolderTakesItsBoostersFromThatProfile) {
+    const std::filesystem::path dir = m_dir.path() / "player";
+    const std::string store = (dir / "prefs.sqlite").string();
+    for (const char* key : {"item_1", "item_4"}) ASSERT_EQ(Run({"prefs", "set", key, "5", "--store", store}).code, 0);
+    auto items = [&] {
+        Result r = Run({"profile", "show", "--data-dir", dir.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        return std::pair<int, int>{j["items"][1], j["items"][4]};
+    };
+    const std::string file = (m_dir.path() / "hammer.json").string();
+    Result played = Run({"play", "6", "--use", "hammer:3,2", "--data-dir", dir.string(), "--record", file});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(items(), (std::pair<int, int>{4, 5}));
+    int hammers = 4;
+    for (bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "through the scene" : "on the rules");
+        std::vector<std::string> args = {"replay", file, "--data-dir", dir.string()};
+        if (engine) args.push_back("--engine");
+        Result again = Run(args);
+        ASSERT_EQ(again.code, 0) << again.err;
+        --hammers;
+        EXPECT_EQ(nlohmann::json::parse(again.out)["items"]["hammer"], hammers);
+        EXPECT_EQ(items(), (std::pair<int, int>{hammers, 5}));
+    }
 }
 
 // The event stream a play writes is the same on the rules alone and through

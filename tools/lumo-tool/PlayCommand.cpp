@@ -390,10 +390,10 @@ int ReplayCommand(const ToolArgs& args) {
         if (nextUse < replay->uses.size() && replay->uses[nextUse].first == static_cast<int>(i)) use = replay->uses[nextUse++].second;
         r.steps.push_back({use, replay->taps[i]});
     }
-    // A recorded game had the boosters it used.
-    if (!replay->uses.empty() && !r.dataDir) r.items = static_cast<int>(replay->uses.size());
     r.dataDir = args.value("--data-dir");
     if (r.dataDir && r.dataDir->empty()) return Fail("--data-dir needs a folder");
+    // A recorded game had the boosters it used; a profile has its own.
+    if (!replay->uses.empty() && !r.dataDir) r.items = static_cast<int>(replay->uses.size());
     r.engine = args.flag("--engine");
     r.stats = args.flag("--stats");
     return Play(r);
