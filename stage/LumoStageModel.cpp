@@ -600,9 +600,11 @@ void LumoStageModel::PickUp(int x, int y) {
 }
 
 bool LumoStageModel::RecolourCanHelp(const std::vector<LumoPoint>& region) const {
-    // One colour only, or no two blocks of the region side by side: a new
-    // colouring can never make a pair, and trying again would loop for ever.
-    if (board().rules().useBlock.size() < 2) return false;
+    // One colour only (a map may name the same colour twice), or no two
+    // blocks of the region side by side: a new colouring can never make a
+    // pair, and trying again would loop for ever.
+    const std::vector<int>& colours = board().rules().useBlock;
+    if (std::none_of(colours.begin(), colours.end(), [&](int c) { return c != colours.front(); })) return false;
     for (LumoPoint a : region)
         for (LumoPoint c : region)
             if (std::abs(a.x - c.x) + std::abs(a.y - c.y) == 1) return true;

@@ -289,6 +289,19 @@ TEST_F(StageModelTest, GroupsOfTwelveOfColoursOneAndThreeAreRecoloured) {
     }
 }
 
+// A map that names its one colour twice (two CheckBlock lines) still has one
+// colour: recolouring could never change a group, so the stage must not try
+// for ever; it waits for the player.
+TEST_F(StageModelTest, AMapNamingItsOneColourTwiceIsNotRecolouredForEver) {
+    std::vector<std::string> rows(6, "111111");
+    rows[5] = "K11111";
+    ASSERT_TRUE(Load({{rows, 20, "CheckBlock 1 0 0\n", "1 0 0"}}, {}, false));
+    ASSERT_EQ(model.board().rules().useBlock, (std::vector<int>{0, 0}));
+    model.RunToWait(10000);
+    EXPECT_TRUE(model.WaitsForPlayer());
+    EXPECT_EQ(Count(model.TakeEvents(), K::OverMatched), 0);
+}
+
 TEST_F(StageModelTest, ABoardWithoutAMoveIsRecolouredFromSixBlocksOrWhenItIsEveryBlock) {
     // The first check step looks at the region around (0, 0): the blocks
     // reached through blocks, when no two of them are alike side by side.
