@@ -165,6 +165,7 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("depth", &BoxCollider2D::m_nDepth)
         .Field("overScreens", &BoxCollider2D::m_IsOverScreens);
     r.Register<UiScreen>("UiScreen").Field("passThrough", &UiScreen::m_IsPassThrough).Field("passBack", &UiScreen::m_IsPassBack);
+    r.Register<UiBackdrop>("UiBackdrop").Field("backdrop", &UiBackdrop::m_goBackdrop).Field("layer", &UiBackdrop::m_goLayer);
     r.Register<TapHook>("TapHook").Field("target", &TapHook::m_goTarget).Field("hook", &TapHook::m_strHook);
     r.Register<Animator>("Animator").Field("controller", &Animator::m_strController);
     RegisterWidgetComponents(r);

@@ -20,6 +20,17 @@ bool UiScreen::isOpen() const {
     return std::find(open.begin(), open.end(), this) != open.end();
 }
 
+// ---- UiBackdrop ---------------------------------------------------------------
+
+void UiBackdrop::LateUpdate() {
+    if (!m_goBackdrop) return;
+    GameObject* layer = m_goLayer ? m_goLayer : gameObject();
+    bool modal = false;
+    for (UiScreen* s : layer->GetComponentsInChildren<UiScreen>())
+        if (s->isActiveAndEnabled() && !s->m_IsPassThrough) modal = true;
+    m_goBackdrop->SetActive(modal);
+}
+
 // ---- UiStack ------------------------------------------------------------------
 
 bool UiStack::Alive(const UiScreen* screen) {

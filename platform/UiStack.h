@@ -77,6 +77,17 @@ private:
     std::vector<WeakRef<GameObject>> m_letThrough;
 };
 
+// Shows its backdrop object (a BackgroundBlur behind popups) while an
+// active modal screen lies inside its layer, also in the frame it opens and
+// the frame it closes. Scenes set both up in their data.
+class UiBackdrop : public Component {
+public:
+    void LateUpdate() override;
+
+    GameObject* m_goBackdrop = nullptr;
+    GameObject* m_goLayer = nullptr;  // default: this object
+};
+
 class UiStack {
 public:
     explicit UiStack(Engine& engine) : m_engine(engine) {}
