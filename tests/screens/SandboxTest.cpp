@@ -67,7 +67,7 @@ TEST_F(SandboxTest, LanguageTabsSwitchEveryLocalisedText) {
 
 TEST_F(SandboxTest, ThePopupOpensOverABlurredBackdropAndClosesItself) {
     GameObject* blur = Find("Blur UI Root/Blur");
-    GameObject* list = Find("UI Root/List");
+    GameObject* card = Find("UI Root/Card");
     EXPECT_FALSE(blur->activeSelf());
     ASSERT_TRUE(runner.TapOn(Find("UI Root/TopBar/Settings")));
     runner.RunSeconds(0.5);
@@ -77,7 +77,7 @@ TEST_F(SandboxTest, ThePopupOpensOverABlurredBackdropAndClosesItself) {
     EXPECT_EQ(runner.engine().uiStack().Names(), std::vector<std::string>{"LumoUISandboxPopup"});
     EXPECT_FLOAT_EQ(popup->GetComponent<Panel>()->alpha(), 1) << "faded in";
     EXPECT_TRUE(blur->activeSelf());
-    EXPECT_FALSE(list->activeSelf()) << "the list stays hidden while the popup shows";
+    EXPECT_FALSE(card->activeSelf()) << "the card stays hidden while the popup shows";
     // Taps meant for the screen below go nowhere.
     runner.TapOn(Find("UI Root/Languages/TH"));
     runner.Step(2);
@@ -86,7 +86,7 @@ TEST_F(SandboxTest, ThePopupOpensOverABlurredBackdropAndClosesItself) {
     runner.Step(2);
     EXPECT_EQ(LumoUISandboxPopup::Inst(), nullptr);
     EXPECT_EQ(runner.engine().uiStack().Names(), std::vector<std::string>{});
-    EXPECT_TRUE(list->activeSelf());
+    EXPECT_TRUE(card->activeSelf());
     EXPECT_FALSE(blur->activeSelf());
     EXPECT_EQ(log.text(), "");
 }
