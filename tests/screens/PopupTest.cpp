@@ -17,6 +17,7 @@
 #include "screens/LumoUIMessage.h"
 #include "screens/SandboxScreen.h"
 #include "screens/ScreenComponents.h"
+#include "stage/LumoBlockManager.h"
 #include "stage/LumoStageManager.h"
 #include "tests/TestSupport.h"
 
@@ -340,6 +341,8 @@ TEST_F(PopupTest, AMessageLetsTheBoardBeTappedAndFadesByItself) {
     GameObject* message = LumoUIPopupItemCancle::Create();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->parent(), engine().Find("Blur UI Root/Panel (Blur UI)"));
+    runner.Step();
+    ASSERT_EQ(Names(), Lines{"LumoUIPopupItemCancle"});
     Tap(board);
     EXPECT_EQ(boardTaps, 1) << "a message never blocks the board";
     EXPECT_EQ(engine().Find("Blur UI Root/Panel (Blur UI)/Message (Cancel) UseItem/Window/Text")
@@ -375,6 +378,44 @@ TEST_F(PopupTest, TheStageScenesLinksOpenTheMessagesWhileTheSceneIsUp) {
     runner.Step();
     EXPECT_FALSE(LumoStageManager::links.ShowItemCancelPopup);
     EXPECT_FALSE(LumoStageManager::links.ShowSleepPillDisable);
+}
+
+// In the stage scene: the back key gives a chosen booster back and the
+// message says so over the board, which still takes taps.
+TEST(PopupStageScene, ABoosterGivenBackShowsItsMessageOverTheBoard) {
+    RegisterScreenComponents();
+    Localization::SetLanguage("EN");
+    LogCapture log;
+    HeadlessRunner runner;
+    runner.engine().LoadScene("SceneStage");
+    LumoStageManager* stage = nullptr;
+    ASSERT_TRUE(runner.RunUntil([&] {
+        stage = LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr;
+        return stage && stage->blockManager() && stage->WaitsForPlayer();
+    }, 6000));
+    ASSERT_TRUE(stage->ChooseBooster(LumoCSVItem::E_ITEM::Hammer));
+    runner.Step(2);
+    runner.Key(Key::Escape);
+    ASSERT_TRUE(runner.RunUntil([&] { return !runner.engine().uiStack().Names().empty(); }, 120));
+    EXPECT_EQ(runner.engine().uiStack().Names(), Lines{"LumoUIPopupItemCancle"});
+    EXPECT_EQ(stage->chosenBooster(), LumoCSVItem::E_ITEM::None);
+    EXPECT_NE(runner.Find("Blur UI Root/Panel (Blur UI)/Message (Cancel) UseItem"), nullptr);
+    EXPECT_FALSE(runner.Find("Blur UI Root/Blur")->activeSelf()) << "a message blurs nothing";
+    // Every cell of the board, also those under the message, takes taps.
+    LumoBlockManager* board = stage->blockManager();
+    int cells = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            LumoBlock* block = board->block(x, y);
+            auto* collider = block ? block->gameObject()->GetComponent<BoxCollider2D>() : nullptr;
+            if (!collider || !block->gameObject()->activeInHierarchy()) continue;
+            const Vec3 at = block->gameObject()->TransformPoint(Vec3{collider->m_vCenter.x, collider->m_vCenter.y, 0});
+            ++cells;
+            EXPECT_EQ(runner.engine().input().HitTest(Vec2{at.x, at.y}), block->gameObject()) << x << "," << y;
+        }
+    EXPECT_GT(cells, 20);
+    EXPECT_EQ(log.text().find("error"), std::string::npos) << log.text();
+    LumoStageManager::links = {};
 }
 
 }  // namespace
