@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/Input.h"
 #include "platform/Sprite.h"
+#include "platform/UiStack.h"
 
 namespace lumo {
 namespace json_value {
@@ -161,7 +162,10 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
     r.Register<BoxCollider2D>("BoxCollider2D")
         .Field("center", &BoxCollider2D::m_vCenter)
         .Field("size", &BoxCollider2D::m_vSize)
-        .Field("depth", &BoxCollider2D::m_nDepth);
+        .Field("depth", &BoxCollider2D::m_nDepth)
+        .Field("overScreens", &BoxCollider2D::m_IsOverScreens);
+    r.Register<UiScreen>("UiScreen").Field("passThrough", &UiScreen::m_IsPassThrough).Field("passBack", &UiScreen::m_IsPassBack);
+    r.Register<UiBackdrop>("UiBackdrop").Field("backdrop", &UiBackdrop::m_goBackdrop).Field("layer", &UiBackdrop::m_goLayer);
     r.Register<TapHook>("TapHook").Field("target", &TapHook::m_goTarget).Field("hook", &TapHook::m_strHook);
     r.Register<Animator>("Animator").Field("controller", &Animator::m_strController);
     RegisterWidgetComponents(r);

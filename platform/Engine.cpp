@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Template.h"
+#include "platform/UiStack.h"
 
 namespace lumo {
 namespace {
@@ -17,6 +18,7 @@ Engine::Engine()
     : m_templates(std::make_unique<TemplateLibrary>()),
       m_animators(std::make_unique<AnimatorLibrary>()),
       m_input(std::make_unique<Input>(*this)),
+      m_uiStack(std::make_unique<UiStack>(*this)),
       m_clock(std::make_unique<SystemClock>()) {
     assert(!g_current && "one engine at a time");
     g_current = this;
@@ -24,6 +26,7 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+    m_uiStack->Clear();
     // Tear everything down with the usual callbacks, then free.
     for (GameObject* root : std::vector<GameObject*>(m_roots)) Destroy(root);
     for (auto& o : m_objects) {
@@ -266,6 +269,7 @@ void Engine::SwitchScene(const std::string& name, std::vector<GameObject*> prebu
             return;
         }
     }
+    m_uiStack->Clear();
     for (GameObject* root : std::vector<GameObject*>(m_roots)) {
         if (!root->m_survive) Destroy(root);
     }
@@ -306,6 +310,7 @@ void Engine::Step(double deltaSeconds) {
     m_time.time += m_time.deltaTime;
 
     m_input->Dispatch();
+    m_uiStack->DispatchBackKey();
 
     auto forEachBehaviour = [this](auto&& call) {
         const size_t count = m_behaviours.size();
@@ -344,6 +349,7 @@ void Engine::Step(double deltaSeconds) {
     forEachBehaviour([](Component* c) { c->LateUpdate(); });
     if (onRender) onRender();
     ResumeRoutines(true);
+    m_uiStack->ApplyRequests();
 
     StepAsyncLoads();
     ProcessDestroyQueue();

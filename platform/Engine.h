@@ -5,7 +5,8 @@
 //
 // Order of one frame (Step):
 //   1. time advances (scaled by timeScale)
-//   2. input: queued taps, drags and keys reach their listeners
+//   2. input: queued taps, drags and keys reach their listeners; the back
+//      key goes down the screen stack (UiStack.h)
 //   3. Start of components not started yet
 //   4. fixed-rate steps: FixedUpdate, as many steps as the time asks for
 //   5. Update
@@ -14,7 +15,9 @@
 //   8. LateUpdate
 //   9. drawing (the presentation layer's callback)
 //  10. routines waiting for the end of the frame
-//  11. destroyed objects go; a requested scene switch happens
+//  11. the screen stack's open and close requests are applied
+//  12. destroyed objects go; a requested scene switch happens (it empties
+//      the screen stack)
 // Within each phase components run in the order they were created (awoken).
 #include <functional>
 #include <memory>
@@ -33,6 +36,7 @@ class Animator;
 class AnimatorLibrary;
 class Input;
 class TemplateLibrary;
+class UiStack;
 
 // An asynchronous scene load: builds the new scene's objects over several
 // frames and switches when all are built.
@@ -95,6 +99,9 @@ public:
     const Clock& clock() const { return *m_clock; }
     void SetClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
     Input& input() { return *m_input; }
+    // The screens and popups over the scene.
+    UiStack& uiStack() { return *m_uiStack; }
+    const UiStack& uiStack() const { return *m_uiStack; }
     std::function<void()> onRender;
 
     // ---- routines (components call these through StartRoutine)
@@ -138,6 +145,7 @@ private:
     std::unique_ptr<TemplateLibrary> m_templates;
     std::unique_ptr<AnimatorLibrary> m_animators;
     std::unique_ptr<Input> m_input;
+    std::unique_ptr<UiStack> m_uiStack;
     std::unique_ptr<Clock> m_clock;
     TimeState m_time;
     double m_fixedAccumulator = 0;

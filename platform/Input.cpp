@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
+#include "platform/UiStack.h"
 #include "platform/Widgets.h"
 
 namespace lumo {
@@ -87,6 +88,7 @@ GameObject* Input::HitTest(Vec2 world) const {
     // Walk the scene in hierarchy order; later objects draw over earlier ones.
     GameObject* best = nullptr;
     int bestDepth = 0;
+    const UiStack::TapScope scope = m_engine.uiStack().tapScope();
     std::vector<GameObject*> stack(m_engine.roots().rbegin(), m_engine.roots().rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -94,7 +96,7 @@ GameObject* Input::HitTest(Vec2 world) const {
         if (o->isDestroying() || !o->activeInHierarchy()) continue;
         if (auto* collider = o->GetComponent<BoxCollider2D>(); collider && collider->enabled() && collider->Contains(world)) {
             const PanelState panels = PanelStateOf(o);
-            if (!panels.clipped || panels.clip.Contains(world)) {
+            if ((!panels.clipped || panels.clip.Contains(world)) && (collider->m_IsOverScreens || scope.Contains(o))) {
                 const int depth = OwnHitDepth(*collider) + panels.depth;
                 if (!best || depth >= bestDepth) {
                     best = o;

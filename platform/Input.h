@@ -3,7 +3,8 @@
 // can be hit; the topmost one under the point wins (highest drawing depth of
 // its widgets, offset by the panels above it, then the one later in the
 // hierarchy). A collider outside the clip rectangle of a panel above it (a
-// list item scrolled out of its scroll view) is not hit there. Input is
+// list item scrolled out of its scroll view) is not hit there, nor one that
+// a modal screen of the screen stack keeps from taps (UiStack.h). Input is
 // injected (tests, headless runs) or fed by the window back end, and reaches
 // listeners at the start of the next frame.
 #include <climits>
@@ -26,6 +27,8 @@ public:
     // The hit depth; by default the highest depth of the object's widgets.
     // Either way the depth offsets of the panels above it are added.
     int m_nDepth = kWidgetDepth;
+    // Takes taps whatever screen is open (a cover over the whole game).
+    bool m_IsOverScreens = false;
 
     int hitDepth() const;
     bool Contains(Vec2 world) const;

@@ -17,12 +17,24 @@ const char* const kIcons[] = {"UI/Icon_Heart", "UI/Icon_Gold", "UI/Icon_Star", "
 }  // namespace
 
 void SandboxScreen::Start() {
+    if (!LumoUIPopup::links.PlaySfx) {
+        // Button cues click, every other cue chimes.
+        LumoUIPopup::links.PlaySfx = [click = m_strClick, chime = m_strChime](const std::string& cue, float volume) {
+            const std::string& clip = cue.rfind("Button", 0) == 0 ? click : chime;
+            if (!clip.empty()) Audio::PlayEffect(clip, volume);
+        };
+        m_IsSoundLinked = true;
+    }
     FillRows();
     if (m_uiGold) m_uiGold->text(FormatText("[b]{0:N0}[/b]", 1234567));
     m_languageSeen = Localization::revision();
     if (GameObject* tab = gameObject()->Find("Languages/" + Localization::language()))
         if (auto* toggle = tab->GetComponent<Toggle>()) toggle->Set(true, false);
     Fill({});
+}
+
+void SandboxScreen::OnDestroy() {
+    if (m_IsSoundLinked) LumoUIPopup::links.PlaySfx = nullptr;
 }
 
 void SandboxScreen::FillRows() {
@@ -70,22 +82,7 @@ void SandboxScreen::Jump(const HookArg&) {
     if (auto* scroll = m_goScroll->GetComponent<ScrollView>()) scroll->CenterOn(m_goList->children()[14]);
 }
 
-void SandboxScreen::OpenPopup(const HookArg&) {
-    if (!m_goPopup) return;
-    m_goPopup->SetActive(true);
-    if (GameObject* window = m_goPopup->Find("Window")) {
-        window->localScale(Vec3{0.85f, 0.85f, 1});
-        TweenScale::Begin(window, 0.3f, Vec3{1, 1, 1})->m_eEase = Ease::BackOut;
-    }
-    if (auto* panel = m_goPopup->GetComponent<Panel>()) {
-        panel->alpha(0);
-        TweenAlpha::Begin(m_goPopup, 0.2f, 1);
-    }
-}
-
-void SandboxScreen::ClosePopup(const HookArg&) {
-    if (m_goPopup) m_goPopup->SetActive(false);
-}
+void SandboxScreen::OpenPopup(const HookArg&) { LumoUISandboxPopup::Create(m_goPopupHides); }
 
 void SandboxScreen::Chime(const HookArg&) {
     if (!m_strChime.empty()) Audio::PlayEffect(m_strChime);

@@ -6,10 +6,19 @@
 #include "screens/LumoHud.h"
 #include "screens/LumoUIGuide.h"
 #include "screens/LumoUIItem.h"
+#include "screens/LumoUIMessage.h"
 #include "screens/SandboxScreen.h"
 #include "stage/StageComponents.h"
 
 namespace lumo {
+
+static void RegisterPopups(ComponentRegistry& r) {
+    r.Register<LumoUIPlaySound>("LumoUIPlaySound").Field("cue", &LumoUIPlaySound::m_strCue).Field("volume", &LumoUIPlaySound::m_fVolume);
+    RegisterPopup<LumoUIPopupItemCancle>(r, "LumoUIPopupItemCancle");
+    RegisterPopup<LumoUIPopupSleepPillDisable>(r, "LumoUIPopupSleepPillDisable");
+    RegisterPopup<LumoUISandboxPopup>(r, "LumoUISandboxPopup");
+    r.Register<LumoUIStageLinks>("LumoUIStageLinks");
+}
 
 static void RegisterHud(ComponentRegistry& r) {
     r.Register<LumoUIScore>("LumoUIScore")
@@ -67,10 +76,11 @@ void RegisterScreenComponents(ComponentRegistry& r) {
         .Field("rows", &SandboxScreen::m_nRows)
         .Field("scroll", &SandboxScreen::m_goScroll)
         .Field("progress", &SandboxScreen::m_goProgress)
-        .Field("popup", &SandboxScreen::m_goPopup)
+        .Field("popupHides", &SandboxScreen::m_goPopupHides)
         .Field("gold", &SandboxScreen::m_uiGold)
         .Field("music", &SandboxScreen::m_strMusic)
         .Field("chime", &SandboxScreen::m_strChime)
+        .Field("click", &SandboxScreen::m_strClick)
         .Hook("LanguageEN", &SandboxScreen::LanguageEN)
         .Hook("LanguageKO", &SandboxScreen::LanguageKO)
         .Hook("LanguageJA", &SandboxScreen::LanguageJA)
@@ -78,9 +88,9 @@ void RegisterScreenComponents(ComponentRegistry& r) {
         .Hook("Fill", &SandboxScreen::Fill)
         .Hook("Jump", &SandboxScreen::Jump)
         .Hook("OpenPopup", &SandboxScreen::OpenPopup)
-        .Hook("ClosePopup", &SandboxScreen::ClosePopup)
         .Hook("Chime", &SandboxScreen::Chime)
         .Hook("Music", &SandboxScreen::Music);
+    RegisterPopups(r);
 }
 
 void RegisterScreenComponents() { RegisterScreenComponents(ComponentRegistry::Instance()); }

@@ -30,6 +30,7 @@ void LumoReplayPlayer::Awake() {
     m_cover = cover->AddComponent<BoxCollider2D>();
     m_cover->m_vSize = Vec2{100000, 100000};
     m_cover->m_nDepth = 1 << 29;  // over every popup
+    m_cover->m_IsOverScreens = true;
 }
 
 void LumoReplayPlayer::Update() {

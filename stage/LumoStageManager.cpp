@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
+#include "platform/UiStack.h"
 #include "platform/Widgets.h"
 #include "profile/LumoStageProgress.h"
 #include "stage/LumoConfig.h"
@@ -485,8 +486,9 @@ void LumoStageManager::OnChooseWalker(bool knight) { m_scene.taps.push_back(Tap{
 
 void LumoStageManager::Update() {
     // The back key gives a chosen booster back before it is aimed; once it
-    // is aimed (its swing or flight playing) the key does nothing here.
-    if (gameObject()->engine().input().GetKeyDown(Key::Escape) && m_scene.IsTakingTaps &&
+    // is aimed (its swing or flight playing) the key does nothing here. An
+    // open popup takes the key first.
+    if (gameObject()->engine().uiStack().IsBackKeyForScene() && m_scene.IsTakingTaps &&
         chosenBooster() != LumoCSVItem::E_ITEM::None)
         ItemUseCancel();
     // Taps count only while the turn waits for one; any other moment a tap

@@ -65,20 +65,30 @@ TEST_F(SandboxTest, LanguageTabsSwitchEveryLocalisedText) {
     EXPECT_EQ(row->text(), FormatText(Localization::Get("Sandbox.Row"), 1, 1250));
 }
 
-TEST_F(SandboxTest, PopupOpensOverABlurredBackdropAndClosesAgain) {
-    GameObject* popup = Find("UI Root/Popup");
-    EXPECT_FALSE(popup->activeSelf());
+TEST_F(SandboxTest, ThePopupOpensOverABlurredBackdropAndClosesItself) {
+    GameObject* blur = Find("Blur UI Root/Blur");
+    GameObject* card = Find("UI Root/Card");
+    EXPECT_FALSE(blur->activeSelf());
     ASSERT_TRUE(runner.TapOn(Find("UI Root/TopBar/Settings")));
     runner.RunSeconds(0.5);
-    EXPECT_TRUE(popup->activeSelf());
-    EXPECT_FLOAT_EQ(popup->GetComponent<Panel>()->alpha(), 1);
-    // The backdrop takes taps meant for the screen below.
+    LumoUISandboxPopup* popup = LumoUISandboxPopup::Inst();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->gameObject()->parent(), Find("Blur UI Root/Panel (Blur UI)"));
+    EXPECT_EQ(runner.engine().uiStack().Names(), std::vector<std::string>{"LumoUISandboxPopup"});
+    EXPECT_FLOAT_EQ(popup->GetComponent<Panel>()->alpha(), 1) << "faded in";
+    EXPECT_TRUE(blur->activeSelf());
+    EXPECT_FALSE(card->activeSelf()) << "the card stays hidden while the popup shows";
+    // Taps meant for the screen below go nowhere.
     runner.TapOn(Find("UI Root/Languages/TH"));
     runner.Step(2);
     EXPECT_EQ(Localization::language(), "EN");
-    ASSERT_TRUE(runner.TapOn(Find("UI Root/Popup/Window/OK")));
+    ASSERT_TRUE(runner.TapOn(popup->gameObject()->Find("Window/OK")));
     runner.Step(2);
-    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(LumoUISandboxPopup::Inst(), nullptr);
+    EXPECT_EQ(runner.engine().uiStack().Names(), std::vector<std::string>{});
+    EXPECT_TRUE(card->activeSelf());
+    EXPECT_FALSE(blur->activeSelf());
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(SandboxTest, JumpSpringsTheListToItsFifteenthRow) {

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "platform/UiStack.h"
 #include "profile/LumoStageProgress.h"
 #include "profile/LumoUserManager.h"
 #include "screens/ScreenComponents.h"
@@ -587,6 +588,26 @@ TEST_F(StageTest, ACancelledBoosterGoesBackAndTheBoardGetsItsColoursBack) {
     EXPECT_FLOAT_EQ(board->listTile()[0]->color().r, 1.0f);
     EXPECT_EQ(LumoUserManager::Inst().GetItemAmount(static_cast<int>(E_ITEM::Hammer)), 1) << "given back";
     EXPECT_EQ(stage->moves(), 20);
+}
+
+// An open popup takes the back key first: the chosen booster stays until
+// the popup has gone.
+TEST_F(StageTest, TheBackKeyReachesTheBoosterOnlyWithNoPopupOpen) {
+    Play(kBoosterRows, 20);
+    using E_ITEM = LumoCSVItem::E_ITEM;
+    ASSERT_TRUE(stage->ChooseBooster(E_ITEM::Sword));
+    auto* popup = runner.engine().CreateObject("Popup")->AddComponent<UiScreen>();
+    runner.engine().uiStack().Open(popup);
+    runner.Step(3);
+    runner.Key(Key::Escape);
+    runner.Step(3);
+    EXPECT_EQ(stage->chosenBooster(), E_ITEM::Sword) << "the popup kept the key";
+    popup->Close();
+    runner.Step();
+    runner.Key(Key::Escape);
+    runner.Step(3);
+    EXPECT_EQ(stage->chosenBooster(), E_ITEM::None);
+    EXPECT_EQ(stage->state(), S::Idle);
 }
 
 // The back key gives a chosen booster back before it is aimed; once the
