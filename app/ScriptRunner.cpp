@@ -8,6 +8,7 @@
 #include "platform/Headless.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/UiStack.h"
 #include "platform/Window.h"
 
 namespace lumo {
@@ -244,7 +245,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             return {};
         case K::Dump: {
             nlohmann::json out = {{"scene", engine.sceneName()},
-                                  {"stack", stackNames ? stackNames() : std::vector<std::string>()}};
+                                  {"stack", stackNames ? stackNames() : engine.uiStack().Names()}};
             if (!WriteFileAtomically(c.text, out.dump(2) + "\n", why)) return why;
             return {};
         }

@@ -64,8 +64,8 @@ struct Script {
 
 class ScriptRunner {
 public:
-    // The class names of the popups on the screen stack, bottom to top, for
-    // `dump`; installed where the stack lives. Unset: an empty list.
+    // For tests: the class names `dump` lists instead of the engine's screen
+    // stack (bottom to top). Unset: the engine's own stack.
     static std::function<std::vector<std::string>()> stackNames;
 
     // Steps `runner`'s engine; `shot` draws with `renderer` (at its size).
