@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the in-stage HUD templates: the score bar and the stage navigator
-for stages of 1 to 5 maps (resources/Prefabs_v2/HUD(InGame) Puzzle Navi/)."""
+for stages of 1 to 5 maps (resources/Prefabs_v2/HUD(InGame) Puzzle Navi/).
+
+Usage: make_hud_templates.py [--check] [OUT_DIR]; --check writes nothing and
+exits 1 when a file is missing or differs from what this script would write."""
 import json
 import os
 import sys
@@ -57,20 +60,35 @@ def navigator(maps):
                     label("Label", [28, 0], [80, 50], 30)]}]}
 
 
-def write(name, data, out):
+def write(name, data, out, check, stale):
     path = os.path.join(out, name + ".json")
+    text = json.dumps(data, ensure_ascii=False, indent=2) + "\n"
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            old = f.read()
+    if old == text:
+        return
+    if check:
+        stale.append(path)
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+        f.write(text)
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else ROOT
-    write("Gold Star/Gold Star Progress", score_bar(), out)
+    check = "--check" in sys.argv[1:]
+    rest = [a for a in sys.argv[1:] if a != "--check"]
+    out = rest[0] if rest else ROOT
+    stale = []
+    write("Gold Star/Gold Star Progress", score_bar(), out, check, stale)
     for maps in range(1, 6):
-        write("%dPuzzle Navigator" % maps, navigator(maps), out)
+        write("%dPuzzle Navigator" % maps, navigator(maps), out, check, stale)
+    for path in stale:
+        print("not current: " + path)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
