@@ -241,9 +241,9 @@ class UiStackBackTest : public UiStackTest, public ::testing::WithParamInterface
 
 TEST_P(UiStackBackTest, TheBackKeyGoesToTheTopScreenFirst) {
     const BackCase& c = GetParam();
-    for (const std::string& spec : c.open) {
-        const bool passes = spec.back() == '+';
-        TestScreen* s = Screen(passes ? spec.substr(0, spec.size() - 1) : spec, 0);
+    for (const std::string& entry : c.open) {
+        const bool passes = entry.back() == '+';
+        TestScreen* s = Screen(passes ? entry.substr(0, entry.size() - 1) : entry, 0);
         s->m_IsPassBack = passes;
         stack().Open(s);
     }

@@ -12,11 +12,11 @@ import math
 import sys
 
 from make_board_templates import write_files
+from svg_kit import INK, INKED, lg, n, stroke_pair, svg
 
-INK, CREAM = "#4a2b3a", "#fffdf4"
+CREAM = "#fffdf4"
 MESSAGE = "Prefabs_v2/Popup/Message/"
 ART = "Popup/"
-LINE = 4
 # The palette's ramps: gloss, light, mid, dark, deep.
 RAMP = {
     "green": ("#c2ea96", "#8fd064", "#5aa844", "#3d8237", "#2c602b"),
@@ -139,31 +139,6 @@ def sandbox_popup():
 
 # ------------------------------------------------------------------- art
 
-def n(v):
-    s = "%.2f" % v
-    s = s.rstrip("0").rstrip(".")
-    return "0" if s == "-0" else s
-
-
-def svg(w, h, body, defs=""):
-    d = "<defs>%s</defs>" % defs if defs else ""
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
-            'stroke-linejoin="round" stroke-linecap="round">%s%s</svg>\n' % (w, h, w, h, d, body))
-
-
-def lg(gid, a, b, diagonal=False):
-    x = ' x1="0.25" y1="0" x2="0.75" y2="1"' if diagonal else ' x1="0" y1="0" x2="0" y2="1"'
-    return ('<linearGradient id="%s"%s><stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
-            '</linearGradient>' % (gid, x, a, b))
-
-
-INKED = ' stroke="%s" stroke-width="%d"' % (INK, LINE)
-
-
-def stroke_pair(d, colour, width):
-    """A line with an ink edge: a wide ink stroke under the coloured one."""
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (d, INK, n(width + 2 * LINE))
-            + '<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (d, colour, n(width)))
 
 
 def plate_svg():
