@@ -11,7 +11,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui_art import GLOSS, INK, RAMP, lg, n, path, poly, rect, star_points, svg  # noqa: E402
+from make_ui_art import write_art, GLOSS, INK, RAMP, lg, n, path, poly, rect, star_points, svg  # noqa: E402
 
 CELL = 74
 LINE = 3            # board outline width
@@ -483,14 +483,8 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Art")
-    for name, text in files():
-        target = os.path.join(out, name + ".svg")
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w", encoding="utf-8") as f:
-            f.write(text)
+    return write_art(files(), sys.argv[1:])
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

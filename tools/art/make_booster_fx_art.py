@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True  # keep the tree clean of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_terrain_fx_art import (MAGIC, R, crescent, circle, ellipse, glow, gloss_dot, inked, lbox, lin,  # noqa: E402
                                  line, op, path, polar, pts, rad, rect, sparkle, stroked)
-from make_ui_art import GLOSS, INK, n, star_points, svg  # noqa: E402
+from make_ui_art import write_art, GLOSS, INK, n, star_points, svg  # noqa: E402
 
 STEEL, WOOD, GOLD, RED, BLUE = R["steel"], R["wood"], R["gold"], R["red"], R["blue"]
 W3 = inked(3)
@@ -197,14 +197,8 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Art")
-    for name, text in files():
-        out = os.path.join(root, name + ".svg")
-        os.makedirs(os.path.dirname(out), exist_ok=True)
-        with open(out, "w", encoding="utf-8") as f:
-            f.write(text)
+    return write_art(files(), sys.argv[1:])
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

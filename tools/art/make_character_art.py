@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui_art import GLOSS, INK, RAMP  # noqa: E402  (shared palette of the UI kit)
+from make_ui_art import write_art, GLOSS, INK, RAMP  # noqa: E402  (shared palette of the UI kit)
 
 # Ramps added for the characters: gloss, light, mid, dark, deep (as in the UI kit).
 RAMPS = dict(RAMP)
@@ -792,13 +792,8 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Art", "Character")
-    os.makedirs(out, exist_ok=True)
-    for name, text in files():
-        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as fh:
-            fh.write(text)
+    return write_art(files(), sys.argv[1:], "Character")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

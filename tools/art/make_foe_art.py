@@ -11,7 +11,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tree clean of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui_art import GLOSS, INK, RAMP as UI_RAMP, lg, n, svg  # noqa: E402
+from make_ui_art import write_art, GLOSS, INK, RAMP as UI_RAMP, lg, n, svg  # noqa: E402
 
 # The UI ramps plus the foes' own (Gloss, Light, Mid, Dark, Deep).
 RAMP = dict(UI_RAMP, **{
@@ -1021,14 +1021,8 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Art")
-    for name, text in files():
-        out = os.path.join(root, name + ".svg")
-        os.makedirs(os.path.dirname(out), exist_ok=True)
-        with open(out, "w", encoding="utf-8") as f:
-            f.write(text)
+    return write_art(files(), sys.argv[1:])
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui_art import GLOSS, INK, RAMP, n, path, star_points, svg  # noqa: E402
+from make_ui_art import write_art, GLOSS, INK, RAMP, n, path, star_points, svg  # noqa: E402
 from make_board_art import BLOCKS as BOARD_BLOCKS  # noqa: E402  (the ten block colours)
 
 R = dict(RAMP)  # gloss, light, mid, dark, deep
@@ -811,14 +811,8 @@ def files():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Art")
-    for name, text in files():
-        target = os.path.join(root, name + ".svg")
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w", encoding="utf-8") as f:
-            f.write(text)
+    return write_art(files(), sys.argv[1:])
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

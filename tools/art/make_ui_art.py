@@ -531,14 +531,37 @@ def files():
     yield "Shadow_Soft", shadow_soft()
 
 
-def main():
+def write_art(files, argv, subdir=""):
+    """Writes each (name, svg text) under resources/Art (or the folder given
+    as the first argument) plus `subdir`; with --check writes nothing and
+    reports the files that are missing or differ. Returns the exit status."""
+    check = "--check" in argv
+    rest = [a for a in argv if a != "--check"]
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Art", "UI")
-    os.makedirs(out, exist_ok=True)
-    for name, text in files():
-        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
+    root = os.path.join(rest[0] if rest else os.path.join(here, "..", "..", "resources", "Art"), subdir)
+    stale = []
+    for name, text in files:
+        out = os.path.join(root, name + ".svg")
+        old = None
+        if os.path.exists(out):
+            with open(out, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            continue
+        if check:
+            stale.append(out)
+            continue
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        with open(out, "w", encoding="utf-8") as f:
             f.write(text)
+    for out in stale:
+        print("not current: " + out)
+    return 1 if stale else 0
+
+
+def main():
+    return write_art(files(), sys.argv[1:], "UI")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
