@@ -90,13 +90,20 @@ bool SceneExists(const std::string& name) { return lumo::Platform::Resources().R
 // An hour of play: a replay still going then never ends.
 constexpr long long kMostReplayFrames = 60LL * 60 * 60;
 
-int Screenshot(const Options& o, const std::string& scene) {
+// The offscreen renderer of a picture or a script, silent (no sound device).
+std::unique_ptr<lumo::Renderer> OffscreenRenderer(const Options& o, std::string& error) {
     using namespace lumo;
     Audio::SetBackend(Audio::MakeNullBackend());
-    std::string error;
     auto renderer = Renderer::CreateOffscreen(o.width, o.height, error);
+    if (renderer) renderer->UpdateScreen();
+    return renderer;
+}
+
+int Screenshot(const Options& o, const std::string& scene) {
+    using namespace lumo;
+    std::string error;
+    auto renderer = OffscreenRenderer(o, error);
     if (!renderer) return Fail("cannot render offscreen: " + error);
-    renderer->UpdateScreen();
     HeadlessRunner runner(o.seed);
     // A fresh first-run profile that saves nothing: the same options give
     // the same picture whatever the player's progress.
@@ -144,11 +151,9 @@ int Screenshot(const Options& o, const std::string& scene) {
 // one in memory as a screenshot is.
 int RunScript(const Options& o, const std::string& scene) {
     using namespace lumo;
-    Audio::SetBackend(Audio::MakeNullBackend());
     std::string error;
-    auto renderer = Renderer::CreateOffscreen(o.width, o.height, error);
+    auto renderer = OffscreenRenderer(o, error);
     if (!renderer) return Fail("cannot render offscreen: " + error);
-    renderer->UpdateScreen();
     HeadlessRunner runner(o.seed);
     const LumoProfileOpen profile = o.dataDir ? OpenProfile(Platform::DataDir()) : OpenMemoryProfile();
     Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
