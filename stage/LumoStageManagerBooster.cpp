@@ -160,14 +160,7 @@ Routine LumoStageManager::PresentBooster(const std::vector<LumoStageEvent>* even
 
 void LumoStageManager::StartPillFlight(GameObject* fx, LumoBlock* monster, LumoBlock* knight) {
     // The pill takes the monster's size and leaves from the knight.
-    GameObject* bullet = nullptr;
-    std::function<GameObject*(GameObject*)> find = [&](GameObject* go) -> GameObject* {
-        if (go->name() == "Sprite (SleepPill) Bullet") return go;
-        for (GameObject* child : go->children())
-            if (GameObject* hit = find(child)) return hit;
-        return nullptr;
-    };
-    bullet = find(fx);
+    GameObject* bullet = fx->FindDeep(HelperSleepPill::kBulletName);
     if (bullet) {
         bullet->localScale(monster->gameObject()->localScale());
         if (knight && bullet->parent()) bullet->parent()->position(knight->gameObject()->position());

@@ -193,7 +193,6 @@ Routine LumoStageManager::PresentBoss(const std::vector<LumoStageEvent>* events,
             if (next() == K::BossMoveEnded) ++*index;
             if (boss) co_await WaitForHook(e.uid, "BlockDestroy", "the boss's landing");
             if (board) {
-                board->strike.BossMove = true;
                 for (int uid : displaced) {
                     board->strike.BossMove = true;
                     board->Remove(uid);

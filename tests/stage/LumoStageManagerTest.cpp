@@ -520,16 +520,10 @@ TEST_F(StageTest, ABossShowsItsStatusAndStressAndItsAttackCostsAMove) {
     Paint({"......", "......", "......", "......", "......", "....55"});
     bool notified = false;
     ASSERT_TRUE(runner.TapOn(board->block(4, 5)->gameObject()));
-    std::function<bool(GameObject*)> holdsNote = [&](GameObject* go) {
-        if (go->name() == "Notification (Moves)") return true;
-        for (GameObject* child : go->children())
-            if (holdsNote(child)) return true;
-        return false;
-    };
     runner.Step(2);
     runner.RunUntil([&] {
         LumoBlock* knight = board->blockKnight();
-        notified = notified || (knight && holdsNote(knight->gameObject()));
+        notified = notified || (knight && knight->gameObject()->FindDeep("Notification (Moves)"));
         return stage->WaitsForPlayer();
     }, 3000);
     runner.Step(2);
