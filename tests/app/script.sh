@@ -61,7 +61,7 @@ for case in \
   'shot never.png\n\nwait 5\njump 3|bad.txt:4: unknown command "jump"' \
   'shot never.png\nwait soon|bad.txt:2: wait needs a number of frames from 0 to 100000, not "soon"' \
   'shot never.png\ntap 800,10|bad.txt:2: tap 800,10 is outside the design area (0,0 to 720,1280)' \
-  'wait 5\ntap "UI Root Pop/Result/Window/Retry"\nshot never.png|bad.txt:2: tap "UI Root Pop/Result/Window/Retry": it is inactive ("UI Root Pop/Result" is switched off)' \
+  'wait 5\ntap "Blur UI Root/Blur"\nshot never.png|bad.txt:2: tap "Blur UI Root/Blur": it is inactive' \
   'wait 5\ntap "UI Root Pop/Pause"|bad.txt:2: tap "UI Root Pop/Pause": "UI Root Pop" has no child "Pause"'; do
   text="${case%%|*}"
   says="${case#*|}"
