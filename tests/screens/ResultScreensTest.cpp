@@ -213,6 +213,7 @@ TEST_F(ResultScreensTest, TheBackKeyPausesAndThePausesTogglesAreSaved) {
     runner.Step(2);
     ASSERT_EQ(Stack(), Names{"LumoUIPopupPause"});
     LumoUIPopupPause* pause = LumoUIPopupPause::Inst();
+    ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(pause->uiToggleFXSound && pause->uiToggleBGM && pause->uiToggleENV);
     EXPECT_FALSE(pause->uiToggleFXSound->isOn());
     EXPECT_TRUE(pause->uiToggleBGM->isOn()) << "on means muted";
@@ -238,6 +239,7 @@ TEST_F(ResultScreensTest, ThePauseRetryWithoutAHeartOpensTheHeartPopup) {
     user().heartLoad(0);
     runner.Key(Key::Escape);
     runner.Step(2);
+    ASSERT_NE(LumoUIPopupPause::Inst(), nullptr);
     Press(LumoUIPopupPause::Inst()->gameObject(), "OnRetry");
     runner.Step();
     EXPECT_EQ(Stack(), Names{"LumoUIPopupNotEnoughHeart"});

@@ -45,6 +45,7 @@ TEST_F(ShopScreensTest, HeartPacksCostTheirGoldOrSayThereIsTooLittle) {
     };
     for (const Case& c : cases) {
         user().gold(c.gold);
+        LumoPlayerPrefs::Inst().SaveGold();
         user().heartLoad(c.hearts);
         ASSERT_NE(OpenShop(), nullptr);
         BuyPack(c.pack);
