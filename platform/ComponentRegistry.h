@@ -155,6 +155,13 @@ public:
         m_type.hooks[name] = [method](Component& c, const HookArg& a) { (static_cast<T&>(c).*method)(a); };
         return *this;
     }
+    // A hook that hands on a part of the argument (fn(component, arg)).
+    template <class F>
+        requires std::is_invocable_v<F, T&, const HookArg&>
+    ComponentTypeBuilder& Hook(const std::string& name, F fn) {
+        m_type.hooks[name] = [fn](Component& c, const HookArg& a) { fn(static_cast<T&>(c), a); };
+        return *this;
+    }
 
 private:
     template <class M>

@@ -96,8 +96,20 @@ std::optional<std::string> Substitute(std::string_view body, std::span<const Tex
         return Shortest(std::get<double>(value));
     }
     std::string_view format = body.substr(colon + 1);
-    if (format.size() != 2 || format[0] != 'N' || format[1] < '0' || format[1] > '9') return std::nullopt;
+    if (format.size() != 2 || (format[0] != 'N' && format[0] != 'D') || format[1] < '0' || format[1] > '9')
+        return std::nullopt;
     const int decimals = format[1] - '0';
+    if (format[0] == 'D') {
+        // Whole numbers padded with zeros to that many digits ("{0:D2}": 07).
+        const long long* whole = std::get_if<long long>(&value);
+        if (!whole) return std::nullopt;
+        const unsigned long long magnitude =
+            *whole < 0 ? 0ULL - static_cast<unsigned long long>(*whole) : static_cast<unsigned long long>(*whole);
+        std::string digits = std::to_string(magnitude);
+        if (digits.size() < static_cast<std::size_t>(decimals))
+            digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+        return (*whole < 0 ? "-" : "") + digits;
+    }
     std::variant<long long, double> number;
     if (auto* s = std::get_if<std::string>(&value)) {
         auto read = ReadNumber(*s);

@@ -86,7 +86,8 @@ private:
 std::string FormatNumber(long long value);
 
 // Replaces "{0}", "{1}", ... by the arguments; "{0:N0}" writes a number with
-// thousands separators and no decimals ("{0:N2}": two decimals). "{{" and "}}"
+// thousands separators and no decimals ("{0:N2}": two decimals), "{0:D2}" a
+// whole number with at least two digits ("07"). "{{" and "}}"
 // are literal braces. A placeholder out of range, with an unknown format, or
 // malformed is left as written; a text argument under "N" is formatted when
 // it reads as a number.

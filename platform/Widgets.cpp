@@ -953,7 +953,7 @@ void Button::OnPointerClick() {
     if (!m_strClickSound.empty()) Audio::PlayEffect(m_strClickSound);
     if (onClick) onClick();
     if (!isDestroying() && gameObject() && !gameObject()->isDestroying())
-        SendHookOrLog(gameObject(), m_goTarget, m_strHook, HookArg{});
+        SendHookOrLog(gameObject(), m_goTarget, m_strHook, HookArg{.text = m_strHookText});
 }
 
 Button::Look Button::CurrentLook() const {
@@ -1083,6 +1083,7 @@ void RegisterWidgetComponents(ComponentRegistry& r) {
     r.Register<Button>("Button")
         .Field("target", &Button::m_goTarget)
         .Field("hook", &Button::m_strHook)
+        .Field("hookText", &Button::m_strHookText)
         .Field("pressTarget", &Button::m_goPressTarget)
         .Field("pressScale", &Button::m_fPressScale)
         .Field("pressedColor", &Button::m_colorPressed)

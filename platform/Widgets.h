@@ -490,6 +490,7 @@ public:
 
     GameObject* m_goTarget = nullptr;
     std::string m_strHook;
+    std::string m_strHookText;  // the text the hook is handed (a shop's pack)
     GameObject* m_goPressTarget = nullptr;
     float m_fPressScale = 0.92f;
     Color m_colorPressed{0.82f, 0.82f, 0.82f, 1};

@@ -1,12 +1,13 @@
 #include "screens/LumoUIBase.h"
 
 #include "platform/Audio.h"
+#include "platform/Routine.h"
 #include "platform/Widgets.h"
 #include "profile/LumoUserManager.h"
 
 namespace lumo {
 
-LumoUISoundLinks LumoUIPopup::links;
+LumoUILinks LumoUIPopup::links;
 
 GameObject* FindUILayer(LumoUILayer layer) {
     if (!Engine::HasCurrent()) return nullptr;
@@ -71,6 +72,13 @@ void LumoUIPopup::Hide(GameObject* object) {
 
 void LumoUIPopup::PlayCue(const char* cue, float volume) {
     if (cue && *cue && links.PlaySfx) links.PlaySfx(cue, volume);
+}
+
+void LumoUIPopup::PlayVoiceSetLater(std::string set, double seconds) {
+    StartRoutine([](std::string set, double seconds) -> Routine {
+        co_await WaitForSeconds(seconds);
+        if (links.PlayVoiceSet) links.PlayVoiceSet(set);
+    }(std::move(set), seconds));
 }
 
 }  // namespace lumo

@@ -52,10 +52,22 @@ inline constexpr const char* kButtonPopup = "Button (Popup)";
 inline constexpr const char* kButtonWood = "Button (Wood)";
 inline constexpr const char* kButtonGuide = "Button (Guide)";
 
-// What popups ask of the sound: an effect cue by catalogue name at a volume
-// 0..1. The sound manager installs the handler; without one it is silent.
-struct LumoUISoundLinks {
+// What the screens ask of the systems around them. Each system installs its
+// handlers when it exists; an empty handler does nothing.
+struct LumoUILinks {
+    // Sound: an effect cue by catalogue name at a volume 0..1, and a random
+    // voice of a named set ("sure", "seaStart").
     std::function<void(const std::string& cue, float volume)> PlaySfx;
+    std::function<void(const std::string& set)> PlayVoiceSet;
+    // Quests: (kind, amount, target).
+    std::function<void(int kind, int amount, int target)> UpdateQuest;
+    // The leaderboard's score and an achievement's step.
+    std::function<void(const std::string& board, int score)> ReportScore;
+    std::function<void(const std::string& achievement)> AdvanceAchievement;
+    // Rewarded videos: one is ready to show; show one for an amount (the
+    // callback gets an error flag and the amount earned).
+    std::function<bool()> IsRewardReady;
+    std::function<void(int amount, std::function<void(bool error, int amount)>)> ShowReward;
 };
 
 // A button's click sound: when its object is clicked (and its button is not
@@ -72,7 +84,7 @@ public:
 // What every popup shares, whatever its class.
 class LumoUIPopup : public UiScreen {
 public:
-    static LumoUISoundLinks links;
+    static LumoUILinks links;
 
     // Creation: collects the button sounds and audio sources under it.
     void Awake() override;
@@ -104,6 +116,9 @@ protected:
     // that takes an object to hide); an inactive one is left alone.
     void Hide(GameObject* object);
     static void PlayCue(const char* cue, float volume = 1);
+    // A random voice of a named set, after a delay on this popup's clock
+    // (it does not sound once the popup is gone).
+    void PlayVoiceSetLater(std::string set, double seconds);
 };
 
 template <class T>
@@ -133,7 +148,13 @@ protected:
     }
     // The same under a parent (nullptr or gone: the scene root).
     template <class... A>
-    static GameObject* CreateUnder(GameObject* parent, A&&... args);
+    static GameObject* CreateUnder(GameObject* parent, A&&... args) {
+        return CreateFrom(T::kTemplate, parent, std::forward<A>(args)...);
+    }
+    // The same with a template of the caller's choice (the result screens
+    // choose one of several).
+    template <class... A>
+    static GameObject* CreateFrom(const std::string& tmpl, GameObject* parent, A&&... args);
 
 private:
     static bool Live(const T* t) {
@@ -171,7 +192,7 @@ T* LumoUIBase<T>::Inst() {
 
 template <class T>
 template <class... A>
-GameObject* LumoUIBase<T>::CreateUnder(GameObject* parent, A&&... args) {
+GameObject* LumoUIBase<T>::CreateFrom(const std::string& tmpl, GameObject* parent, A&&... args) {
     if (!Engine::HasCurrent()) return nullptr;
     if constexpr (T::kOpenCue != nullptr) PlayCue(T::kOpenCue);
     if constexpr (!T::kAlwaysNew) {
@@ -181,7 +202,7 @@ GameObject* LumoUIBase<T>::CreateUnder(GameObject* parent, A&&... args) {
             return open->gameObject();
         }
     }
-    T* made = Engine::Current().uiStack().template Open<T>(T::kTemplate, parent, std::forward<A>(args)...);
+    T* made = Engine::Current().uiStack().template Open<T>(tmpl, parent, std::forward<A>(args)...);
     if (!made) return nullptr;
     g_Instance = made;
     return made->gameObject();

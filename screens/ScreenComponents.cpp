@@ -7,6 +7,8 @@
 #include "screens/LumoUIGuide.h"
 #include "screens/LumoUIItem.h"
 #include "screens/LumoUIMessage.h"
+#include "screens/LumoUIResult.h"
+#include "screens/LumoUIShop.h"
 #include "screens/SandboxScreen.h"
 #include "stage/StageComponents.h"
 
@@ -18,6 +20,8 @@ static void RegisterPopups(ComponentRegistry& r) {
     RegisterPopup<LumoUIPopupSleepPillDisable>(r, "LumoUIPopupSleepPillDisable");
     RegisterPopup<LumoUISandboxPopup>(r, "LumoUISandboxPopup");
     r.Register<LumoUIStageLinks>("LumoUIStageLinks");
+    RegisterResultScreens(r);
+    RegisterShopScreens(r);
 }
 
 static void RegisterHud(ComponentRegistry& r) {

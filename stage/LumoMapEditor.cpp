@@ -40,31 +40,4 @@ void LumoMapEditor::Start() {
     g_listMapData.clear();
 }
 
-void LumoStageStatus::LateUpdate() {
-    if (!LumoStageManager::IsValid()) return;
-    LumoStageManager& stage = LumoStageManager::Inst();
-    if (m_uiMoves && stage.moves() != m_nShownMoves) {
-        m_nShownMoves = stage.moves();
-        m_uiMoves->text(FormatText(Localization::Get("Stage.Moves"), m_nShownMoves));
-    }
-    if (m_uiScore && stage.score() != m_nShownScore) {
-        m_nShownScore = stage.score();
-        m_uiScore->text(FormatText("[b]{0:N0}[/b]", m_nShownScore));
-    }
-    if (stage.isFinished() && !m_IsShownEnd && m_goResult) {
-        m_IsShownEnd = true;
-        m_goResult->SetActive(true);
-        if (m_uiResult)
-            m_uiResult->text(stage.isSuccess() ? FormatText(Localization::Get("Stage.Won"), stage.score(), stage.stars())
-                                               : Localization::Get("Stage.Failed"));
-    }
-}
-
-void LumoStageStatus::Retry(const HookArg&) {
-    if (!LumoStageManager::IsValid()) return;
-    LumoStageManager& stage = LumoStageManager::Inst();
-    stage.Reset(false);
-    stage.Retry();
-}
-
 }  // namespace lumo

@@ -31,22 +31,5 @@ public:
     static LumoStageManager::LoadOptions g_nextLoadOptions;
 };
 
-// The stage's plain status line and its end overlay, until the in-stage HUD
-// and the result screens exist: moves, score and, when the stage is over,
-// won (with the score) or failed, and a Retry button.
-class LumoStageStatus : public Component {
-public:
-    void LateUpdate() override;
-    void Retry(const HookArg& = {});
-
-    Label* m_uiMoves = nullptr;
-    Label* m_uiScore = nullptr;
-    GameObject* m_goResult = nullptr;
-    Label* m_uiResult = nullptr;
-
-private:
-    int m_nShownMoves = -1, m_nShownScore = -1;
-    bool m_IsShownEnd = false;
-};
 
 }  // namespace lumo

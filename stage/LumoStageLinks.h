@@ -55,6 +55,8 @@ struct LumoStageLinks {
     // Result screens.
     std::function<void(const LumoLevelClearResult&)> ShowLevelClear;
     std::function<void()> ShowLevelFail;
+    // The pause menu (the back key, when nothing else takes it).
+    std::function<void()> ShowPause;
 
     // Sound: a cue by catalogue name ("InGame/Block Change"), a random voice
     // of a named set ("reach"), a voice cue, music once at a volume, a looping

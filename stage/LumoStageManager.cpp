@@ -305,6 +305,9 @@ void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
     StopAllRoutines();
     m_scene.IsFinished = false;
     m_scene.escortHp = m_model.PrincessHp();
+    // A princess given her health back gets up from where she fell.
+    if (nHP && m_scene.currentBlock)
+        if (LumoBlock* princess = m_scene.currentBlock->blockPrincess2()) princess->eState(LumoBlock::E_STATE::PrincessIdle);
     PresentNow(m_model.TakeEvents());
     _NextState("ContinueGame");
 }
@@ -482,15 +485,24 @@ Routine LumoStageManager::EndMonsterAttacks() {
     for (int uid : attacking) co_await WaitForHook(uid, "AttackEnd", "a monster's attack");
 }
 
+bool LumoStageManager::MayPause() const {
+    return !m_model.boards().empty() && !m_scene.IsFinished && !m_model.isSuccess() &&
+           m_model.state() != E_STATE::Success && !Call(links.IsGuideShowing);
+}
+
 void LumoStageManager::OnChooseWalker(bool knight) { m_scene.taps.push_back(Tap{{-1, -1}, knight ? 1 : 0}); }
 
 void LumoStageManager::Update() {
     // The back key gives a chosen booster back before it is aimed; once it
-    // is aimed (its swing or flight playing) the key does nothing here. An
-    // open popup takes the key first.
-    if (gameObject()->engine().uiStack().IsBackKeyForScene() && m_scene.IsTakingTaps &&
-        chosenBooster() != LumoCSVItem::E_ITEM::None)
-        ItemUseCancel();
+    // is aimed (its swing or flight playing) the key does nothing here.
+    // Otherwise it pauses. An open popup takes the key first.
+    if (gameObject()->engine().uiStack().IsBackKeyForScene()) {
+        if (chosenBooster() != LumoCSVItem::E_ITEM::None) {
+            if (m_scene.IsTakingTaps) ItemUseCancel();
+        } else if (MayPause()) {
+            Call(links.ShowPause);
+        }
+    }
     // Taps count only while the turn waits for one; any other moment a tap
     // only closes the guide.
     if (m_scene.taps.empty() || m_scene.IsTakingTaps) return;

@@ -120,6 +120,9 @@ public:
     // The player chooses a booster: true when the stage waits for a tap and
     // enters the booster's state (the caller then takes it from the profile).
     bool ChooseBooster(LumoCSVItem::E_ITEM item);
+    // The pause menu may open: the stage is neither won nor over, and no
+    // guide is open.
+    bool MayPause() const;
     // The chosen booster before it is aimed goes back (the back key, the
     // guide's cancel); false when there is none to cancel.
     bool ItemUseCancel();

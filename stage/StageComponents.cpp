@@ -70,12 +70,6 @@ void RegisterStageComponents(ComponentRegistry& r) {
         .Field("stageID", &LumoMapEditor::m_nStageID)
         .Field("rewardMap", &LumoMapEditor::m_IsRewardMap)
         .Field("editorMode", &LumoMapEditor::m_IsEditorMode);
-    r.Register<LumoStageStatus>("LumoStageStatus")
-        .Field("moves", &LumoStageStatus::m_uiMoves)
-        .Field("score", &LumoStageStatus::m_uiScore)
-        .Field("result", &LumoStageStatus::m_goResult)
-        .Field("resultLabel", &LumoStageStatus::m_uiResult)
-        .Hook("Retry", &LumoStageStatus::Retry);
     RegisterCombatComponents(r);
 }
 

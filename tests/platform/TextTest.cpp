@@ -127,6 +127,9 @@ TEST(TextFormat, PlaceholdersAreReplacedOrLeftAsWritten) {
         {FormatText("{0:N0}", "98765"), "98,765"},  // a text that reads as a number
         {FormatText("{0}", 18446744073709551615ULL), "18446744073709551615"},
         {FormatText("Level {0}", 'A'), "Level A"},
+        {FormatText("[b]{0:D2}:{1:D2}[/b]", 7, 59), "[b]07:59[/b]"},
+        {FormatText("{0:D2} {0:D0} {1:D3}", 480, -5), "480 480 -005"},
+        {FormatText("{0:D2}", 2.5), "{0:D2}"},  // only whole numbers
         // Left as written: out of range, unknown format, malformed.
         {FormatText("{0} and {1}", "one"), "one and {1}"},
         {FormatText("no arguments {0}"), "no arguments {0}"},

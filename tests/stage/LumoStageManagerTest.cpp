@@ -810,11 +810,8 @@ TEST(StageScene, RetryLoadsTheSceneAgainOnTheSameStage) {
         ASSERT_TRUE(runner.RunUntil([&] { return stage->WaitsForPlayer(); }, 3000));
     }
     ASSERT_LT(stage->moves(), allowance);
-    GameObject* status = nullptr;
-    for (GameObject* go : runner.engine().roots())
-        if (go->GetComponent<LumoStageStatus>()) status = go;
-    ASSERT_NE(status, nullptr);
-    ASSERT_TRUE(status->SendHook("Retry"));
+    stage->Reset(false);
+    stage->Retry();
     ASSERT_TRUE(runner.RunUntil([&] { return stage->blockManager() && stage->state() == S::Idle; }, 6000))
         << (stage->blockManager() ? "board" : "no board") << " " << LumoStageManager::StateName(stage->state()) << " " << log.text();
     EXPECT_FALSE(firstBoard) << "the old board went with the old scene";

@@ -366,6 +366,11 @@ def icon_play():
     return icon(bold(d, "url(#f)", 6) + gloss_dot(34, 30, 4.5, 3, 35, ".95"), cream_defs())
 
 
+def icon_pause():
+    bars = poly([(26, 20), (40, 20), (40, 76), (26, 76)]) + poly([(56, 20), (70, 20), (70, 76), (56, 76)])
+    return icon(bold(bars, "url(#f)", 5) + gloss_dot(30, 28, 4, 2.5, 0, ".95"), cream_defs())
+
+
 def icon_plus():
     a, b = 12, 36
     d = poly([(-a, -b), (a, -b), (a, -a), (b, -a), (b, a), (a, a), (a, b), (-a, b),
@@ -523,7 +528,7 @@ def files():
     yield "Scroll_Thumb", scroll_thumb()
     for name, fn in (("Heart", icon_heart), ("Gold", icon_gold), ("Star", icon_star),
                      ("Settings", icon_settings), ("Music", icon_music), ("Sound", icon_sound),
-                     ("Language", icon_language), ("Lock", icon_lock), ("Play", icon_play),
+                     ("Language", icon_language), ("Lock", icon_lock), ("Play", icon_play), ("Pause", icon_pause),
                      ("Plus", icon_plus), ("Gift", icon_gift), ("Quest", icon_quest),
                      ("Shop", icon_shop)):
         yield "Icon_" + name, fn()

@@ -82,16 +82,21 @@ def message(name, component, icon, key):
 
 # ------------------------------------------------------------- showcase popup
 
-def button(name, pos, image, size, label_key=None, border=40, depth=14):
-    """A popup button: its click closes the popup and plays the popup's click
-    cue (the button-sound component), so the toolkit's own click is off."""
+def button(name, pos, image, size, label_key=None, border=40, depth=14, hook="Close", hook_text=None):
+    """A popup button: its click calls the hook on the popup's root (by
+    default closing it; hook_text is the text handed to the hook) and plays
+    the popup's click cue (the button-sound component), so the toolkit's own
+    click is off."""
+    press = {"type": "Button", "target": ".", "hook": hook, "clickSound": ""}
+    if hook_text is not None:
+        press["hookText"] = hook_text
     node = {
         "name": name,
         "position": list(pos),
         "components": [
             {"type": "Sprite", "image": image, "size": list(size), "border": border, "depth": depth},
             {"type": "BoxCollider2D", "size": list(size)},
-            {"type": "Button", "target": ".", "hook": "Close", "clickSound": ""},
+            press,
             {"type": "LumoUIPlaySound"},
         ],
     }

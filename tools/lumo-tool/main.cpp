@@ -39,6 +39,9 @@ const char* kUsage =
     "                                    a contact sheet of the art with names and a sample field\n"
     "  render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
     "                                    the starting board of a stage's map, as a PNG\n"
+    "  render popup NAME FILE.png [--language L] [--size WxH] [--gold N] [--hearts N]\n"
+    "                                    a screen or popup over stage 1, as a PNG (NAME: see\n"
+    "                                    render popup alone)\n"
     "  tables show NAME [--id N]         a data table's records as JSON (Quest, Mission, Item,\n"
     "                                    StageItem, StageLock, WorldHistory)\n"
     "  tables fetch [--url BASE]         download the six tables from the data host; prints\n"
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;

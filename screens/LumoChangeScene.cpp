@@ -1,0 +1,50 @@
+#include "screens/LumoChangeScene.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Platform.h"
+#include "platform/TextResources.h"
+#include "screens/LumoUIShop.h"
+#include "stage/LumoStageManager.h"
+
+namespace lumo {
+
+LumoChangeScene::Links LumoChangeScene::links;
+
+namespace {
+
+void LoadStage(int nStageID, bool IsReward) {
+    if (!Engine::HasCurrent()) return;
+    LumoStageManager::g_nStageID = nStageID;
+    LumoStageManager::g_IsRewardMap = IsReward;
+    LumoStageManager::g_IsWorldMap = true;
+    Engine::Current().LoadScene("SceneStage");
+}
+
+}  // namespace
+
+int LumoChangeScene::NextStage(int nStageID, bool IsReward) {
+    if (IsReward || nStageID < 1) return nStageID;
+    const int next = nStageID + 1;
+    return Platform::Resources().Read("Maps/" + std::to_string(next)) ? next : nStageID;
+}
+
+void LumoChangeScene::RunWorldMap(bool IsHeartShop) {
+    if (links.RunWorldMap) return links.RunWorldMap(IsHeartShop);
+    if (IsHeartShop) {
+        LumoUIHeartShop::Create(nullptr);
+        return;
+    }
+    if (LumoStageManager::IsValid()) {
+        LumoStageManager& stage = LumoStageManager::Inst();
+        LoadStage(stage.stageID(), stage.isReward());
+    }
+}
+
+void LumoChangeScene::RunWorldMapNext(int nStageID, bool IsReward, bool IsNext) {
+    if (links.RunWorldMapNext) return links.RunWorldMapNext(nStageID, IsReward, IsNext);
+    LoadStage(IsNext ? NextStage(nStageID, IsReward) : nStageID, IsReward);
+}
+
+}  // namespace lumo
