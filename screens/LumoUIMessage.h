@@ -31,7 +31,8 @@ public:
 };
 
 // Installs the screens' handlers of the stage's links while the stage scene
-// is up (the popups the stage asks for), and takes them out when it goes.
+// is up (the messages and the booster purchase the stage asks for), and takes
+// them out when it goes.
 class LumoUIStageLinks : public Component {
 public:
     void Awake() override;

@@ -43,7 +43,18 @@ void SetText(Label* label, std::string text) {
     if (label) label->text(std::move(text));
 }
 
-bool HeartsFull() { return LumoUserManager::Inst().heart() >= C::MAX_HEART; }
+// The heart popups close themselves once the hearts are full, whatever
+// opened them; until then they count down to the next heart. False when it
+// closed.
+bool CountDownOrClose(LumoUIPopup& popup, Label* label) {
+    if (popup.isClosing()) return false;
+    if (LumoUserManager::Inst().heart() >= C::MAX_HEART) {
+        popup.Close();
+        return false;
+    }
+    SetText(label, HeartChargeText());
+    return true;
+}
 
 }  // namespace
 
@@ -89,12 +100,7 @@ void LumoUIHeartShop::Start() {
 }
 
 void LumoUIHeartShop::Update() {
-    if (isClosing()) return;
-    if (HeartsFull()) {
-        Close();
-        return;
-    }
-    SetText(uiLabelChargeTime, HeartChargeText());
+    if (!CountDownOrClose(*this, uiLabelChargeTime)) return;
     if (goFreeHeart) goFreeHeart->SetActive(links.IsRewardReady && links.IsRewardReady());
 }
 
@@ -175,14 +181,7 @@ void LumoUIPopupNotEnoughHeart::Start() {
     Update();
 }
 
-void LumoUIPopupNotEnoughHeart::Update() {
-    if (isClosing()) return;
-    if (HeartsFull()) {
-        Close();
-        return;
-    }
-    SetText(uiLabelChargeTime, HeartChargeText());
-}
+void LumoUIPopupNotEnoughHeart::Update() { CountDownOrClose(*this, uiLabelChargeTime); }
 
 void LumoUIPopupNotEnoughHeart::OnClickOK() {
     if (isClosing()) return;

@@ -3,7 +3,8 @@
 #   script.sh LUMO_BINARY WORK_DIR SCRIPTS_DIR
 # The checked-in scripts open stage 1, expect its board, tap a block by its
 # path and by its design coordinates (the same picture, unlike no tap), write
-# a picture of the --size and dump the scene; scripts that fail name their
+# a picture of the --size and dump the scene; the flows through the screens
+# (buying a booster, ...) check their steps; scripts that fail name their
 # file and line on standard error and exit 1.
 lumo="$1"
 work="$2"
@@ -50,6 +51,21 @@ cmp -s path/tapped.png idle/tapped.png && fail "the tap by path changed nothing 
 run kept "$scripts/stage1-tap.txt" --data-dir "$work/kept-data"
 [ "$rc" -eq 0 ] || fail "with --data-dir: exit $rc: $(cat kept/err)"
 [ -e kept-data/prefs.sqlite ] || fail "with --data-dir the progress was not kept there"
+
+# The flows through the screens: each checks its own steps with expect and
+# dumps the stack of open screens at its turns.
+# stack FOLDER FILE: the dump's stack on one line ("A,B").
+stack() {
+  tr -d ' \n' <"$1/$2" | sed 's/.*"stack":\[\([^]]*\)\].*/\1/; s/"//g'
+}
+flow() {
+  run "$@"
+  [ "$rc" -eq 0 ] || fail "$2: exit $rc: $(cat "$1/err")"
+  [ -s "$1/err" ] && fail "$2 said: $(cat "$1/err")"
+}
+flow buy "$scripts/stage1-buy-booster.txt"
+[ "$(stack buy offer.json)" = "LumoUIPopupBuyItem" ] || fail "the booster offer: stack $(stack buy offer.json)"
+[ "$(stack buy after.json)" = "" ] || fail "after buying a booster: stack $(stack buy after.json)"
 
 # Each case: the script (printf escapes) and what it says on standard error.
 # A line that is no command stops the script before anything runs, so the

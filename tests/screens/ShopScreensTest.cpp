@@ -1,259 +1,215 @@
-// The purchase screens as the game builds them from their templates: each
-// loads wired to its class, draws only art that exists, has thumb-sized
-// buttons, and its buttons do what they say.
 #include "screens/LumoUIShop.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <ostream>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Headless.h"
-#include "platform/Input.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
+#include "data/LumoCSVManager.h"
 #include "platform/Sprite.h"
-#include "profile/LumoProfileStore.h"
-#include "profile/LumoUserManager.h"
-#include "screens/ScreenComponents.h"
+#include "platform/Text.h"
+#include "tests/screens/StageSceneSupport.h"
 
 namespace lumo {
 namespace {
 
-namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
 using I = LumoCSVItem::E_ITEM;
 
-class ShopScreensTest : public ::testing::Test {
+class ShopScreensTest : public test::StageSceneTest {
 protected:
-    void SetUp() override {
-        RegisterScreenComponents();
-        Audio::SetBackend(Audio::MakeNullBackend());
-        Localization::SetLanguage("EN");
-        OpenMemoryProfile();
-        // The layers of a scene: the blurred popup layer and the full-screen one.
-        GameObject* blur = engine().CreateObject("Blur UI Root");
-        engine().CreateObject("Panel (Blur UI)", blur);
-        GameObject* pop = engine().CreateObject("UI Root Pop");
-        engine().CreateObject("Popup", engine().CreateObject("Panel (UI)", pop));
-        User().heartLoad(1);  // below the most, so the heart shop stays open
-        User().gold(100);
+    LumoUIHeartShop* OpenShop() {
+        LumoUIHeartShop::Create(nullptr);
+        runner.Step();
+        return LumoUIHeartShop::Inst();
     }
-    void TearDown() override {
-        LumoUIPopup::links = {};
-        Platform::SetSettings(nullptr);
+    void BuyPack(const char* pack) {
+        ASSERT_TRUE(LumoUIHeartShop::Inst());
+        ASSERT_TRUE(LumoUIHeartShop::Inst()->gameObject()->SendHook("OnClickGoldHeart", HookArg{.text = pack}));
+        runner.Step();
     }
-    Engine& engine() { return runner.engine(); }
-    static LumoUserManager& User() { return LumoUserManager::Inst(); }
-    Lines Names() { return engine().uiStack().Names(); }
-    void Tap(GameObject* root, const char* path) {
-        GameObject* go = root->Find(path);
-        ASSERT_NE(go, nullptr) << path;
-        ASSERT_TRUE(runner.TapOn(go)) << path;
-        runner.Step(3);
-    }
-    static std::string Text(GameObject* root, const char* path) {
-        GameObject* go = root->Find(path);
-        Label* label = go ? go->GetComponent<Label>() : nullptr;
-        return label ? label->text() : "<no label at " + std::string(path) + ">";
-    }
-
-    LogCapture log;
-    HeadlessRunner runner;
 };
 
-// ---------------------------------------------------------------- every screen
-
-struct ScreenCase {
-    const char* name;
-    std::function<GameObject*()> open;
-    const char* screen;
-    // The references the class reads from its template, once built.
-    std::function<std::vector<const void*>(GameObject*)> wired;
-    Lines closers;  // buttons that close it
-};
-
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
-
-fs::path Resources() {
-    auto dir = Platform::GameResourcesDir();
-    return dir ? *dir : fs::path();
-}
-
-template <class T>
-T& Of(GameObject* go) {
-    return *go->GetComponent<T>();
-}
-
-std::vector<ScreenCase> Screens() {
-    std::vector<ScreenCase> out = {
-        {"HeartShop", [] { return LumoUIHeartShop::Create(nullptr); }, "LumoUIHeartShop",
-         [](GameObject* go) {
-             auto& s = Of<LumoUIHeartShop>(go);
-             return std::vector<const void*>{s.uiLabelChargeTime, s.uiLabelBuyHeart1, s.uiLabelHeart1GoldQty,
-                                             s.uiLabelBuyHeart3, s.uiLabelHeart3GoldQty, s.uiLabelHeart3BounusGold,
-                                             s.uiLabelBuyHeart5, s.uiLabelHeart5GoldQty, s.uiLabelHeart5BounusGold,
-                                             s.goFreeHeart};
-         },
-         {"Window/Close"}},
-        {"HeartAdded", [] { return LumoUIHeartAdded::Create("4"); }, "LumoUIHeartAdded",
-         [](GameObject* go) {
-             auto& s = Of<LumoUIHeartAdded>(go);
-             return std::vector<const void*>{s.uiLabelAmount, s.uiDesc};
-         },
-         {"Window/OK"}},
-        {"NotEnoughGold", [] { return LumoUIPopupNotEnoughGold::Create(); }, "LumoUIPopupNotEnoughGold",
-         [](GameObject*) { return std::vector<const void*>{}; }, {"Window/OK", "Window/Close"}},
-        {"NotEnoughGoldStar", [] { return LumoUIPopupNotEnoughGoldStar::Create(); }, "LumoUIPopupNotEnoughGoldStar",
-         [](GameObject*) { return std::vector<const void*>{}; }, {"Window/OK", "Window/Close"}},
-        {"NotEnoughHeart", [] { return LumoUIPopupNotEnoughHeart::Create(nullptr, false); },
-         "LumoUIPopupNotEnoughHeart",
-         [](GameObject* go) {
-             auto& s = Of<LumoUIPopupNotEnoughHeart>(go);
-             return std::vector<const void*>{s.uiLabelChargeTime, s.inGame, s.inWorldmap};
-         },
-         {"Window/Close"}},
+TEST_F(ShopScreensTest, HeartPacksCostTheirGoldOrSayThereIsTooLittle) {
+    struct Case {
+        int gold, hearts;
+        const char* pack;
+        int goldAfter, heartsAfter;
+        Names open;
     };
-    for (int k = 1; k <= 4; ++k)
-        out.push_back({k == 1 ? "BuyHammer" : k == 2 ? "BuySummon" : k == 3 ? "BuySleep" : "BuySword",
-                       [k] { return LumoUIPopupBuyItem::Create(static_cast<I>(k)); }, "LumoUIPopupBuyItem",
-                       [](GameObject* go) {
-                           auto& s = Of<LumoUIPopupBuyItem>(go);
-                           return std::vector<const void*>{s.animator, s.goItemPos, s.uiLabelPrice, s.uiLabelName,
-                                                           s.uiLabelDesc, s.uiLabelGotMsg};
-                       },
-                       {"Window/Close"}});
-    return out;
-}
-
-class ShopScreenTest : public ShopScreensTest, public ::testing::WithParamInterface<ScreenCase> {};
-
-TEST_P(ShopScreenTest, LoadsWiredWithItsArtAndThumbSizedButtons) {
-    const ScreenCase& c = GetParam();
-    GameObject* go = c.open();
-    ASSERT_NE(go, nullptr) << log.text();
-    runner.Step(30);
-    EXPECT_EQ(Names(), Lines{c.screen});
-    int i = 0;
-    for (const void* ref : c.wired(go)) EXPECT_NE(ref, nullptr) << "reference " << i++ << " is not wired";
-    for (Sprite* s : go->GetComponentsInChildren<Sprite>(true))
-        EXPECT_TRUE(fs::is_regular_file(Resources() / "Art" / (s->image() + ".svg")))
-            << s->gameObject()->name() << ": no Art/" << s->image() << ".svg";
-    int buttons = 0;
-    for (BoxCollider2D* b : go->GetComponentsInChildren<BoxCollider2D>(true)) {
-        ++buttons;
-        EXPECT_GE(b->m_vSize.y, 96) << b->gameObject()->name();
-    }
-    EXPECT_GE(buttons, 1);
-    EXPECT_EQ(log.text().find("error"), std::string::npos) << log.text();
-    EXPECT_EQ(log.text().find("warn"), std::string::npos) << log.text();
-}
-
-TEST_P(ShopScreenTest, ItsButtonsCloseIt) {
-    const ScreenCase& c = GetParam();
-    for (const std::string& closer : c.closers) {
-        GameObject* go = c.open();
-        ASSERT_NE(go, nullptr);
-        runner.Step(30);
-        Tap(go, closer.c_str());
-        EXPECT_EQ(Names(), Lines{}) << closer;
+    const Case cases[] = {
+        {11, 0, "Heart-4", 11, 0, {"LumoUIHeartShop", "LumoUIPopupNotEnoughGold"}},
+        {12, 0, "Heart-4", 0, 4, {"LumoUIHeartAdded"}},
+        {4, 1, "Pack-1", 0, 2, {"LumoUIHeartAdded"}},
+        {20, 2, "Heart-9", 0, 11, {"LumoUIHeartAdded"}},  // above three: the shop would close by itself anyway
+        {50, 0, "Heart-7", 50, 0, {"LumoUIHeartShop"}},    // no such pack and none chosen before
+        {50, 0, "Heart", 50, 0, {"LumoUIHeartShop"}},
+    };
+    for (const Case& c : cases) {
+        user().gold(c.gold);
+        LumoPlayerPrefs::Inst().SaveGold();
+        user().heartLoad(c.hearts);
+        ASSERT_NE(OpenShop(), nullptr);
+        BuyPack(c.pack);
+        EXPECT_EQ(user().gold(), c.goldAfter) << c.pack << " with " << c.gold;
+        EXPECT_EQ(user().heart(), c.heartsAfter) << c.pack << " with " << c.gold;
+        EXPECT_EQ(Stored("gold"), std::to_string(c.goldAfter)) << c.pack << " with " << c.gold;
+        EXPECT_EQ(Stack(), c.open) << c.pack << " with " << c.gold;
+        while (!Stack().empty()) {
+            runner.Key(Key::Escape);
+            runner.Step(2);
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shop, ShopScreenTest, ::testing::ValuesIn(Screens()),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// ---------------------------------------------------------------- the heart shop
-
-struct PackCase {
-    const char* row;
-    int hearts, gold;
-};
-
-void PrintTo(const PackCase& c, std::ostream* os) { *os << c.row; }
-
-class HeartPackTest : public ShopScreensTest, public ::testing::WithParamInterface<PackCase> {};
-
-TEST_P(HeartPackTest, ItsBuyButtonBuysItsHeartsForItsGold) {
-    const PackCase& c = GetParam();
-    GameObject* shop = LumoUIHeartShop::Create(nullptr);
-    runner.Step(30);
-    Tap(shop, (std::string("Window/") + c.row + "/Buy").c_str());
-    EXPECT_EQ(User().heart(), 1 + c.hearts);
-    EXPECT_EQ(User().gold(), 100 - c.gold);
-    ASSERT_EQ(Names(), Lines{"LumoUIHeartAdded"});
-    GameObject* added = LumoUIHeartAdded::Inst()->gameObject();
-    EXPECT_EQ(Text(added, "Window/Amount"), "x" + std::to_string(c.hearts));
-    EXPECT_EQ(Text(added, "Window/Desc"), "You got " + std::to_string(c.hearts) + " hearts!");
+TEST_F(ShopScreensTest, TheHeartsAddedSayHowMany) {
+    user().gold(20);
+    user().heartLoad(0);
+    OpenShop();
+    BuyPack("Heart-9");
+    LumoUIHeartAdded* added = LumoUIHeartAdded::Inst();
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(added->uiLabelAmount && added->uiDesc);
+    EXPECT_EQ(added->uiLabelAmount->text(), "x9");
+    EXPECT_EQ(added->uiDesc->text(), FormatText(Localization::Get("Heart added"), "9"));
+    EXPECT_NE(added->uiDesc->text().find('9'), std::string::npos);
+    EXPECT_NE(std::find(cues.begin(), cues.end(), "GetHeart"), cues.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shop, HeartPackTest,
-                         ::testing::Values(PackCase{"Pack 1", 1, 4}, PackCase{"Pack 3", 4, 12},
-                                           PackCase{"Pack 5", 9, 20}),
-                         [](const auto& info) { return std::string(info.param.row).substr(5); });
-
-TEST_F(ShopScreensTest, APackBeyondTheGoldOpensNotEnoughGoldOverTheShop) {
-    User().gold(19);
-    GameObject* shop = LumoUIHeartShop::Create(nullptr);
-    runner.Step(30);
-    Tap(shop, "Window/Pack 5/Buy");
-    EXPECT_EQ(Names(), (Lines{"LumoUIHeartShop", "LumoUIPopupNotEnoughGold"}));
-    EXPECT_EQ(User().heart(), 1);
-    EXPECT_EQ(User().gold(), 19);
-}
-
-TEST_F(ShopScreensTest, TheFreeHeartRowShowsWhileAVideoIsReadyAndAsksForOne) {
-    bool ready = false;
-    std::vector<int> asked;
-    LumoUIPopup::links.IsRewardReady = [&] { return ready; };
-    LumoUIPopup::links.ShowReward = [&](int amount, std::function<void(bool, int)>) { asked.push_back(amount); };
-    GameObject* shop = LumoUIHeartShop::Create(nullptr);
-    runner.Step(30);
-    EXPECT_FALSE(shop->Find("Window/Free Heart")->activeSelf());
-    ready = true;
+TEST_F(ShopScreensTest, TheShopClosesOnceTheHeartsAreFull) {
+    user().heartLoad(3);
+    OpenShop();
     runner.Step(2);
-    ASSERT_TRUE(shop->Find("Window/Free Heart")->activeSelf());
-    Tap(shop, "Window/Free Heart");
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(Stack().empty());
 }
 
-TEST_F(ShopScreensTest, NotEnoughHeartsOutsideAStageSaysSoAndItsButtonOpensTheShop) {
-    GameObject* go = LumoUIPopupNotEnoughHeart::Create(nullptr, false);
-    runner.Step(30);
-    EXPECT_FALSE(go->Find("Window/In Game")->activeSelf());
-    EXPECT_TRUE(go->Find("Window/In Worldmap")->activeSelf());
-    Tap(go, "Window/Get Hearts");
-    EXPECT_EQ(Names(), Lines{"LumoUIHeartShop"});
+TEST_F(ShopScreensTest, TheChargeLineCountsDownFromEightMinutes) {
+    user().heart(2);  // the refill clock starts now
+    LumoUIHeartShop* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->uiLabelChargeTime, nullptr);
+    EXPECT_EQ(shop->uiLabelChargeTime->text(), "[b]08:00[/b]");
+    runner.RunSeconds(1.02);
+    EXPECT_EQ(shop->uiLabelChargeTime->text(), "[b]07:59[/b]");
+    runner.RunSeconds(60);
+    EXPECT_EQ(shop->uiLabelChargeTime->text(), "[b]06:59[/b]");
 }
 
-// ---------------------------------------------------------------- buying a booster
+TEST_F(ShopScreensTest, TheFreeHeartNeedsAVideoAndComesOnlyWhenOneWasWatched) {
+    user().heartLoad(1);
+    LumoUIHeartShop* shop = OpenShop();
+    ASSERT_NE(shop->goFreeHeart, nullptr);
+    EXPECT_FALSE(shop->goFreeHeart->activeSelf()) << "no video source";
 
-TEST_F(ShopScreensTest, BuyingABoosterSwapsTheOfferForTheGotMessageAndOK) {
-    GameObject* go = LumoUIPopupBuyItem::Create(I::Hammer);
-    runner.Step(30);
-    auto shown = [&](const char* path) { return go->Find(path)->activeInHierarchy(); };
-    EXPECT_TRUE(shown("Window/Buy"));
-    EXPECT_TRUE(shown("Window/Desc"));
-    EXPECT_FALSE(shown("Window/Got"));
-    EXPECT_FALSE(shown("Window/OK"));
-    EXPECT_EQ(go->Find("Window/Item Pos")->children().size(), 1u) << "the big hammer";
-    const int before = User().GetItemAmount(static_cast<int>(I::Hammer));
-    Tap(go, "Window/Buy");
-    runner.Step(60);
-    EXPECT_EQ(User().GetItemAmount(static_cast<int>(I::Hammer)), before + 1);
-    EXPECT_FALSE(shown("Window/Buy"));
-    EXPECT_FALSE(shown("Window/Desc"));
-    EXPECT_TRUE(shown("Window/Got"));
-    EXPECT_TRUE(shown("Window/Sparkles"));
-    ASSERT_TRUE(shown("Window/OK"));
-    Tap(go, "Window/OK/Button");
-    EXPECT_EQ(Names(), Lines{});
+    std::function<void(bool, int)> pending;
+    LumoUIPopup::links.IsRewardReady = [] { return true; };
+    LumoUIPopup::links.ShowReward = [&](int amount, std::function<void(bool, int)> done) {
+        EXPECT_EQ(amount, 1);
+        pending = std::move(done);
+    };
+    runner.Step();
+    EXPECT_TRUE(shop->goFreeHeart->activeSelf());
+    Press(shop->gameObject(), "OnClickFreeHeart");
+    ASSERT_TRUE(pending);
+    pending(true, 1);  // the video failed
+    runner.Step();
+    EXPECT_EQ(user().heart(), 1);
+    EXPECT_EQ(Stack(), Names{"LumoUIHeartShop"});
+    Press(shop->gameObject(), "OnClickFreeHeart");
+    pending(false, 1);
+    runner.Step();
+    EXPECT_EQ(user().heart(), 2);
+    EXPECT_EQ(Stored("heart"), "2");
+    EXPECT_TRUE(Stack().empty()) << "the shop closes";
+}
+
+TEST_F(ShopScreensTest, TheBackKeyClosesTheNotEnoughGoldPopupBeforeTheShop) {
+    user().gold(0);
+    user().heartLoad(0);
+    OpenShop();
+    BuyPack("Heart-1");
+    ASSERT_EQ(Stack(), (Names{"LumoUIHeartShop", "LumoUIPopupNotEnoughGold"}));
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    EXPECT_EQ(Stack(), Names{"LumoUIHeartShop"});
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    EXPECT_TRUE(Stack().empty());
+}
+
+TEST_F(ShopScreensTest, TheHeartPopupLeadsToTheShopAndGoesWhenTheHeartsAreFull) {
+    user().heartLoad(0);
+    LumoUIPopupNotEnoughHeart::Create(nullptr, false);
+    runner.Step();
+    LumoUIPopupNotEnoughHeart* popup = LumoUIPopupNotEnoughHeart::Inst();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->uiLabelChargeTime, nullptr);
+    EXPECT_EQ(popup->uiLabelChargeTime->text().substr(0, 3), "[b]");
+    Press(popup->gameObject(), "OnClickOK");
+    EXPECT_EQ(Stack(), Names{"LumoUIHeartShop"});
+
+    LumoUIPopupNotEnoughHeart::Create(nullptr, false);
+    runner.Step();
+    user().heartLoad(3);
+    runner.Step(2);
+    EXPECT_TRUE(Stack().empty()) << "both close once the hearts are full";
+}
+
+TEST_F(ShopScreensTest, TheBoosterPopupShowsTheTablesTextsInThePlayersLanguage) {
+    Localization::SetLanguage("KO");
+    LumoUIPopupBuyItem::Create(I::Hammer);
+    runner.Step();
+    LumoUIPopupBuyItem* buy = LumoUIPopupBuyItem::Inst();
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->uiLabelName && buy->uiLabelDesc && buy->uiLabelGotMsg && buy->uiLabelPrice && buy->goItemPos);
+    LumoCSVItem::S_Data& row = LumoCSVManager::Inst().item().GetData(I::Hammer);
+    EXPECT_EQ(buy->uiLabelName->text(), row.strNameKo);
+    EXPECT_EQ(buy->uiLabelDesc->text(), row.strDescKo);
+    EXPECT_EQ(buy->uiLabelGotMsg->text(), row.strGotMsgKo);
+    EXPECT_EQ(buy->uiLabelPrice->text(), FormatText("[b]{0}[/b]", row.nPrice()));
+    EXPECT_NE(buy->goItemPos->FindDeep("Big Item-1"), nullptr);
+
+    // A second booster while it is open: still the hammer.
+    LumoUIPopupBuyItem::Create(I::Sword);
+    runner.Step();
+    EXPECT_EQ(LumoUIPopupBuyItem::Inst(), buy);
+    EXPECT_EQ(buy->m_eItem, I::Hammer);
+    EXPECT_EQ(Stack(), Names{"LumoUIPopupBuyItem"});
+    Localization::SetLanguage("EN");
+}
+
+TEST_F(ShopScreensTest, BuyingABoosterTakesItsPriceOrSaysThereIsTooLittleGold) {
+    const int price = LumoCSVManager::Inst().item().GetData(I::Sword).nPrice();
+    user().gold(price);
+    LumoUIPopupBuyItem::Create(I::Sword);
+    runner.Step();
+    Press(LumoUIPopupBuyItem::Inst()->gameObject(), "OnClickBuy");
+    Press(LumoUIPopupBuyItem::Inst()->gameObject(), "OnClickBuy");  // a second tap buys nothing more
+    EXPECT_EQ(user().gold(), 0);
+    EXPECT_EQ(user().GetItemAmount(static_cast<int>(I::Sword)), 1);
+    EXPECT_EQ(Stored("item_4"), "1");
+    EXPECT_EQ(Stored("gold"), "0");
+    EXPECT_EQ(Stack(), Names{"LumoUIPopupBuyItem"}) << "it stays open to say so";
+    EXPECT_NE(std::find(cues.begin(), cues.end(), "Get Booter"), cues.end());
+    Press(LumoUIPopupBuyItem::Inst()->gameObject(), "OnClickOK");
+    EXPECT_TRUE(Stack().empty());
+
+    LumoUIPopupBuyItem::Create(I::Sword);
+    runner.Step();
+    Press(LumoUIPopupBuyItem::Inst()->gameObject(), "OnClickBuy");
+    EXPECT_EQ(Stack(), Names{"LumoUIPopupNotEnoughGold"});
+    EXPECT_EQ(user().GetItemAmount(static_cast<int>(I::Sword)), 1);
+}
+
+TEST_F(ShopScreensTest, TheNotEnoughGoldPopupHidesWhatItCoversUntilItCloses) {
+    for (const char* close : {"OnClickOK", "OnClose"}) {
+        GameObject* covered = runner.Find("UI Root Pop/Panel (UI)/Pause");
+        ASSERT_NE(covered, nullptr);
+        LumoUIPopupNotEnoughGold::Create(covered);
+        runner.Step();
+        EXPECT_FALSE(covered->activeSelf());
+        Press(LumoUIPopupNotEnoughGold::Inst()->gameObject(), close);
+        runner.Step();
+        EXPECT_TRUE(covered->activeSelf()) << close;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+#include "screens/LumoUIResult.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Sprite.h"
+#include "platform/Widgets.h"
+#include "screens/LumoUIShop.h"
+#include "tests/screens/StageSceneSupport.h"
+
+namespace lumo {
+namespace {
+
+TEST(LevelClearTemplate, TheFirstMatchingKindChoosesIt) {
+    struct Case {
+        bool princess, rescuer, boss, last, bossMap;
+        const char* want;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false, "LevelClear (Princess)"},
+        {true, true, false, false, false, "LevelClear (Princess)"},
+        {true, true, false, true, false, "LevelClear (Wizard)"},  // the last princess map that is a rescuer map
+        {false, true, true, false, true, "LevelClear (Wizard)"},
+        {false, false, true, false, true, "LevelClear (Boss)"},
+        {false, false, true, false, false, "LevelClear (Normal)"},  // the profile does not know the boss map yet
+        {true, false, false, true, false, "LevelClear (Princess) Last"},
+        {false, false, false, false, true, "LevelClear (Normal)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LumoUILevelClear::TemplateFor(c.princess, c.rescuer, c.boss, c.last, c.bossMap),
+                  std::string("Prefabs_v2/Popup/LevelResult/") + c.want)
+            << c.princess << c.rescuer << c.boss << c.last << c.bossMap;
+}
+
+TEST(LevelClearTemplate, SeaStagesAreTheTwoStretchesAndTwoRewardStages) {
+    struct Case {
+        int stage;
+        bool reward, sea;
+    };
+    const Case cases[] = {{80, false, true},  {101, false, true}, {90, true, true},   {79, false, false},
+                          {102, false, false}, {310, false, true}, {334, true, true},  {309, false, false},
+                          {335, false, false}, {4, true, true},   {12, true, true},   {4, false, false},
+                          {12, false, false},  {5, true, false},  {1, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LumoUILevelClearLandCheck::IsSea(c.stage, c.reward), c.sea) << c.stage << (c.reward ? " reward" : "");
+}
+
+TEST(LevelFailTemplate, TheEscortsHealthChoosesIt) {
+    EXPECT_EQ(LumoUILevelFail::TemplateFor(false, 0), "Prefabs_v2/Popup/LevelResult/Fx-LevelFail (Prefab)");
+    EXPECT_EQ(LumoUILevelFail::TemplateFor(true, 3), "Prefabs_v2/Popup/LevelResult/Fx-LevelFail (Prefab) withPrincess");
+    EXPECT_EQ(LumoUILevelFail::TemplateFor(true, 0), "Prefabs_v2/Popup/LevelResult/Fx-LevelFail (Prefab) PrincessDie");
+}
+
+class ResultScreensTest : public test::StageSceneTest {
+protected:
+    LumoUILevelFail* Fail() { return LumoUILevelFail::Inst(); }
+};
+
+TEST_F(ResultScreensTest, TheClearScreenAddsItsStarsToTheProfileEachTime) {
+    user().Star(4);
+    GameObject* first = LumoUILevelClear::Show(false, 2, 12345, 3, false, false, false, false, false);
+    ASSERT_NE(first, nullptr);
+    runner.Step();
+    EXPECT_EQ(user().Star(), 6);
+    EXPECT_EQ(Stored("Star"), "6");
+    LumoUILevelClear* screen = first->GetComponent<LumoUILevelClear>();
+    ASSERT_NE(screen->uiLabelScore, nullptr);
+    EXPECT_EQ(screen->uiLabelScore->text(), "12,345");
+    EXPECT_TRUE(screen->m_IsNoraml);
+    EXPECT_EQ(Stack(), Names{"LumoUILevelClear"});
+
+    // The same stage cleared again with three stars: three more. A clear
+    // screen is always a new one.
+    GameObject* second = LumoUILevelClear::Show(false, 3, 900, 3, false, false, false, false, false);
+    runner.Step();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(user().Star(), 9);
+    EXPECT_EQ(Stored("Star"), "9");
+}
+
+TEST_F(ResultScreensTest, TheClearScreenStartsItsStarsAndReportsTheScoreOnce) {
+    std::vector<std::pair<std::string, int>> scores;
+    std::vector<std::string> achievements;
+    LumoUIPopup::links.ReportScore = [&](const std::string& board, int score) { scores.emplace_back(board, score); };
+    LumoUIPopup::links.AdvanceAchievement = [&](const std::string& id) { achievements.push_back(id); };
+    GameObject* go = LumoUILevelClear::Show(false, 2, 5000, 1, false, false, false, false, false);
+    ASSERT_NE(go, nullptr);
+    runner.Step(30);
+    EXPECT_EQ(scores, (std::vector<std::pair<std::string, int>>{{"Leaderboard", 5000}}));
+    EXPECT_EQ(achievements, std::vector<std::string>{"achievement-1"});
+}
+
+TEST_F(ResultScreensTest, TheNewScoreBadgeSitsOnTheScreenOrItsThirdStep) {
+    for (const bool princess : {false, true}) {
+        GameObject* go = LumoUILevelClear::Show(princess, 3, 64000, 7, false, false, false, false, true);
+        ASSERT_NE(go, nullptr);
+        GameObject* badge = go->FindDeep("NewScore");
+        ASSERT_NE(badge, nullptr) << princess;
+        EXPECT_EQ(badge->parent()->name(), princess ? "Step 3" : go->name());
+        GameObject* label = badge->FindDeep("Label (Score)");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<Label>()->text(), "64,000");
+    }
+}
+
+TEST_F(ResultScreensTest, TheNormalScreenShowsTheSeaOnSeaStages) {
+    struct Case {
+        int stage;
+        bool reward, sea;
+    };
+    for (const Case c : {Case{90, false, true}, Case{4, true, true}, Case{4, false, false}}) {
+        cues.clear();
+        GameObject* go = LumoUILevelClear::Show(false, 1, 100, c.stage, c.reward, false, false, false, false);
+        ASSERT_NE(go, nullptr);
+        auto* land = go->GetComponentInChildren<LumoUILevelClearLandCheck>(true);
+        ASSERT_NE(land, nullptr);
+        ASSERT_TRUE(land->goSea && land->goLand);
+        EXPECT_EQ(land->goSea->activeSelf(), c.sea) << c.stage;
+        EXPECT_EQ(land->goLand->activeSelf(), !c.sea) << c.stage;
+        EXPECT_EQ(cues, Names{c.sea ? "Boat" : "HorseRun"});
+    }
+}
+
+TEST_F(ResultScreensTest, TheNextButtonGoesOnThroughTheSceneSwitch) {
+    std::vector<std::tuple<int, bool, bool>> calls;
+    LumoChangeScene::links.RunWorldMapNext = [&](int s, bool r, bool next) { calls.emplace_back(s, r, next); };
+    GameObject* go = LumoUILevelClear::Show(false, 1, 100, 6, true, false, false, false, false);
+    Press(go, "OnClickNextStage");
+    Press(go, "OnClickWorldMap");
+    EXPECT_EQ(calls, (std::vector<std::tuple<int, bool, bool>>{{6, true, true}, {6, true, false}}));
+}
+
+TEST_F(ResultScreensTest, WithoutTheWorldMapNextPlaysTheNextStage) {
+    EXPECT_EQ(LumoChangeScene::NextStage(1, false), 2);
+    EXPECT_EQ(LumoChangeScene::NextStage(3, true), 3) << "a reward stage is followed by itself";
+    EXPECT_EQ(LumoChangeScene::NextStage(100000, false), 100000) << "no map beyond";
+    GameObject* go = LumoUILevelClear::Show(false, 1, 100, 1, false, false, false, false, false);
+    Press(go, "OnClickNextStage");
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_EQ(LumoStageManager::Inst().stageID(), 2);
+    EXPECT_TRUE(Stack().empty());
+}
+
+TEST_F(ResultScreensTest, AContinueCostsTenGoldAndGivesFiveMoves) {
+    LoseStage();
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"});
+    GameObject* screen = Fail()->gameObject();
+    EXPECT_EQ(screen->name(), "Fx-LevelFail (Prefab)");
+
+    // 9 gold: the not-enough-gold popup covers the fail screen; nothing is spent.
+    user().gold(9);
+    Press(screen, "OnClickBuyMove");
+    EXPECT_EQ(Stack(), Names{"LumoUIPopupNotEnoughGold"}) << "the fail screen is hidden under it";
+    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_EQ(user().gold(), 9);
+    EXPECT_EQ(stage->moves(), 0);
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"}) << "back on the fail screen";
+    EXPECT_TRUE(screen->activeSelf());
+
+    // 10 gold: the stage goes on with five moves and no gold left.
+    user().gold(10);
+    Press(screen, "OnClickBuyMove");
+    runner.Step();
+    EXPECT_EQ(user().gold(), 0);
+    EXPECT_EQ(Stored("gold"), "0");
+    EXPECT_TRUE(Stack().empty());
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_EQ(stage->moves(), 5);
+    EXPECT_FALSE(stage->isFinished());
+}
+
+TEST_F(ResultScreensTest, BuyingHealthWithNoMovesLeftAddsFiveMoves) {
+    LoseStage();
+    user().gold(30);
+    Press(Fail()->gameObject(), "OnClickBuyHp");
+    EXPECT_EQ(user().gold(), 20);
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_EQ(stage->moves(), 5);
+}
+
+TEST_F(ResultScreensTest, RetryWithoutAHeartOffersHearts) {
+    LoseStage();
+    LumoUILevelFail* fail = Fail();
+    ASSERT_TRUE(fail->goRetry && fail->goHeartZero);
+    EXPECT_TRUE(fail->goRetry->activeSelf());
+    EXPECT_FALSE(fail->goHeartZero->activeSelf());
+    user().heartLoad(0);
+    Press(fail->gameObject(), "OnClickRetry");
+    EXPECT_FALSE(fail->goRetry->activeSelf());
+    EXPECT_TRUE(fail->goHeartZero->activeSelf());
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"});
+
+    // Its heart button: the heart shop over the stage until the world map exists.
+    Press(fail->gameObject(), "OnClickHeartShop");
+    EXPECT_EQ(Stack(), (Names{"LumoUILevelFail", "LumoUIHeartShop"}));
+}
+
+TEST_F(ResultScreensTest, RetryWithAHeartPlaysTheStageAgain) {
+    LoseStage();
+    user().heartLoad(2);
+    Press(Fail()->gameObject(), "OnClickRetry");
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(LumoStageManager::Inst().moves(), LumoStageManager::Inst().model().moves());
+    EXPECT_FALSE(LumoStageManager::Inst().isFinished());
+    EXPECT_EQ(user().heart(), 1) << "the new start takes a heart";
+}
+
+TEST_F(ResultScreensTest, TheBackKeyPausesAndThePausesTogglesAreSaved) {
+    user().isBGMMute(true);
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    ASSERT_EQ(Stack(), Names{"LumoUIPopupPause"});
+    LumoUIPopupPause* pause = LumoUIPopupPause::Inst();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->uiToggleFXSound && pause->uiToggleBGM && pause->uiToggleENV);
+    EXPECT_FALSE(pause->uiToggleFXSound->isOn());
+    EXPECT_TRUE(pause->uiToggleBGM->isOn()) << "on means muted";
+    EXPECT_FALSE(pause->uiToggleENV->isOn());
+
+    for (Toggle* t : {pause->uiToggleFXSound, pause->uiToggleBGM, pause->uiToggleENV}) {
+        ASSERT_TRUE(runner.TapOn(t->gameObject()));
+        runner.Step(2);
+    }
+    EXPECT_TRUE(user().isSFXMute());
+    EXPECT_FALSE(user().isBGMMute());
+    EXPECT_TRUE(user().isEVSMute());
+    EXPECT_EQ(Stored("sfx"), "true");
+    EXPECT_EQ(Stored("bgm"), "false");
+    EXPECT_EQ(Stored("evs"), "true");
+
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    EXPECT_TRUE(Stack().empty()) << "the back key closes it";
+}
+
+TEST_F(ResultScreensTest, ThePauseRetryWithoutAHeartOpensTheHeartPopup) {
+    user().heartLoad(0);
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    ASSERT_NE(LumoUIPopupPause::Inst(), nullptr);
+    Press(LumoUIPopupPause::Inst()->gameObject(), "OnRetry");
+    runner.Step();
+    EXPECT_EQ(Stack(), Names{"LumoUIPopupNotEnoughHeart"});
+    LumoUIPopupNotEnoughHeart* hearts = LumoUIPopupNotEnoughHeart::Inst();
+    ASSERT_TRUE(hearts->inGame && hearts->inWorldmap);
+    EXPECT_TRUE(hearts->inGame->activeSelf()) << "in the stage";
+    EXPECT_FALSE(hearts->inWorldmap->activeSelf());
+}
+
+TEST_F(ResultScreensTest, ALostStageDoesNotPause) {
+    LoseStage();
+    EXPECT_FALSE(stage->MayPause());
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"}) << "the fail screen keeps the back key";
+}
+
+}  // namespace
+}  // namespace lumo

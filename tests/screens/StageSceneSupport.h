@@ -1,0 +1,103 @@
+#pragma once
+// The stage scene played headless with the game's templates on a fresh
+// in-memory profile whose saver is on: for the screens opened over a stage.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GCryptPlayerPrefs.h"
+#include "platform/Headless.h"
+#include "platform/Localization.h"
+#include "platform/Platform.h"
+#include "profile/LumoPlayerPrefs.h"
+#include "profile/LumoUserManager.h"
+#include "screens/LumoChangeScene.h"
+#include "screens/LumoUIBase.h"
+#include "screens/ScreenComponents.h"
+#include "stage/LumoMapData.h"
+#include "stage/LumoPiece.h"
+#include "stage/LumoStageManager.h"
+
+namespace lumo::test {
+
+class StageSceneTest : public ::testing::Test {
+protected:
+    using S = LumoStageManager::E_STATE;
+    using Names = std::vector<std::string>;
+
+    void SetUp() override {
+        Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
+        RegisterScreenComponents();
+        Localization::SetLanguage("EN");
+        LumoPlayerPrefs::Inst().enabled(true);
+        LumoUIPopup::links.PlaySfx = [this](const std::string& cue, float) { cues.push_back(cue); };
+        LumoStageManager::g_nStageID = 1;
+        LumoStageManager::g_IsRewardMap = false;
+        LumoStageManager::g_IsWorldMap = true;
+        runner.engine().LoadScene("SceneStage");
+        ASSERT_TRUE(WaitForTurn());
+        stage = &LumoStageManager::Inst();
+    }
+    void TearDown() override {
+        LumoStageManager::links = {};
+        LumoUIPopup::links = {};
+        LumoChangeScene::links = {};
+        LumoStageManager::g_IsWorldMap = false;
+        Platform::SetSettings(nullptr);
+    }
+
+    bool WaitForTurn() {
+        return runner.RunUntil([] {
+            if (!LumoStageManager::IsValid()) return false;
+            LumoStageManager& s = LumoStageManager::Inst();
+            return s.blockManager() && s.state() == S::Idle && s.WaitsForPlayer();
+        }, 6000);
+    }
+
+    // Plays a board of one move and spends it on a group away from the
+    // knight: the stage is lost and its fail screen opens.
+    void LoseStage() {
+        LumoMapData map;
+        LumoMapError error;
+        ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT 1\nMaxScore 1000\n"
+                             "Score 30 60 90\n1 1 1 1 1 1\n1 1 6 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n"
+                             "2 1 1 1 1 1\n",
+                             true, &error))
+            << error.ToString();
+        std::vector<LumoMapData> maps;
+        maps.push_back(std::move(map));
+        stage->Reset(true);
+        stage->Load(1, false, std::move(maps));
+        ASSERT_TRUE(WaitForTurn());
+        const char* rows[] = {"331212", "21.121", "121212", "212121", "121212", ".21212"};
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (rows[y][x] >= '1' && rows[y][x] <= '9') stage->Place(x, y, LumoPieces::Colour(rows[y][x] - '0'));
+        ASSERT_TRUE(runner.TapOn(stage->blockManager()->block(0, 0)->gameObject()));
+        ASSERT_TRUE(runner.RunUntil([this] { return Open("LumoUILevelFail"); }, 6000)) << "no fail screen";
+        ASSERT_EQ(stage->moves(), 0);
+    }
+
+    Names Stack() { return runner.engine().uiStack().Names(); }
+    bool Open(const std::string& name) {
+        const Names names = Stack();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    LumoUserManager& user() { return LumoUserManager::Inst(); }
+    // The decrypted stored text of a key; nothing when absent.
+    static std::optional<std::string> Stored(const std::string& key) { return GCryptPlayerPrefs::ReadText(key); }
+    // Sends a button's hook as its tap would (the popups' own flows).
+    void Press(GameObject* go, const char* hook) {
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(go->SendHook(hook)) << hook;
+        runner.Step();
+    }
+
+    HeadlessRunner runner;
+    LumoStageManager* stage = nullptr;
+    std::vector<std::string> cues;
+};
+
+}  // namespace lumo::test
