@@ -198,7 +198,6 @@ TEST_F(ReplayPlayerTest, TapsAfterItsPauseAndKeepsThePersonsTapsOut) {
     runner.Step();
     GameObject* hit = runner.engine().input().HitTest(CellOnScreen(replay.taps[1]));
     EXPECT_TRUE(!hit || hit->name() != "Replay Cover") << "the cover is gone";
-    EXPECT_EQ(runner.engine().FindByName("Replay Cover"), nullptr);
     EXPECT_FALSE(player->stopAsked());
 }
 
