@@ -16,6 +16,8 @@ namespace {
 
 void LoadStage(int nStageID, bool IsReward) {
     if (!Engine::HasCurrent()) return;
+    // The stage controller outlives the scene: it lets go of the old one's boards first.
+    if (LumoStageManager::IsValid()) LumoStageManager::Inst().Reset(false);
     LumoStageManager::g_nStageID = nStageID;
     LumoStageManager::g_IsRewardMap = IsReward;
     LumoStageManager::g_IsWorldMap = true;

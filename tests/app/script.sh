@@ -1,14 +1,16 @@
 #!/bin/sh
 # lumo --script plays the game offscreen as a file of commands says.
-#   script.sh LUMO_BINARY WORK_DIR SCRIPTS_DIR
+#   script.sh LUMO_BINARY WORK_DIR SCRIPTS_DIR LUMO_TOOL_BINARY
 # The checked-in scripts open stage 1, expect its board, tap a block by its
 # path and by its design coordinates (the same picture, unlike no tap), write
 # a picture of the --size and dump the scene; the flows through the screens
-# (buying a booster, ...) check their steps; scripts that fail name their
+# (buying a booster, a won and a lost stage on resource overlays, the pause
+# menu, buying a heart with none left) check their steps; scripts that fail name their
 # file and line on standard error and exit 1.
 lumo="$1"
 work="$2"
 scripts="$3"
+tool="$4"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cd "$work" || exit 1
 unset DISPLAY WAYLAND_DISPLAY
@@ -66,6 +68,25 @@ flow() {
 flow buy "$scripts/stage1-buy-booster.txt"
 [ "$(stack buy offer.json)" = "LumoUIPopupBuyItem" ] || fail "the booster offer: stack $(stack buy offer.json)"
 [ "$(stack buy after.json)" = "" ] || fail "after buying a booster: stack $(stack buy after.json)"
+overlays="$scripts/../overlays"
+flow won "$scripts/stage1-won.txt" --resources "$overlays/won"
+[ "$(stack won cleared.json)" = "LumoUILevelClear" ] || fail "a won stage: stack $(stack won cleared.json)"
+[ "$(stack won next.json)" = "" ] || fail "the next stage: stack $(stack won next.json)"
+flow lost "$scripts/stage1-lost.txt" --resources "$overlays/lost"
+[ "$(stack lost lost.json)" = "LumoUILevelFail" ] || fail "a lost stage: stack $(stack lost lost.json)"
+[ "$(stack lost continued.json)" = "" ] || fail "a continued stage: stack $(stack lost continued.json)"
+flow pause "$scripts/stage1-pause.txt" --data-dir "$work/pause-data"
+[ "$(stack pause paused.json)" = "LumoUIPopupPause" ] || fail "paused: stack $(stack pause paused.json)"
+[ "$(stack pause resumed.json)" = "" ] || fail "resumed: stack $(stack pause resumed.json)"
+[ "$("$tool" prefs get bgm --store "$work/pause-data/prefs.sqlite" 2>&1)" = "1" ] ||
+  fail "the music toggle was not kept: $("$tool" prefs get bgm --store "$work/pause-data/prefs.sqlite" 2>&1)"
+# No heart left: a data folder whose store says so.
+mkdir -p hearts-data && "$tool" prefs set heart 0 --store hearts-data/prefs.sqlite >/dev/null || fail "cannot set up the hearts"
+flow hearts "$scripts/stage1-hearts.txt" --data-dir "$work/hearts-data"
+[ "$(stack hearts no-heart.json)" = "LumoUIPopupNotEnoughHeart" ] || fail "no heart: stack $(stack hearts no-heart.json)"
+[ "$(stack hearts added.json)" = "LumoUIHeartAdded" ] || fail "hearts bought: stack $(stack hearts added.json)"
+"$tool" profile show --data-dir "$work/hearts-data" | tr -d ' \n' | grep -q '"gold":26,.*"heart":1,' ||
+  fail "the heart bought was not kept with its price: $("$tool" profile show --data-dir "$work/hearts-data" | grep -E '"(gold|heart)"')"
 
 # Each case: the script (printf escapes) and what it says on standard error.
 # A line that is no command stops the script before anything runs, so the
