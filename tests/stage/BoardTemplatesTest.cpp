@@ -583,7 +583,8 @@ TEST_F(BoardTemplatesTest, AttackAreaWaitsHiddenThenWarnsAndGoes) {
 
 // Effects and notifications end by themselves; the turn marker stays until
 // the player taps it, the pill flies only once the stage sends it and its
-// sleep marker stays until the monster wakes (BoosterFxTest plays those).
+// sleep marker stays until the monster wakes (BoosterFxTest plays those),
+// and the new-best badge stays on the clear screen it is part of.
 class BoardOneShotTest : public BoardTemplatesTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(BoardOneShotTest, EndsByItself) {
@@ -599,7 +600,8 @@ TEST_P(BoardOneShotTest, EndsByItself) {
 std::vector<std::string> OneShots() {
     std::vector<std::string> out;
     for (const std::string& n : TemplatesIn("Prefabs_v2/Fx"))
-        if (n != "Prefabs_v2/Fx/Fx-Helper (SleepPill)" && n != "Prefabs_v2/Fx/Fx-Helper (SleepPill) Stun")
+        if (n != "Prefabs_v2/Fx/Fx-Helper (SleepPill)" && n != "Prefabs_v2/Fx/Fx-Helper (SleepPill) Stun" &&
+            n != "Prefabs_v2/Fx/NewScore/NewScore")
             out.push_back(n);
     for (const std::string& n : TemplatesIn("Prefabs_v2/Notification"))
         if (n != "Prefabs_v2/Notification/Notification (Myturn)") out.push_back(n);
