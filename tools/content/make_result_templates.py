@@ -809,7 +809,10 @@ def stars_animator():
         if at is None:
             return [track(p + "Fill", "scale", [[0, [0, 0, 1]]]), track(p + "Glow", "alpha", [[0, 0]]),
                     track(p + "Twinkle", "scale", [[0, [0, 0, 1]]]), track(p + "Twinkle 2", "scale", [[0, [0, 0, 1]]])]
-        t = lambda d: round(at + d, 3)  # noqa: E731
+
+        def t(d):
+            return round(at + d, 3)
+
         return [
             track(p + "Fill", "scale", [[0, [0, 0, 1]], [t(0), [0, 0, 1]], [t(0.16), [1.35, 1.35, 1]],
                                         [t(0.28), [0.9, 0.9, 1]], [t(0.38), [1.05, 1.05, 1]], [t(0.46), [1, 1, 1]]]),
@@ -1047,7 +1050,7 @@ def step3():
         action_button("Next", (half, 0), "UI/Button_Green", (310, BUTTON_H), "OnClickNextStage", "Next",
                       "UI/Icon_Play", depth=34),
     ])
-    return node("Step 3", children=[popped(score, 0.5, 0.35, 0.4), popped(buttons, 0.7, 0.35, 0.4)])
+    return node("Step 3", children=[popped(score, 0.5, 0.35), popped(buttons, 0.7, 0.35)])
 
 
 def title_ribbon(key):
