@@ -773,8 +773,10 @@ def action_button(name, pos, image, size, hook, key=None, icon=None, depth=40, i
 
 
 def close_button(pos, hook="OnClickClose", depth=40):
+    """The round close button; its tap area is larger than its art, a thumb's size."""
     b = action_button("Close", pos, "UI/Button_Close", (88, 88), hook, depth=depth)
     b["components"][0]["border"] = 0
+    b["components"][1]["size"] = [108, 108]
     return b
 
 
