@@ -148,7 +148,7 @@ GameObject* LumoUILevelFail::Show() {
     bool princessMap = false;
     float hp = 0;
     if (LumoStageManager* stage = Stage(); stage && !stage->model().boards().empty()) {
-        princessMap = stage->model().board().rules().IsPrincess;
+        princessMap = stage->model().PrincessMap();  // the escorted princess is on the board
         hp = stage->PrincessHp();
     }
     GameObject* go = CreateFrom(TemplateFor(princessMap, hp), FindUILayer(kLayer));

@@ -67,8 +67,8 @@ public:
     static constexpr LumoUILayer kLayer = LumoUILayer::Message;
     static constexpr const char* kOpenCue = "BasicPopout";
 
-    // The template for the stage: an escort stage whose princess has
-    // fallen, an escort stage, any other.
+    // The template for the stage: an escort stage (the princess walks with
+    // the knight) whose princess has fallen, an escort stage, any other.
     static std::string TemplateFor(bool IsPrincessMap, float princessHp);
     static GameObject* Show();
 

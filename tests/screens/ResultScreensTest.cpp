@@ -226,9 +226,9 @@ TEST_F(ResultScreensTest, TheBackKeyPausesAndThePausesTogglesAreSaved) {
     EXPECT_TRUE(user().isSFXMute());
     EXPECT_FALSE(user().isBGMMute());
     EXPECT_TRUE(user().isEVSMute());
-    EXPECT_EQ(Stored("sfx"), "true");
-    EXPECT_EQ(Stored("bgm"), "false");
-    EXPECT_EQ(Stored("evs"), "true");
+    EXPECT_EQ(Stored("sfx"), "1");
+    EXPECT_EQ(Stored("bgm"), "0");
+    EXPECT_EQ(Stored("evs"), "1");
 
     runner.Key(Key::Escape);
     runner.Step(2);

@@ -57,6 +57,8 @@ std::vector<std::string> AllBoardTemplates() {
     std::vector<std::string> all;
     for (const char* folder : {"Prefabs_v2/Block", "Prefabs_v2/Tile", "Prefabs_v2/Fx", "Prefabs_v2/Notification"}) {
         auto in = TemplatesIn(folder);
+        // The new-score badge belongs to the clear screen (with the popups' templates).
+        std::erase_if(in, [](const std::string& path) { return path.starts_with("Prefabs_v2/Fx/NewScore/"); });
         all.insert(all.end(), in.begin(), in.end());
     }
     all.push_back("Prefabs_v2/BlockManager");
@@ -583,8 +585,7 @@ TEST_F(BoardTemplatesTest, AttackAreaWaitsHiddenThenWarnsAndGoes) {
 
 // Effects and notifications end by themselves; the turn marker stays until
 // the player taps it, the pill flies only once the stage sends it and its
-// sleep marker stays until the monster wakes (BoosterFxTest plays those),
-// and the new-best badge stays on the clear screen it is part of.
+// sleep marker stays until the monster wakes (BoosterFxTest plays those).
 class BoardOneShotTest : public BoardTemplatesTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(BoardOneShotTest, EndsByItself) {
@@ -601,7 +602,7 @@ std::vector<std::string> OneShots() {
     std::vector<std::string> out;
     for (const std::string& n : TemplatesIn("Prefabs_v2/Fx"))
         if (n != "Prefabs_v2/Fx/Fx-Helper (SleepPill)" && n != "Prefabs_v2/Fx/Fx-Helper (SleepPill) Stun" &&
-            n != "Prefabs_v2/Fx/NewScore/NewScore")
+            !n.starts_with("Prefabs_v2/Fx/NewScore/"))  // stays on the clear screen
             out.push_back(n);
     for (const std::string& n : TemplatesIn("Prefabs_v2/Notification"))
         if (n != "Prefabs_v2/Notification/Notification (Myturn)") out.push_back(n);

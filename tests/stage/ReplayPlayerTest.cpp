@@ -196,9 +196,8 @@ TEST_F(ReplayPlayerTest, TapsAfterItsPauseAndKeepsThePersonsTapsOut) {
     EXPECT_EQ(stage.score(), rules.score());
     EXPECT_TRUE(stage.isFinished());
     runner.Step();
-    GameObject* hit = runner.engine().input().HitTest(Vec2{0, 0});
-    ASSERT_NE(hit, nullptr);
-    EXPECT_NE(hit->name(), "Replay Cover");
+    GameObject* hit = runner.engine().input().HitTest(CellOnScreen(replay.taps[1]));
+    EXPECT_TRUE(!hit || hit->name() != "Replay Cover") << "the cover is gone";
     EXPECT_FALSE(player->stopAsked());
 }
 

@@ -74,8 +74,8 @@ def timer(pos, width, depth=12):
     """The refill line on a wooden plate: a heart with a clock, "Next heart
     in" and below it the time the code fills (as "[b]07:59[/b]")."""
     icon_x = -width / 2 + 52
-    text_x = icon_x + 44 + (width / 2 - 24 - (icon_x + 44)) / 2
-    text_w = width / 2 - 24 - (icon_x + 44)
+    text_l, text_r = icon_x + 44, width / 2 - 24
+    text_x, text_w = (text_l + text_r) / 2, text_r - text_l
     plate = sprite("Timer", "UI/Panel_Wood", (width, 92), depth, pos, {"border": 32})
     plate["children"] = [
         sprite("Heart", "UI/Icon_Heart", (64, 64), depth + 1, (icon_x - 4, 6)),
@@ -95,8 +95,10 @@ def window(name, components, size, children, title, close_hook=None, backdrop=No
     ribbon["children"] = [title]
     body = [sprite("Frame", "UI/Panel_Parchment", size, 10, (0, y), {"border": 48}), ribbon]
     if close_hook:
-        body.append(button("Close", (w / 2 - 22, y + h / 2 - 22), "UI/Button_Close", (88, 88), border=0, depth=16,
-                           hook=close_hook))
+        close = button("Close", (w / 2 - 22, y + h / 2 - 22), "UI/Button_Close", (88, 88), border=0, depth=16,
+                       hook=close_hook)
+        close["components"][1]["size"] = [BUTTON_H, BUTTON_H]  # the kit's cross, with a thumb-sized tap area
+        body.append(close)
     body += children
     root = {
         "name": name,
@@ -140,14 +142,16 @@ def labelled_button(name, pos, image, size, key, hook, icon=None, icon_size=60, 
 
 
 # ---------------------------------------------------------------- heart shop
-SHOP_W, SHOP_H, SHOP_Y = 660, 930, -15   # the parchment window of the heart shop
+SHOP_W, SHOP_H, SHOP_Y = 660, 760, 70    # the parchment window of the heart shop
 ROW_W, ROW_H = 590, 170                  # a pack's card
 PACKS = [  # name, hearts art and drawn size, hook text, whether it has a bonus badge, row centre
     ("Pack 1", "Hearts-1", (138, 120), "Heart-1", False, 200),
     ("Pack 3", "Hearts-3", (160, 122), "Heart-4", True, 10),
     ("Pack 5", "Hearts-5", (176, 130), "Heart-9", True, -180),
 ]
-FREE_Y, FREE_H = -355, 130
+# The free heart stands apart, under the window on the shop's wall, so the
+# window looks whole while no video is ready and the code hides it.
+FREE_Y, FREE_H = -420, 130
 
 
 def pack_row(name, art, art_size, hook_text, bonus, y, best):
@@ -240,7 +244,7 @@ def warning_icon(image, y, size=150):
 
 
 def not_enough(name, component, image, title_key, key):
-    w, h = NOT_ENOUGH_SIZE
+    h = NOT_ENOUGH_SIZE[1]
     children = [
         warning_icon(image, 118),
         text("Text", key, (0, -50), (490, 124), 30, 12, 3, INK, {"bold": True}),
@@ -250,7 +254,7 @@ def not_enough(name, component, image, title_key, key):
 
 
 def not_enough_heart():
-    w, h = HEART_SIZE
+    h = HEART_SIZE[1]
     children = [
         warning_icon(ART + "Heart-Empty", 180, 156),
         group("In Game", (0, 30), [text("Text", "NotEnough.InGame", (0, 0), (490, 110), 30, 12, 3, INK,
@@ -268,13 +272,12 @@ def not_enough_heart():
 
 # ---------------------------------------------------------------- booster purchase
 BUY_SIZE = (600, 720)
-ITEM_Y = 168
-INFO_Y = -44
+ITEM_Y = 176
+INFO_Y = -62
 ACTION_Y = -BUY_SIZE[1] / 2 + 96
 
 
 def buy_item():
-    w, h = BUY_SIZE
     buy = button("Buy", (0, ACTION_Y), "UI/Button_Gold", (360, BUTTON_H + 4), hook="OnClickBuy")
     buy["children"] = [
         text("Label", "BuyItem.Buy", (-72, 5), (170, 60), 36, 15, 1, CREAM, ON_COLOUR),
@@ -284,7 +287,7 @@ def buy_item():
     ]
     desc = group("Desc", (0, INFO_Y), [
         sprite("Plate", "UI/Panel_Inset", (520, 170), 11, extra={"border": 28}),
-        filled("Text", (2, -2), (470, 140), 27, 12, INK, {"lineSpacing": 1.05}, lines=3),
+        filled("Text", (2, -2), (430, 140), 30, 12, INK, {"lineSpacing": 1.05}, lines=3),
     ])
     got = group("Got", (0, INFO_Y), [
         sprite("Check", "UI/Toggle_Check", (72, 72), 12, (0, 50)),
@@ -294,10 +297,16 @@ def buy_item():
         labelled_button("Button", (0, 0), "UI/Button_Green", (260, BUTTON_H), "OK", "OnClickOK"),
     ], active=False)
     burst = sprite("Burst", "Fx/Fx-Burst", (320, 320), 18, (0, ITEM_Y), {"color": "#ffffff00"})
+    sparkles = []
+    for i, (x, y, s) in enumerate(((-118, 70, 46), (124, 96, 56), (-100, -58, 34), (112, -50, 40))):
+        sp = sprite("Sparkle %d" % (i + 1), ART + "Sparkle", (s, s), 19, (x, y))
+        sp["components"].append(twinkle(0.15 * i))
+        sparkles.append(sp)
+    sparkles = group("Sparkles", (0, ITEM_Y), sparkles, active=False)
     children = [
         sprite("Stand", "UI/Shadow_Soft", (200, 44), 11, (0, ITEM_Y - 86)),
         group("Item Pos", (0, ITEM_Y), []),
-        burst, desc, got, buy, ok,
+        burst, sparkles, desc, got, buy, ok,
     ]
     fields = {"type": "LumoUIPopupBuyItem", "animator": ".", "goItemPos": "Window/Item Pos",
               "uiLabelPrice": "Window/Buy/Price", "uiLabelName": "Window/Ribbon/Title",
@@ -322,9 +331,11 @@ def buy_item_animator():
         "parameters": [{"name": "Purchased", "type": "trigger"}],
         "clips": {
             "Offer": {"length": 0.1, "tracks": [shown("Buy", True), shown("Desc", True), shown("Got", False),
-                                                shown("OK", False)]},
+                                                shown("OK", False), shown("Sparkles", False)]},
             "Purchased": {"length": end, "tracks": [
                 shown("Buy", False), shown("Desc", False), shown("Got", True), shown("OK", True),
+                track("Window/Sparkles", "active", [[0, False], [0.4, True]]),
+                track("Window/Sparkles", "scale", [[0.4, [0.3, 0.3, 1]], [0.6, [1.1, 1.1, 1]], [0.7, [1, 1, 1]]]),
                 track("Window/Item Pos", "position", [[0, [0, y]], [0.22, [0, y + 46]], [0.42, [0, y]],
                                                       [0.54, [0, y + 10]], [0.64, [0, y]]]),
                 track("Window/Item Pos", "scale", [[0, [1, 1, 1]], [0.08, [1.18, 0.84, 1]], [0.22, [0.9, 1.14, 1]],
@@ -363,7 +374,7 @@ def big_item(k):
     purchase popup puts it at its item anchor."""
     assert BIG_ITEMS[k] in KINDS
     return {"name": "Big Item-%d" % k, "children": [
-        spinning_glow("Glow", 330, 16),
+        spinning_glow("Glow", 300, 16),
         sprite("Icon", "ItemBar/Booster-%s" % BIG_ITEMS[k], (184, 184), 17),
     ]}
 
@@ -568,7 +579,7 @@ def backdrop_svg():
                      '<circle cx="%d" cy="%d" r="%s" fill="none" stroke="%s" stroke-width="4" opacity=".3"/>'
                      % (x, y, n(s / 2), g[1], x, y, n(s / 2 - 7), g[3]))
     # The awning: ten stripes ending in scallops, a darker band at its hem.
-    stripe_w, hem = 100, 250
+    stripe_w, hem = 100, 330
     awning = '<rect x="0" y="%d" width="%d" height="90" fill="url(#under)"/>' % (hem + 40, w)
     for i in range(10):
         x = i * stripe_w
@@ -617,7 +628,7 @@ def missing_texts(templates, root):
     used = set()
     for data in templates.values():
         keys_used(data, used)
-    used.add("Heart added")  # the code formats it into the added popup
+    used.update(("Heart added", "BONUS {0}%"))  # texts the code formats into the labels
     return sorted("%s (%s)" % (k, lang) for k in used for lang in LANGUAGES if not table.get(k, {}).get(lang))
 
 
