@@ -538,19 +538,22 @@ def sea_svg():
 
 
 def sea_front_svg():
-    """A row of wave crests in front of the boat's hull; the screen sways it."""
-    w, h = 1100, 120
+    """A row of gentle wave crests that fades into the water below it; the
+    screen lays it in front of the boat's hull and sways it."""
+    w, h = 1100, 90
     b = RAMP["blue"]
-    d = "M0 40"
-    for i in range(0, w, 100):
-        d += "Q%d 0 %d 40T%d 40" % (i + 25, i + 50, i + 100)
-    crest = d
-    d += "V%dH0Z" % h
-    body = ('<path d="%s" fill="url(#f)"/>' % d
-            + '<path d="%s" fill="none" stroke="%s" stroke-width="5"/>' % (crest, CREAM)
-            + '<path d="%s" fill="none" stroke="%s" stroke-width="3" opacity=".5" transform="translate(0 26)"/>'
-            % (crest, b[0]))
-    return svg(w, h, body, stops("f", (0, b[2]), (1, "#5aa6d4")))
+    crest = "M0 30"
+    for i in range(0, w, 110):
+        crest += "Q%s 14 %s 30T%d 30" % (n(i + 27.5), n(i + 55), i + 110)
+    foam = "".join('<circle cx="%d" cy="%d" r="3" fill="%s" opacity=".7"/>' % (i + 55, 40, CREAM)
+                   for i in range(0, w, 220))
+    body = ('<path d="%sV%dH0Z" fill="url(#f)"/>' % (crest, h)
+            + '<path d="%s" fill="none" stroke="%s" stroke-width="4" opacity=".9"/>' % (crest, CREAM)
+            + foam)
+    defs = ('<linearGradient id="f" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+            '<stop offset=".3" stop-color="%s" stop-opacity=".85"/>'
+            '<stop offset="1" stop-color="%s" stop-opacity="0"/></linearGradient>' % (b[1], b[2], b[2]))
+    return svg(w, h, body, defs)
 
 
 def boat_sail_svg():
@@ -619,6 +622,25 @@ def pony_svg(frame):
     return svg(220, 150, body, defs)
 
 
+def chain_broken_svg():
+    """A snapped chain lying on the grass, two whole links and a burst one:
+    the wizard's bonds are broken."""
+    g = RAMP["grey"]
+    link = "M%s %sA%s %s 0 1 1 %s %sA%s %s 0 1 1 %s %sZ"
+
+    def ring(cx, cy, rx, ry):
+        return link % (n(cx - rx), n(cy), n(rx), n(ry), n(cx + rx), n(cy), n(rx), n(ry), n(cx - rx), n(cy))
+    burst = "M92 22A14 11 0 1 0 110 40M100 18A14 11 0 0 1 114 30"
+    body = (soft_shadow(64, 58, 56, 5, 0.25)
+            + stroke_pair(ring(26, 38, 17, 10), "url(#s)", 7)
+            + stroke_pair(ring(58, 34, 9, 15), "url(#s)", 7)
+            + stroke_pair(burst, "url(#s)", 7)
+            + '<path d="M86 8L82 2M118 12L124 6M122 46L128 50" stroke="%s" stroke-width="3"/>' % RAMP["gold"][2]
+            + '<path d="M14 34A12 7 0 0 1 24 29M52 24A6 9 0 0 1 56 20" fill="none" stroke="%s" stroke-width="2.5" '
+              'opacity=".9"/>' % g[0])
+    return svg(132, 64, body, lg("s", g[1], g[3], True))
+
+
 def podium_svg():
     """A round grassy mound with flowers, where a hero stands."""
     gr = RAMP["green"]
@@ -661,6 +683,7 @@ def art_files():
         "Pony-1": pony_svg(1),
         "Pony-2": pony_svg(2),
         "Podium": podium_svg(),
+        "Chain-Broken": chain_broken_svg(),
     }
 
 
@@ -750,8 +773,10 @@ def action_button(name, pos, image, size, hook, key=None, icon=None, depth=40, i
 
 
 def close_button(pos, hook="OnClickClose", depth=40):
+    """The round close button; its tap area is larger than its art, a thumb's size."""
     b = action_button("Close", pos, "UI/Button_Close", (88, 88), hook, depth=depth)
     b["components"][0]["border"] = 0
+    b["components"][1]["size"] = [108, 108]
     return b
 
 
@@ -786,7 +811,10 @@ def stars_animator():
         if at is None:
             return [track(p + "Fill", "scale", [[0, [0, 0, 1]]]), track(p + "Glow", "alpha", [[0, 0]]),
                     track(p + "Twinkle", "scale", [[0, [0, 0, 1]]]), track(p + "Twinkle 2", "scale", [[0, [0, 0, 1]]])]
-        t = lambda d: round(at + d, 3)  # noqa: E731
+
+        def t(d):
+            return round(at + d, 3)
+
         return [
             track(p + "Fill", "scale", [[0, [0, 0, 1]], [t(0), [0, 0, 1]], [t(0.16), [1.35, 1.35, 1]],
                                         [t(0.28), [0.9, 0.9, 1]], [t(0.38), [1.05, 1.05, 1]], [t(0.46), [1, 1, 1]]]),
@@ -853,8 +881,10 @@ def ride_animator():
 def backdrop(ground):
     """The festive back of every clear screen: the sky and its turning rays,
     the ground below the horizon, confetti and the bunting along the top."""
+    sky = art("Sky", ART + "Sky", (1000, 1800), 1)
+    sky["components"].append({"type": "BoxCollider2D", "size": [1000, 1800]})  # taps on the screen stop here
     return node("Backdrop", children=[
-        art("Sky", ART + "Sky", (1000, 1800), 1),
+        sky,
         node("Rays", (0, STARS[1][0][1]), components=[
             {"type": "Sprite", "image": ART + "Rays", "size": [1100, 1100], "depth": 2, "color": "#ffffffb0"},
             {"type": "Animator", "controller": "Animators/Result-Rays"}]),
@@ -892,18 +922,18 @@ def sea():
     boat = node("Boat", (0, -70), children=[node("Bob", components=[
         {"type": "Animator", "controller": "Animators/Result-Bob"}], children=[
         art("Sail", ART + "Boat-Sail", (240, 150), 12, (6, 96)),
-        art("Knight", "Character/Knight-Idle-1", (140, 140), 13, (-20, 62)),
+        art("Knight", "Character/Knight-Idle-1", (140, 140), 13, (-20, 70)),
         art("Hull", ART + "Boat-Hull", (240, 80), 14, (0, 4)),
     ])])
     return node("Sea", active=False, children=[
         art("Water", ART + "Sea", (SCENE_W, SCENE_H), 3, (0, top - SCENE_H / 2)),
-        node("Swell", (0, -38), components=[
-            {"type": "Sprite", "image": ART + "Sea-Front", "size": [1100, 120], "depth": 11, "color": "#ffffffa0"},
-            sway((-40, 0), 3.4, pos=(0, -38))]),
+        node("Swell", (0, -30), components=[
+            {"type": "Sprite", "image": ART + "Sea-Front", "size": [1100, 90], "depth": 11, "color": "#ffffff80"},
+            sway((-40, 0), 3.4, pos=(0, -30))]),
         boat,
-        node("Waves", (0, -100), components=[
-            {"type": "Sprite", "image": ART + "Sea-Front", "size": [1100, 120], "depth": 15},
-            sway((50, 0), 2.6, pos=(0, -100))]),
+        node("Waves", (0, -112), components=[
+            {"type": "Sprite", "image": ART + "Sea-Front", "size": [1100, 90], "depth": 15},
+            sway((55, 0), 2.6, pos=(0, -112))]),
     ])
 
 
@@ -978,6 +1008,7 @@ def hero_wizard():
         glow((30, 10), 440, 9, "#f2eaffd0"), podium(),
         standing("Knight", ["Character/Knight-Win"], -100, 190, 12),
         standing("Wizard", ["Character/Wizard-Idle-1", "Character/Wizard-Idle-2"], 60, 240, 13),
+        art("Chain", ART + "Chain-Broken", (120, 58), 14, (138, FEET_Y - 10), rotation=-6),
         *twinkles([(-30, 130, 44, 0), (200, 110, 36, 0.3), (210, -40, 30, 0.7), (-200, 60, 32, 0.5)]),
     ])
 
@@ -1021,7 +1052,7 @@ def step3():
         action_button("Next", (half, 0), "UI/Button_Green", (310, BUTTON_H), "OnClickNextStage", "Next",
                       "UI/Icon_Play", depth=34),
     ])
-    return node("Step 3", children=[popped(score, 0.5, 0.35, 0.4), popped(buttons, 0.7, 0.35, 0.4)])
+    return node("Step 3", children=[popped(score, 0.5, 0.35), popped(buttons, 0.7, 0.35)])
 
 
 def title_ribbon(key):
@@ -1172,7 +1203,7 @@ def level_fail(name):
     retry = node("Retry", (0, -266), children=[
         action_button("Retry", (0, 0), "UI/Button_Blue", (340, BUTTON_H), "OnClickRetry", "Retry",
                       ART + "Icon-Retry", depth=30)])
-    no_hearts = node("Heart Zero", (0, -250), active=False, children=[
+    no_hearts = node("Heart Zero", (0, -262), active=False, children=[
         word("Line", "Result.NoHearts", (0, 44), (500, 40), 28, 30, bold=True),
         action_button("Get Hearts", (0, -36), "UI/Button_Red", (380, 104), "OnClickHeartShop",
                       "Result.GetHearts", "UI/Icon_Heart", depth=30, icon_size=60)])
