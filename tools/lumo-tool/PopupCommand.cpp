@@ -109,6 +109,8 @@ int RenderPopup(const ToolArgs& args) {
     LumoStageManager::g_IsRewardMap = false;
     LumoStageManager::g_IsWorldMap = true;
     runner.engine().LoadScene("SceneStage");
+    // The screen takes the picture's size first, so anchored parts sit where a phone of that shape shows them.
+    runner.CaptureFrame(w, h);
     runner.Step(60);
     it->second.open(args);
     runner.Step(IntArg(args, "--frames", 90));
