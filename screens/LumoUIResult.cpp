@@ -129,7 +129,7 @@ std::string LumoUILevelFail::TemplateFor(bool IsPrincessMap, float princessHp) {
 }
 
 GameObject* LumoUILevelFail::Show() {
-    PlayCue(kOpenCue);
+    PlayCue("BasicPopout");
     EndOfEffect::g_eType = EndOfEffect::E_TYPE::Fail;
     if (LumoUILevelFail* open = Inst()) {
         open->gameObject()->SetActive(true);

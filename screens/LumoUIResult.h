@@ -65,7 +65,7 @@ private:
 class LumoUILevelFail : public LumoUIBase<LumoUILevelFail> {
 public:
     static constexpr LumoUILayer kLayer = LumoUILayer::Message;
-    static constexpr const char* kOpenCue = "BasicPopout";
+    // Show plays "BasicPopout" itself, also when it shows an open one again.
 
     // The template for the stage: an escort stage (the princess walks with
     // the knight) whose princess has fallen, an escort stage, any other.

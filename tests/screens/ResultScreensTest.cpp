@@ -124,6 +124,7 @@ TEST_F(ResultScreensTest, TheNextButtonGoesOnThroughTheSceneSwitch) {
     std::vector<std::tuple<int, bool, bool>> calls;
     LumoChangeScene::links.RunWorldMapNext = [&](int s, bool r, bool next) { calls.emplace_back(s, r, next); };
     GameObject* go = LumoUILevelClear::Show(false, 1, 100, 6, true, false, false, false, false);
+    runner.RunSeconds(3);  // the buttons come in after the stars
     Press(go, "OnClickNextStage");
     Press(go, "OnClickWorldMap");
     EXPECT_EQ(calls, (std::vector<std::tuple<int, bool, bool>>{{6, true, true}, {6, true, false}}));
@@ -134,6 +135,7 @@ TEST_F(ResultScreensTest, WithoutTheWorldMapNextPlaysTheNextStage) {
     EXPECT_EQ(LumoChangeScene::NextStage(3, true), 3) << "a reward stage is followed by itself";
     EXPECT_EQ(LumoChangeScene::NextStage(100000, false), 100000) << "no map beyond";
     GameObject* go = LumoUILevelClear::Show(false, 1, 100, 1, false, false, false, false, false);
+    runner.RunSeconds(3);
     Press(go, "OnClickNextStage");
     ASSERT_TRUE(WaitForTurn());
     EXPECT_EQ(LumoStageManager::Inst().stageID(), 2);
@@ -143,6 +145,7 @@ TEST_F(ResultScreensTest, WithoutTheWorldMapNextPlaysTheNextStage) {
 TEST_F(ResultScreensTest, AContinueCostsTenGoldAndGivesFiveMoves) {
     LoseStage();
     EXPECT_EQ(Stack(), Names{"LumoUILevelFail"});
+    EXPECT_EQ(std::count(cues.begin(), cues.end(), "BasicPopout"), 1) << "its cue once";
     GameObject* screen = Fail()->gameObject();
     EXPECT_EQ(screen->name(), "Fx-LevelFail (Prefab)");
 

@@ -3,7 +3,9 @@
 // in-memory profile whose saver is on: for the screens opened over a stage.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/Headless.h"
 #include "platform/Localization.h"
 #include "platform/Platform.h"
+#include "platform/Widgets.h"
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoUserManager.h"
 #include "screens/LumoChangeScene.h"
@@ -21,6 +24,16 @@
 #include "stage/LumoStageManager.h"
 
 namespace lumo::test {
+
+// Runs its action once in its first Update, inside a frame.
+class PressOnce : public Component {
+public:
+    void Update() override {
+        if (send) std::exchange(send, nullptr)();
+        gameObject()->engine().Destroy(gameObject());
+    }
+    std::function<void()> send;
+};
 
 class StageSceneTest : public ::testing::Test {
 protected:
@@ -88,11 +101,23 @@ protected:
     LumoUserManager& user() { return LumoUserManager::Inst(); }
     // The decrypted stored text of a key; nothing when absent.
     static std::optional<std::string> Stored(const std::string& key) { return GCryptPlayerPrefs::ReadText(key); }
-    // Sends a button's hook as its tap would (the popups' own flows).
+    // Taps the popup's button that calls the hook; a hook no button of its
+    // template calls (the other templates' buttons) is sent within a frame,
+    // as a tap would be.
     void Press(GameObject* go, const char* hook) {
         ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->SendHook(hook)) << hook;
+        for (Button* b : go->GetComponentsInChildren<Button>())
+            if (b->m_strHook == hook && b->gameObject()->activeInHierarchy()) {
+                ASSERT_TRUE(runner.TapOn(b->gameObject())) << hook;
+                runner.Step();
+                return;
+            }
+        WeakRef<GameObject> target = go;
+        bool sent = false;
+        auto* once = runner.engine().CreateObject("Press")->AddComponent<PressOnce>();
+        once->send = [&] { sent = target && target->SendHook(hook); };
         runner.Step();
+        ASSERT_TRUE(sent) << hook;
     }
 
     HeadlessRunner runner;
