@@ -210,7 +210,7 @@ Routine LumoSceneLoading::DownloadTables() {
 }
 
 Routine LumoSceneLoading::Load() {
-    m_start = std::chrono::steady_clock::now();
+    m_start = Time::unscaledTime();
     std::string target;
     LumoUserManager& user = LumoUserManager::Inst();
     switch (type) {
@@ -281,7 +281,7 @@ Routine LumoSceneLoading::Load() {
     }
     while (uiProgress && std::abs(uiProgress->value() - 1.0f) > 0.001f) co_await NextFrame();
     // The rest of the shortest showing of the loading screen.
-    const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    const double shown = Time::unscaledTime() - m_start;
     if (shown < LumoConfig::LOADING_MIN_DELAY) co_await WaitForSecondsRealtime(LumoConfig::LOADING_MIN_DELAY - shown);
     gameObject()->engine().LoadScene(target);
 }

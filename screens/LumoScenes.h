@@ -82,7 +82,7 @@ private:
     Routine DownloadTables();
     void Message(const char* key);
     WeakRef<LumoDataDownloader> m_downloader;
-    std::chrono::steady_clock::time_point m_start{};
+    double m_start = 0;  // unscaled game time
 };
 
 // The connection-failed popup of the loading scene; Retry only hides it.
