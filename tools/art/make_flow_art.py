@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "content"))
 
 from make_character_art import Pose, knight  # noqa: E402
 from make_result_templates import Scatter, hill_path, radial, stops  # noqa: E402
-from make_ui_art import GLOSS, INK, LINE, RAMP, bold, gloss_dot, poly, star_points, write_art  # noqa: E402
+from make_ui_art import GLOSS, INK, LINE, RAMP, bold, poly, star_points, write_art  # noqa: E402
 from svg_kit import INKED, lg, n, stroke_pair, svg  # noqa: E402
 
 CREAM = GLOSS
@@ -44,15 +44,6 @@ ART_W, ART_H = 1000, 1800   # backdrops overscan the 720x1280 design screen
 
 def pts(points):
     return "M" + "L".join("%s %s" % (n(x), n(y)) for x, y in points) + "Z"
-
-
-def shade(cx, cy, rx, ry, opacity=0.3):
-    """A soft shadow ellipse: Plum Ink fading out (the gradient id "shadow")."""
-    return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#shadow)" opacity="%s"/>' % (
-        n(cx), n(cy), n(rx), n(ry), n(opacity / 0.3))
-
-
-SHADOW_DEF = radial("shadow", [(0, INK, 0.3), (0.6, INK, 0.17), (1, INK, 0)])
 
 
 def sparkle(cx, cy, r, fill=CREAM, edge=RAMP["gold"][3], width=2.5):
@@ -585,7 +576,7 @@ def land_svg(kind, far=""):
             + tree(820, top + 100, 0.8, t1, t2) + tree(860, top + 108, 0.6, t1, t2)
             + '<path d="%s" fill="%s"/>' % (hill_path(top + 170, [(260, top + 130), (520, top + 190),
                                                                 (760, top + 140), (1000, top + 170)], h), hills[2])
-            + '<path d="%s" fill="%s"/>' % (road, road_c)
+            + '<path d="%s" fill="%s" stroke="%s" stroke-width="4" stroke-opacity=".5"/>' % (road, road_c, edge)
             + tree(120, top + 230, 1.2, t3, t4) + pine(60, top + 250, 1.0, t3, t4)
             + tree(930, top + 220, 1.1, t3, t4) + pine(880, top + 240, 0.9, t3, t4)
             + '<path d="%s" fill="%s" opacity=".92"/>' % (hill_path(top + 360, [(300, top + 320), (620, top + 380),
