@@ -729,16 +729,48 @@ def oak_svg():
 
 def crag_svg():
     """The dark crag the cat's castle stands on: a cliff of plum rock with
-    ledges, its top flat where the castle's base goes."""
+    ledges and a stair winding up to the gate, dead trees on its shoulders;
+    its top is flat where the castle's base goes."""
     w, h = 1000, 700
     s = NIGHT
     rock = ("M0 %dV260L120 200L220 150L300 96L340 60H660L700 96L780 150L880 210L1000 250V%dZ" % (h, h))
-    ledges = ("M300 96L380 150L460 140L520 190L600 170L700 96M220 150L300 230L280 320M780 150L720 240L760 330"
-              "M120 200L160 300M880 210L840 320M400 260L470 330L440 430M600 280L560 380L620 460")
+    ledges = ("M300 96L380 150L460 140M560 170L600 170L700 96M220 150L300 230L280 320M780 150L720 240L760 330"
+              "M120 200L160 300M880 210L840 320M400 300L440 430M640 300L620 460")
+    # The stair: steps from the bottom up to the gate, narrowing as they climb.
+    left, right = [], []
+    for i in range(17):
+        t = i / 16
+        y = 700 - t * 636
+        cx = 500 + 60 * math.sin(t * math.pi * 1.5) * (1 - t)
+        half = 100 - 58 * t
+        left.append((cx - half, y))
+        right.append((cx + half, y))
+    steps = '<path d="%s" fill="%s" opacity=".75"/>' % (pts(left + right[::-1]), s[3])
+    for i in range(9):
+        t = i / 8
+        y = 660 - t * 580
+        cx = 500 + 60 * math.sin(t * math.pi * 1.5) * (1 - t)
+        half = 90 - 52 * t
+        steps += ('<path d="M%s %sH%s" stroke="%s" stroke-width="%s"/>'
+                  % (n(cx - half), n(y), n(cx + half), s[1], n(22 - 12 * t))
+                  + '<path d="M%s %sH%s" stroke="%s" stroke-width="3" opacity=".8"/>'
+                  % (n(cx - half), n(y + 11 - 6 * t), n(cx + half), s[4]))
+
+    def dead_tree(x, y, k, flip):
+        sx = -1 if flip else 1
+        d = ("M%s %sC%s %s %s %s %s %sM%s %sL%s %sM%s %sL%s %sM%s %sL%s %s"
+             % (n(x), n(y), n(x + sx * 6 * k), n(y - 40 * k), n(x - sx * 8 * k), n(y - 70 * k), n(x + sx * 10 * k),
+                n(y - 110 * k), n(x + sx * 2 * k), n(y - 60 * k), n(x + sx * 34 * k), n(y - 86 * k),
+                n(x - sx * 2 * k), n(y - 84 * k), n(x - sx * 30 * k), n(y - 104 * k), n(x + sx * 24 * k),
+                n(y - 80 * k), n(x + sx * 40 * k), n(y - 78 * k)))
+        return stroke_pair(d, s[4], 7 * k)
+
     body = ('<path d="%s" fill="url(#rock)"%s/>' % (rock, INKED)
             + '<path d="%s" fill="none" stroke="%s" stroke-width="5" opacity=".7"/>' % (ledges, s[4])
             + '<path d="M340 64H660" stroke="%s" stroke-width="8" opacity=".6"/>' % s[1]
-            + '<path d="M230 160L300 104M130 208L210 160" stroke="%s" stroke-width="5" opacity=".5"/>' % s[1])
+            + '<path d="M230 160L300 104M130 208L210 160" stroke="%s" stroke-width="5" opacity=".5"/>' % s[1]
+            + steps
+            + dead_tree(150, 214, 1.1, False) + dead_tree(860, 222, 1.2, True) + dead_tree(250, 150, 0.7, True))
     defs = stops("rock", (0, s[2]), (0.5, s[3]), (1, s[4]))
     return svg(w, h, body, defs)
 

@@ -642,6 +642,7 @@ def loading_scene(boss):
                 art("Cloud 1", INTRO + "Cloud-Storm", (560, 238), 2, (-230, 470)),
                 art("Cloud 2", INTRO + "Cloud-Storm", (440, 187), 2, (260, 370))]),
             art("Crag", LOADING + "Crag", (1000, 700), 3, (0, -480)),
+            art("Aura", "Result/Star-Glow", (760, 760), 3, (0, 60), colour="#c060b0a0"),
             art("Castle", INTRO + "Castle-Cat", (500, 482), 4, (0, 45)),
             flash("Lightning 1", (250, 250), (150, 315), 0.0, 5),
             flash("Lightning 2", (-280, 180), (110, 231), 1.7, 5, flip=True),
