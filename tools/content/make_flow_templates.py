@@ -293,8 +293,8 @@ def stage_locked():
         sprite("Plate", "Popup/Message-Plate", (540, 120), 61, extra={"border": 60}),
         art("Icon Star", "UI/Icon_Star", (76, 76), 62, (-200, 2)),
         art("Icon Gold", "UI/Icon_Gold", (76, 76), 62, (-200, 2), active=False),
-        word("Star", "Not enough gold stars", (36, 2), (390, 80), 31, 62, 2, RAMP_RED_DARK, bold=True),
-        hidden(word("Gold", "Not enough gold", (36, 2), (390, 80), 31, 62, 2, RAMP_RED_DARK, bold=True)),
+        word("Star", "Not enough gold stars", (36, 2), (400, 80), 28, 62, 2, RAMP_RED_DARK, bold=True),
+        hidden(word("Gold", "Not enough gold", (36, 2), (400, 80), 28, 62, 2, RAMP_RED_DARK, bold=True)),
     ])
     window = spring(window_parts(LOCK_SIZE, ribbon_title("Lock.Title"), "OnClickClose", "Ribbon-Blue")
                     + [picture, notice, pay, ok, sub])
