@@ -193,7 +193,7 @@ LumoWorldMap* LumoWorldMap::Shown() {
 GameObject* LumoWorldMap::Content() const { return scrollView ? scrollView->m_goContent : gameObject(); }
 
 void LumoWorldMap::Awake() {
-    if (!scrollView) scrollView = GetComponentInChildren<ScrollView>(true);
+    if (!scrollView) scrollView = gameObject()->GetComponentInChildren<ScrollView>(true);
     Build();
 }
 
