@@ -11,6 +11,7 @@
 #include "platform/Headless.h"
 #include "platform/Localization.h"
 #include "platform/Platform.h"
+#include "platform/Routine.h"
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoUserManager.h"
 #include "screens/LumoChangeScene.h"
@@ -88,11 +89,19 @@ protected:
     LumoUserManager& user() { return LumoUserManager::Inst(); }
     // The decrypted stored text of a key; nothing when absent.
     static std::optional<std::string> Stored(const std::string& key) { return GCryptPlayerPrefs::ReadText(key); }
-    // Sends a button's hook as its tap would (the popups' own flows).
+    // Sends a button's hook as its tap would (the popups' own flows): inside
+    // the next frame, so that a scene switch it asks for waits for the end of
+    // that frame (between frames the switch would free the screen under its
+    // own hook).
     void Press(GameObject* go, const char* hook) {
         ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->SendHook(hook)) << hook;
+        bool handled = false;
+        LumoStageManager::Inst().StartRoutine([](WeakRef<GameObject> target, std::string name, bool* done) -> Routine {
+            co_await NextFrame();
+            if (GameObject* t = target.get()) *done = t->SendHook(name);
+        }(go, hook, &handled));
         runner.Step();
+        ASSERT_TRUE(handled) << hook;
     }
 
     HeadlessRunner runner;
