@@ -249,6 +249,29 @@ TEST_F(ResultScreensTest, ThePauseRetryWithoutAHeartOpensTheHeartPopup) {
     EXPECT_FALSE(hearts->inWorldmap->activeSelf());
 }
 
+// The pause menu opened while the last move still plays: the result screen
+// takes its place. (Left open, it would stay drawn over the clear screen
+// while that screen takes every tap and the back key.)
+TEST_F(ResultScreensTest, AResultScreenClosesThePauseMenuOpenedDuringTheLastMove) {
+    for (const bool won : {true, false}) {
+        const std::string screen = won ? "LumoUILevelClear" : "LumoUILevelFail";
+        if (won)
+            TapWinningWalk();
+        else
+            TapLosingMove();
+        runner.Step(2);
+        ASSERT_TRUE(stage->MayPause()) << screen;
+        runner.Key(Key::Escape);
+        runner.Step(2);
+        ASSERT_EQ(Stack(), Names{"LumoUIPopupPause"}) << screen;
+        ASSERT_TRUE(runner.RunUntil([&] { return Open(screen); }, 6000)) << screen;
+        runner.Step(2);
+        EXPECT_EQ(Stack(), Names{screen});
+        for (UiScreen* open : runner.engine().uiStack().screens()) open->Close();
+        runner.Step();
+    }
+}
+
 TEST_F(ResultScreensTest, ALostStageDoesNotPause) {
     LoseStage();
     EXPECT_FALSE(stage->MayPause());
