@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/TextResources.h"
+#include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "stage/LumoStageManager.h"
 
@@ -35,6 +36,17 @@ int LumoChangeScene::NextStage(int nStageID, bool IsReward) {
 void LumoChangeScene::RunWorldMap(bool IsHeartShop) {
     if (links.RunWorldMap) return links.RunWorldMap(IsHeartShop);
     if (IsHeartShop) {
+        // The fail screen that asked lies in a layer drawn above the shop's,
+        // and would show through the popups that follow it (hearts added): it
+        // steps aside until every screen opened over the stage has closed.
+        if (LumoUILevelFail* fail = LumoUILevelFail::Inst()) {
+            fail->gameObject()->SetActive(false);
+            fail->gameObject()->engine().uiStack().Queue([asking = WeakRef<LumoUILevelFail>(fail)]() -> UiScreen* {
+                LumoUILevelFail* back = asking.get();
+                if (back) back->gameObject()->SetActive(true);
+                return back;
+            });
+        }
         LumoUIHeartShop::Create(nullptr);
         return;
     }

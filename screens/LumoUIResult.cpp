@@ -165,6 +165,15 @@ GameObject* LumoUILevelFail::Show() {
     return go;
 }
 
+void LumoUILevelFail::OnEnable() {
+    LumoUIPopup::OnEnable();
+    if (!goHeartZero || !goHeartZero->activeSelf() || !LumoUserManager::IsValid() ||
+        LumoUserManager::Inst().heart() <= 0)
+        return;
+    goHeartZero->SetActive(false);
+    if (goRetry) goRetry->SetActive(true);
+}
+
 void LumoUILevelFail::Start() { EndOfEffect::g_eType = EndOfEffect::E_TYPE::Fail; }
 
 bool LumoUILevelFail::PayForContinue() {

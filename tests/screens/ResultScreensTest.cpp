@@ -191,9 +191,40 @@ TEST_F(ResultScreensTest, RetryWithoutAHeartOffersHearts) {
     EXPECT_TRUE(fail->goHeartZero->activeSelf());
     EXPECT_EQ(Stack(), Names{"LumoUILevelFail"});
 
-    // Its heart button: the heart shop over the stage until the world map exists.
+    // Its heart button: the heart shop over the stage until the world map
+    // exists. The fail screen's layer is drawn above the shop's, so it steps
+    // aside while the shop is open.
     Press(fail->gameObject(), "OnClickHeartShop");
-    EXPECT_EQ(Stack(), (Names{"LumoUILevelFail", "LumoUIHeartShop"}));
+    EXPECT_EQ(Stack(), Names{"LumoUIHeartShop"});
+    EXPECT_FALSE(fail->gameObject()->activeInHierarchy());
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"}) << "the shop closed with nothing bought";
+    EXPECT_TRUE(fail->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(fail->goHeartZero->activeSelf()) << "still no heart";
+}
+
+TEST_F(ResultScreensTest, HeartsBoughtFromTheFailScreenBringItsRetryBack) {
+    LoseStage();
+    LumoUILevelFail* fail = Fail();
+    user().heartLoad(0);
+    user().gold(4);
+    Press(fail->gameObject(), "OnClickRetry");
+    Press(fail->gameObject(), "OnClickHeartShop");
+    ASSERT_TRUE(LumoUIHeartShop::Inst());
+    ASSERT_TRUE(LumoUIHeartShop::Inst()->gameObject()->SendHook("OnClickGoldHeart", HookArg{.text = "Heart-1"}));
+    runner.Step(2);
+    EXPECT_EQ(user().heart(), 1);
+    EXPECT_EQ(Stack(), Names{"LumoUIHeartAdded"});
+    EXPECT_FALSE(fail->gameObject()->activeInHierarchy()) << "it would show through the hearts-added popup";
+    Press(LumoUIHeartAdded::Inst()->gameObject(), "OnClickOK");
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"});
+    EXPECT_TRUE(fail->goRetry->activeSelf()) << "a heart to play again with";
+    EXPECT_FALSE(fail->goHeartZero->activeSelf());
+    Press(fail->gameObject(), "OnClickRetry");
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(user().heart(), 0) << "the new start took the heart bought";
 }
 
 TEST_F(ResultScreensTest, RetryWithAHeartPlaysTheStageAgain) {
