@@ -303,6 +303,30 @@ TEST_F(ResultScreensTest, AResultScreenClosesThePauseMenuOpenedDuringTheLastMove
     }
 }
 
+// A booster chosen and not yet aimed is no booster used: leaving the stage
+// from the pause menu gives it back.
+TEST_F(ResultScreensTest, LeavingFromThePauseMenuGivesAChosenBoosterBack) {
+    using I = LumoCSVItem::E_ITEM;
+    const int hammer = static_cast<int>(I::Hammer);
+    for (const char* leave : {"OnRetry", "OnClickWorldMap"}) {
+        user().UpdateItem(hammer, 1, false);
+        GameObject* item = runner.Find("UI Root Pop/Panel (UI)/Location (Item)/Item Slot/Item1/Button");
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(runner.TapOn(item));
+        runner.Step(2);
+        ASSERT_EQ(stage->chosenBooster(), I::Hammer) << leave;
+        ASSERT_EQ(user().GetItemAmount(hammer), 0) << leave;
+        ASSERT_TRUE(runner.TapOn(runner.Find("UI Root Pop/Panel (UI)/Pause")));
+        runner.Step(2);
+        ASSERT_NE(LumoUIPopupPause::Inst(), nullptr) << "the pause button pauses with a booster chosen";
+        Press(LumoUIPopupPause::Inst()->gameObject(), leave);
+        ASSERT_TRUE(WaitForTurn()) << leave;
+        stage = &LumoStageManager::Inst();
+        EXPECT_EQ(user().GetItemAmount(hammer), 1) << leave;
+        EXPECT_EQ(Stored("item_" + std::to_string(hammer)), "1") << leave;
+    }
+}
+
 TEST_F(ResultScreensTest, ALostStageDoesNotPause) {
     LoseStage();
     EXPECT_FALSE(stage->MayPause());
