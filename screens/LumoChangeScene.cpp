@@ -38,7 +38,12 @@ std::string LumoChangeScene::LoadingSceneFor(int nStageID, bool BossBeaten) {
 void LumoChangeScene::Load(const std::string& loading) {
     if (!Engine::HasCurrent()) return;
     Engine& engine = Engine::Current();
-    if (SceneExists(loading)) {
+    // The loading scene serves only when its target is there too.
+    const E_TYPE next = LumoSceneLoading::type;
+    const bool target = next == E_TYPE::InGame                           ? SceneExists("SceneStage")
+                        : next == E_TYPE::WorldMap || next == E_TYPE::Intro ? SceneExists("Worldmap")
+                                                                          : SceneExists("Intro");
+    if (target && SceneExists(loading)) {
         LeaveStage();
         engine.LoadScene(loading);
         return;

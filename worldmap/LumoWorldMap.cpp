@@ -858,8 +858,10 @@ void LumoUIWolrdMap::OnEnable() {
         for (auto& [id, entry] : LumoCSVManager::Inst().histroy().hashData()) {
             if (entry.WorldNum != n || entry.nLevel > level || !keys.insert(entry.HistroyKey).second) continue;
             if (GameObject* line = engine.Instantiate("Prefabs_v2/Popup/WorldMap/WorldMap(History)", history))
-                if (auto* label = line->GetComponentInChildren<Label>()) label->text(Localization::Get(entry.HistroyKey));
+                if (auto* label = line->GetComponentInChildren<Label>(true)) label->text(Localization::Get(entry.HistroyKey));
         }
+        // Laid out now, before the list around it measures the rows.
+        if (auto* table = history->GetComponent<Table>()) table->Reposition();
     }
 }
 

@@ -92,14 +92,14 @@ flow hearts "$scripts/stage1-hearts.txt" --data-dir "$work/hearts-data"
 # A line that is no command stops the script before anything runs, so the
 # shot before it is never written.
 for case in \
-  'wait 5\n# one map only\nexpect "UI Root/Blocks/SpritePosition/[BlockManager] 2"\nshot never.png|bad.txt:3: expect "UI Root/Blocks/SpritePosition/[BlockManager] 2": "UI Root/Blocks/SpritePosition" has no child "[BlockManager] 2"' \
+  'wait 150\n# one map only\nexpect "UI Root/Blocks/SpritePosition/[BlockManager] 2"\nshot never.png|bad.txt:3: expect "UI Root/Blocks/SpritePosition/[BlockManager] 2": "UI Root/Blocks/SpritePosition" has no child "[BlockManager] 2"' \
   'expect "Nowhere/Board"|bad.txt:1: expect "Nowhere/Board": no scene root is named "Nowhere"' \
-  'wait 5\nexpect-not "UI Root/Blocks/SpritePosition/[BlockManager] 1"|bad.txt:2: expect-not "UI Root/Blocks/SpritePosition/[BlockManager] 1": it is there and active' \
+  'wait 150\nexpect-not "UI Root/Blocks/SpritePosition/[BlockManager] 1"|bad.txt:2: expect-not "UI Root/Blocks/SpritePosition/[BlockManager] 1": it is there and active' \
   'shot never.png\n\nwait 5\njump 3|bad.txt:4: unknown command "jump"' \
   'shot never.png\nwait soon|bad.txt:2: wait needs a number of frames from 0 to 100000, not "soon"' \
   'shot never.png\ntap 800,10|bad.txt:2: tap 800,10 is outside the design area (0,0 to 720,1280)' \
-  'wait 5\ntap "Blur UI Root/Blur"\nshot never.png|bad.txt:2: tap "Blur UI Root/Blur": it is inactive' \
-  'wait 5\ntap "UI Root Pop/Pause"|bad.txt:2: tap "UI Root Pop/Pause": "UI Root Pop" has no child "Pause"'; do
+  'wait 150\ntap "Blur UI Root/Blur"\nshot never.png|bad.txt:2: tap "Blur UI Root/Blur": it is inactive' \
+  'wait 150\ntap "UI Root Pop/Pause"|bad.txt:2: tap "UI Root Pop/Pause": "UI Root Pop" has no child "Pause"'; do
   text="${case%%|*}"
   says="${case#*|}"
   rm -rf bad && mkdir bad

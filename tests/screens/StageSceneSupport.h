@@ -13,6 +13,7 @@
 #include "platform/Headless.h"
 #include "platform/Localization.h"
 #include "platform/Platform.h"
+#include "platform/TextResources.h"
 #include "platform/Routine.h"
 #include "platform/Widgets.h"
 #include "profile/LumoPlayerPrefs.h"
@@ -36,13 +37,30 @@ public:
     std::function<void()> send;
 };
 
+// The game's resources without the scenes of the game's flow (the title,
+// the loading screens, the world map): the stand-ins that serve while a game
+// has none of them.
+class WithoutFlowScenes : public FolderTextResources {
+public:
+    WithoutFlowScenes() : FolderTextResources({*Platform::GameResourcesDir()}) {}
+    std::optional<std::string> Read(const std::string& path) const override {
+        for (const char* hidden : {"Scenes/Intro", "Scenes/Loading", "Scenes/Loading (Boss)", "Scenes/Worldmap"})
+            if (path == hidden) return std::nullopt;
+        return FolderTextResources::Read(path);
+    }
+};
+
 class StageSceneTest : public ::testing::Test {
 protected:
     using S = LumoStageManager::E_STATE;
     using Names = std::vector<std::string>;
 
+    // The flow's scenes take part (else their stand-ins serve).
+    virtual bool WithFlow() const { return false; }
+
     void SetUp() override {
         Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
+        if (!WithFlow()) Platform::SetResources(std::make_unique<WithoutFlowScenes>());
         RegisterGameComponents();
         Localization::SetLanguage("EN");
         LumoPlayerPrefs::Inst().enabled(true);
@@ -59,6 +77,7 @@ protected:
         LumoUIPopup::links = {};
         LumoStageManager::g_IsWorldMap = false;
         Platform::SetSettings(nullptr);
+        Platform::SetResources(nullptr);
     }
 
     bool WaitForTurn() {
