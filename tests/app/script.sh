@@ -60,6 +60,21 @@ run kept "$scripts/stage1-tap.txt" --data-dir "$work/kept-data"
 stack() {
   tr -d ' \n' <"$1/$2" | sed 's/.*"stack":\[\([^]]*\)\].*/\1/; s/"//g'
 }
+# title FOLDER SCRIPT [OPTIONS...]: as run, from the title (no --stage).
+title() {
+  folder="$1"
+  script="$2"
+  shift 2
+  mkdir -p "$folder"
+  (cd "$folder" && "$lumo" --script "$script" --size 360x640 "$@" >out 2>err)
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "$script: exit $rc: $(cat "$folder/err")"
+  [ -s "$folder/err" ] && fail "$script said: $(cat "$folder/err")"
+}
+# scene FOLDER FILE: the dump's scene.
+scene() {
+  tr -d ' \n' <"$1/$2" | sed 's/.*"scene":"\([^"]*\)".*/\1/'
+}
 flow() {
   run "$@"
   [ "$rc" -eq 0 ] || fail "$2: exit $rc: $(cat "$1/err")"
@@ -68,6 +83,10 @@ flow() {
 flow buy "$scripts/stage1-buy-booster.txt"
 [ "$(stack buy offer.json)" = "LumoUIPopupBuyItem" ] || fail "the booster offer: stack $(stack buy offer.json)"
 [ "$(stack buy after.json)" = "" ] || fail "after buying a booster: stack $(stack buy after.json)"
+title newplayer "$scripts/flow-new-player.txt"
+[ "$(scene newplayer title.json)" = "Intro" ] || fail "the game does not open on the title: $(scene newplayer title.json)"
+[ "$(scene newplayer loading.json)" = "Loading" ] || fail "Start shows no loading screen: $(scene newplayer loading.json)"
+[ "$(scene newplayer stage.json)" = "SceneStage" ] || fail "a new player's Start is no stage: $(scene newplayer stage.json)"
 overlays="$scripts/../overlays"
 flow won "$scripts/stage1-won.txt" --resources "$overlays/won"
 [ "$(stack won cleared.json)" = "LumoUILevelClear" ] || fail "a won stage: stack $(stack won cleared.json)"
