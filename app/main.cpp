@@ -20,7 +20,7 @@
 #include "platform/Web.h"
 #include "platform/Window.h"
 #include "profile/LumoProfileStore.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoMapData.h"
 #include "stage/LumoReplayPlayer.h"
 #include "stage/LumoStageManager.h"
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     const auto launch = std::chrono::steady_clock::now();
     CatchStopSignals();
-    RegisterScreenComponents();
+    RegisterGameComponents();
     std::vector<std::string> args(argv + 1, argv + argc);
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {

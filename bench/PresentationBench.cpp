@@ -7,7 +7,7 @@
 #include "platform/Headless.h"
 #include "platform/Renderer.h"
 #include "platform/Text.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void BM_TextLabel40(benchmark::State& state) {
 BENCHMARK(BM_TextLabel40)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_StillShowcaseFrame(benchmark::State& state) {
-    lumo::RegisterScreenComponents();
+    lumo::RegisterGameComponents();
     lumo::Audio::SetBackend(lumo::Audio::MakeNullBackend());
     std::string error;
     auto renderer = lumo::Renderer::CreateOffscreen(540, 960, error);

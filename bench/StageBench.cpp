@@ -11,7 +11,7 @@
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "profile/LumoProfileStore.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoStageManager.h"
 #include "stage/LumoStagePlay.h"
 
@@ -74,7 +74,7 @@ void BM_StageModelTurns(benchmark::State& state) {
 BENCHMARK(BM_StageModelTurns)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_StageEngineTurns(benchmark::State& state) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     HeadlessRunner runner(7);
     OpenMemoryProfile();
     LumoStageManager& stage = LumoStageManager::Inst();

@@ -16,4 +16,10 @@ LumoCSVTable* LumoCSVManager::FindTable(std::string_view strName) {
     return nullptr;
 }
 
+bool LumoCSVManager::AllLoaded() {
+    for (LumoCSVTable* t : tables())
+        if (!t || !t->isLoaded()) return false;
+    return true;
+}
+
 }  // namespace lumo

@@ -35,6 +35,8 @@ public:
     LumoCSVTable* FindTable(std::string_view strName);
     // The six tables in registration order.
     std::array<LumoCSVTable*, 6> tables();
+    // All six are loaded (from their resources or a download).
+    bool AllLoaded();
 
     const GCSVManager& csvManager() const { return m_csvManager; }
 

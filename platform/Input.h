@@ -83,7 +83,8 @@ public:
     std::string m_strHook;
 };
 
-enum class Key { Escape, Enter, Space, Backspace };
+// Escape is also Android's back button; the digit and letters are developer keys.
+enum class Key { Escape, Enter, Space, Backspace, Num1, A, S, D, F };
 
 class Input {
 public:

@@ -414,6 +414,16 @@ bool GameWindow::HandleEvent(const SDL_Event& e, bool& force, bool& visible) {
                 input.InjectKeyDown(Key::Space);
             else if (e.key.keysym.sym == SDLK_BACKSPACE)
                 input.InjectKeyDown(Key::Backspace);
+            else if (e.key.keysym.sym == SDLK_1)
+                input.InjectKeyDown(Key::Num1);
+            else if (e.key.keysym.sym == SDLK_a)
+                input.InjectKeyDown(Key::A);
+            else if (e.key.keysym.sym == SDLK_s)
+                input.InjectKeyDown(Key::S);
+            else if (e.key.keysym.sym == SDLK_d)
+                input.InjectKeyDown(Key::D);
+            else if (e.key.keysym.sym == SDLK_f)
+                input.InjectKeyDown(Key::F);
             else if (e.key.keysym.sym == SDLK_F11) {
                 SetFullScreen(!m_fullScreen);
                 force = true;

@@ -1,27 +1,42 @@
 #pragma once
-// The scene switch as the result screens see it: back to the world map (to
-// its heart shop, when asked), or on to the next stage's start. The game's
-// flow between scenes installs the handlers; until it does, the stage scene
-// stands in for the world map: the world map plays the same stage again, the
-// next stage loads the next stage, and the heart shop opens over the stage.
-#include <functional>
+// The scene switch: every switch between the title, the world map and a
+// stage goes through a loading scene, which prepares what the next scene
+// needs (the tables, the profile, the stage's maps and pools) and then
+// switches to it. Each call records what the loading scene is to do and
+// loads it.
+//
+// While the game's resources have no loading scene (a test's overlay, a
+// tool), a call switches straight to its target; without a world map the
+// stage scene stands in for it (the world map plays the same stage again,
+// and its heart shop opens over the stage).
+#include <string>
 
 namespace lumo {
 
 class LumoChangeScene {
 public:
-    struct Links {
-        std::function<void(bool IsHeartShop)> RunWorldMap;
-        std::function<void(int nStageID, bool IsReward, bool IsNext)> RunWorldMapNext;
-    };
-    static Links links;
+    // The world map opens the heart shop on arrival (and clears it).
+    static inline bool heartShop = false;
+    // The title plays its quit animation on arrival (and clears it).
+    static inline bool exit = false;
+    // The world map opens the next level's start popup after its walk.
+    static inline bool autoPopup = false;
 
+    static void RunIntro(bool IsExit);
+    static void RunWorldMapIntro();
     static void RunWorldMap(bool IsHeartShop);
-    static void RunWorldMapNext(int nStageID, bool IsReward, bool IsNext);
+    // After a won stage: when it was the current level, the next level is
+    // the one after it (2 after the first), saved.
+    static void RunWorldMapNext(int nStageID, bool IsReward, bool IsAutoPopup);
+    static void RunStage(int nStageID, bool IsReward);
 
-    // The stage that follows (the next level; a reward stage is followed by
-    // itself, as is the last level or one whose map is missing).
-    static int NextStage(int nStageID, bool IsReward);
+    // The loading scene for a stage: the boss's for the boss level until the
+    // boss is beaten.
+    static std::string LoadingSceneFor(int nStageID, bool BossBeaten);
+    static bool SceneExists(const std::string& name);
+
+private:
+    static void Load(const std::string& loading);
 };
 
 }  // namespace lumo

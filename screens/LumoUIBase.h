@@ -59,6 +59,12 @@ struct LumoUILinks {
     // voice of a named set ("sure", "seaStart").
     std::function<void(const std::string& cue, float volume)> PlaySfx;
     std::function<void(const std::string& set)> PlayVoiceSet;
+    // Music (once, or looping) and a looping ambience, by catalogue name;
+    // the sound's fade-out before a scene switch (true once it is quiet).
+    std::function<void(const std::string& cue, bool loop)> PlayMusic;
+    std::function<void(const std::string& cue)> PlayAmbience;
+    std::function<void()> FadeOut;
+    std::function<bool()> IsFadedOut;
     // Quests: (kind, amount, target).
     std::function<void(int kind, int amount, int target)> UpdateQuest;
     // The leaderboard's score and an achievement's step.

@@ -196,10 +196,7 @@ void LumoUILevelFail::OnClickRetry() {
     }
     Close();
     PlayVoiceSet("sure");
-    if (LumoStageManager* stage = Stage()) {
-        stage->Reset(false);
-        stage->Retry();
-    }
+    if (LumoStageManager* stage = Stage()) LumoChangeScene::RunStage(stage->stageID(), stage->isReward());
 }
 
 void LumoUILevelFail::OnClickHeartShop() { LumoChangeScene::RunWorldMap(true); }
@@ -247,10 +244,7 @@ void LumoUIPopupPause::OnRetry() {
         LumoUIPopupNotEnoughHeart::Create(gameObject(), true);
         return;
     }
-    if (LumoStageManager* stage = Stage()) {
-        stage->Reset(false);
-        stage->Retry();
-    }
+    if (LumoStageManager* stage = Stage()) LumoChangeScene::RunStage(stage->stageID(), stage->isReward());
 }
 
 void LumoUIPopupPause::OnClickWorldMap() { LumoChangeScene::RunWorldMap(false); }
@@ -280,9 +274,6 @@ void LumoUIResultLinks::Awake() {
     links.ShowPause = [] { LumoUIPopupPause::Create(); };
 }
 
-void LumoUIPauseButton::OnClickPause() {
-    if (LumoStageManager* stage = Stage(); stage && stage->MayPause()) LumoUIPopupPause::Create();
-}
 
 void LumoUIResultLinks::OnDestroy() {
     auto& links = LumoStageManager::links;
@@ -326,7 +317,6 @@ void RegisterResultScreens(ComponentRegistry& r) {
         .Hook("OnClickOK", &LumoUIPopupMaxLevelClear::OnClickOK)
         .Hook("OnClickClose", &LumoUIPopupMaxLevelClear::OnClickClose);
     r.Register<LumoUIResultLinks>("LumoUIResultLinks");
-    r.Register<LumoUIPauseButton>("LumoUIPauseButton").Hook("OnClickPause", &LumoUIPauseButton::OnClickPause);
 }
 
 }  // namespace lumo

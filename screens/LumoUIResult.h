@@ -137,11 +137,6 @@ public:
     void OnDestroy() override;
 };
 
-// The HUD's pause button: opens the pause menu when the stage may pause.
-class LumoUIPauseButton : public Component {
-public:
-    void OnClickPause();
-};
 
 void RegisterResultScreens(ComponentRegistry& r);
 

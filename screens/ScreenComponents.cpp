@@ -7,6 +7,7 @@
 #include "screens/LumoUIGuide.h"
 #include "screens/LumoUIItem.h"
 #include "screens/LumoUIMessage.h"
+#include "screens/LumoScenes.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "screens/SandboxScreen.h"
@@ -22,6 +23,7 @@ static void RegisterPopups(ComponentRegistry& r) {
     r.Register<LumoUIStageLinks>("LumoUIStageLinks");
     RegisterResultScreens(r);
     RegisterShopScreens(r);
+    RegisterSceneComponents(r);
 }
 
 static void RegisterHud(ComponentRegistry& r) {

@@ -312,6 +312,13 @@ void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {
     _NextState("ContinueGame");
 }
 
+void LumoStageManager::SkipToSuccess() {
+    if (!m_model.Skip()) return;
+    StopAllRoutines();
+    m_scene.taps.clear();
+    _NextState("Skip");
+}
+
 void LumoStageManager::Place(int x, int y, LumoPieceRes res) {
     LumoBlockManager* board = m_scene.currentBlock;
     if (!board || m_model.boards().empty()) return;

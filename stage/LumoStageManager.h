@@ -50,6 +50,8 @@ public:
     // The level-fail screen's continue: health for the escorted princess
     // (when nHP), more moves, and the player's turn again.
     void ContinueGame(int HP, int nMove, bool nHP);
+    // A developer's skip: the stage is won from where it stands.
+    void SkipToSuccess();
 
     // Shows the guide icons the board now played needs (the key or the torch,
     // the summon gauge, logs, the wizard's gauge, coins). The stage calls it

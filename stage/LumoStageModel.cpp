@@ -316,6 +316,12 @@ bool LumoStageModel::Choose(bool knight) {
     return true;
 }
 
+bool LumoStageModel::Skip() {
+    if (m_listBlock.empty() || m_IsFinished || m_eState == E_STATE::Success) return false;
+    SetState(E_STATE::Success);
+    return true;
+}
+
 bool LumoStageModel::ContinueGame(int HP, int nMove, bool nHP) {
     if (m_eState != E_STATE::Failure) return false;
     if (nHP) {

@@ -173,6 +173,10 @@ public:
     // to set its counters (nullptr for none).
     LumoPiece* EditPiece(int x, int y);
 
+    // A developer's skip: a stage under way is won at once (its Success
+    // state); false when none is under way.
+    bool Skip();
+
 private:
     void SetState(E_STATE s);
     LumoBoardEnv Env();

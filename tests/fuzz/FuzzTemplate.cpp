@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Template.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {
@@ -38,7 +38,7 @@ FuzzResources* g_resources = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     using namespace lumo;
     DropLogLines();
-    RegisterScreenComponents();
+    RegisterGameComponents();
     auto dir = Platform::GameResourcesDir();
     FUZZ_CHECK(dir.has_value());
     auto resources = std::make_unique<FuzzResources>(std::make_unique<FolderTextResources>(std::vector{*dir}));

@@ -7,7 +7,7 @@
 #include "platform/Text.h"
 #include "platform/Widgets.h"
 #include "screens/LumoUIGuide.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoStageManager.h"
 #include "tests/TestSupport.h"
 
@@ -22,7 +22,7 @@ const char* kBar = "Prefabs_v2/HUD(InGame) Puzzle Navi/HUD(InGame) Guide Icon/Lo
 class GuideBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterScreenComponents();
+        RegisterGameComponents();
         LumoStageManager::links.PlaySfx = [this](const std::string& cue) { sounds.push_back(cue); };
         GameObject* go = runner.engine().Instantiate(kBar);
         ASSERT_NE(go, nullptr);
@@ -239,7 +239,7 @@ class GuideStageTest : public ::testing::Test {
 protected:
     void TearDown() override { LumoStageManager::links = {}; }
     void Play(const std::string& extra, const std::string& rows = kRows) {
-        RegisterScreenComponents();
+        RegisterGameComponents();
         LumoMapData map;
         LumoMapError error;
         ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT 20\nMaxScore 1000\n"
@@ -292,7 +292,7 @@ TEST_F(GuideStageTest, TheMapSetupShowsTheIconsItsBoardNeeds) {
 }
 
 TEST_F(GuideStageTest, TheNextMapShowsItsOwnIcons) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     std::vector<LumoMapData> maps(2);
     LumoMapError error;
     const std::string head = "Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nMaxScore 1000\nScore 30 60 90\n";

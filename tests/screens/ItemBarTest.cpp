@@ -15,7 +15,7 @@
 #include "platform/Sprite.h"
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoUserManager.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoPiece.h"
 #include "stage/LumoStageManager.h"
 
@@ -35,7 +35,7 @@ class ItemBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
-        RegisterScreenComponents();
+        RegisterGameComponents();
         LumoPlayerPrefs::Inst().enabled(true);
         auto& rows = LumoCSVManager::Inst().stageItem().hashData();
         rows[GetMapID(kStage, false)] = {GetMapID(kStage, false), I::Hammer, I::Sword};
@@ -208,7 +208,7 @@ TEST_F(ItemBarTest, AWidgetShowsTheProfilesCountAndFollowsItsChanges) {
 }
 
 TEST_F(ItemBarTest, AFreshWidgetShowsNothingUntilFilled) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     GameObject* go = runner.engine().Instantiate("Prefabs_v2/HUD(InGame) Puzzle Navi/Item/Item");
     ASSERT_NE(go, nullptr);
     Widget* w = go->GetComponent<Widget>();

@@ -20,7 +20,7 @@
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "profile/LumoProfileStore.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "tests/TestSupport.h"
 
 namespace lumo {
@@ -67,7 +67,7 @@ protected:
         Platform::SetResources(nullptr);
         Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
         ASSERT_TRUE(Platform::GameResourcesDir().has_value());
-        RegisterScreenComponents();
+        RegisterGameComponents();
         OpenMemoryProfile();
     }
     void TearDown() override { Platform::SetSettings(nullptr); }

@@ -16,7 +16,7 @@
 #include "profile/LumoUserManager.h"
 #include "screens/LumoUIMessage.h"
 #include "screens/SandboxScreen.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoBlockManager.h"
 #include "stage/LumoStageManager.h"
 #include "tests/TestSupport.h"
@@ -58,7 +58,7 @@ protected:
         std::ofstream(overlay.path() / "Prefabs_v2/Test/Shop.json") << kShopTemplate;
         std::string error;
         ASSERT_TRUE(Platform::UseResourceOverlay(overlay.path(), error)) << error;
-        RegisterScreenComponents();
+        RegisterGameComponents();
         if (!ComponentRegistry::Instance().Find("PopupTest.Shop")) RegisterPopup<TestShopPopup>(ComponentRegistry::Instance(), "PopupTest.Shop");
         Audio::SetBackend(Audio::MakeNullBackend());
         Localization::SetLanguage("EN");
@@ -302,7 +302,7 @@ class PopupLayerTest : public ::testing::Test, public ::testing::WithParamInterf
 
 TEST_P(PopupLayerTest, APopupGoesUnderItsLayerOrToTheSceneRoot) {
     const LayerCase& c = GetParam();
-    RegisterScreenComponents();
+    RegisterGameComponents();
     LogCapture log;
     HeadlessRunner runner;
     Engine& engine = runner.engine();
@@ -383,7 +383,7 @@ TEST_F(PopupTest, TheStageScenesLinksOpenTheMessagesWhileTheSceneIsUp) {
 // In the stage scene: the back key gives a chosen booster back and the
 // message says so over the board, which still takes taps.
 TEST(PopupStageScene, ABoosterGivenBackShowsItsMessageOverTheBoard) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     Localization::SetLanguage("EN");
     LogCapture log;
     HeadlessRunner runner;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/LumoWorldMapTable.h"
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "screens/LumoUIShop.h"
@@ -120,20 +121,34 @@ TEST_F(ResultScreensTest, TheNormalScreenShowsTheSeaOnSeaStages) {
     }
 }
 
-TEST_F(ResultScreensTest, TheNextButtonGoesOnThroughTheSceneSwitch) {
-    std::vector<std::tuple<int, bool, bool>> calls;
-    LumoChangeScene::links.RunWorldMapNext = [&](int s, bool r, bool next) { calls.emplace_back(s, r, next); };
-    GameObject* go = LumoUILevelClear::Show(false, 1, 100, 6, true, false, false, false, false);
-    runner.RunSeconds(3);  // the buttons come in after the stars
-    Press(go, "OnClickNextStage");
-    Press(go, "OnClickWorldMap");
-    EXPECT_EQ(calls, (std::vector<std::tuple<int, bool, bool>>{{6, true, true}, {6, true, false}}));
+TEST_F(ResultScreensTest, AWonCurrentLevelMakesTheNextOneTheNextLevel) {
+    LumoWorldMapTable::Add(5, {.nNextMapID = 10002});
+    struct Case {
+        int now, stage;
+        bool reward;
+        int nextBefore, nextAfter;
+    };
+    const Case cases[] = {
+        {1, 1, false, 1, 2},       // the first level is followed by the second
+        {5, 5, false, 5, 10002},   // the table's next level
+        {7, 5, false, 7, 7},       // an older level changes nothing
+        {10003, 3, true, 10003, 0},  // a level the table does not know: none
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WaitForTurn());
+        user().nStageIDNow(c.now);
+        user().nStageIDNext(c.nextBefore);
+        GameObject* go = LumoUILevelClear::Show(false, 1, 100, c.stage, c.reward, false, false, false, false);
+        runner.RunSeconds(3);  // the buttons come in after the stars
+        Press(go, "OnClickWorldMap");
+        EXPECT_EQ(user().nStageIDNext(), c.nextAfter) << c.now << " " << c.stage;
+        if (c.now == GetMapID(c.stage, c.reward))
+            EXPECT_EQ(Stored("stageIdNext"), std::to_string(c.nextAfter)) << "saved";
+    }
+    LumoWorldMapTable::Clear();
 }
 
 TEST_F(ResultScreensTest, WithoutTheWorldMapNextPlaysTheNextStage) {
-    EXPECT_EQ(LumoChangeScene::NextStage(1, false), 2);
-    EXPECT_EQ(LumoChangeScene::NextStage(3, true), 3) << "a reward stage is followed by itself";
-    EXPECT_EQ(LumoChangeScene::NextStage(100000, false), 100000) << "no map beyond";
     GameObject* go = LumoUILevelClear::Show(false, 1, 100, 1, false, false, false, false, false);
     runner.RunSeconds(3);
     Press(go, "OnClickNextStage");

@@ -14,7 +14,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Widgets.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "tests/TestSupport.h"
 
 namespace lumo {
@@ -24,7 +24,7 @@ namespace {
 class SandboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterScreenComponents();
+        RegisterGameComponents();
         Audio::SetBackend(Audio::MakeNullBackend());
         Localization::SetLanguage("EN");
         runner.engine().LoadScene("Sandbox");

@@ -21,7 +21,7 @@
 #include "platform/Sprite.h"
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 
 namespace lumo {
 namespace {
@@ -32,7 +32,7 @@ using I = LumoCSVItem::E_ITEM;
 class ShopTemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterScreenComponents();
+        RegisterGameComponents();
         Audio::SetBackend(Audio::MakeNullBackend());
         Localization::SetLanguage("EN");
         OpenMemoryProfile();

@@ -18,7 +18,7 @@
 #include "profile/LumoUserManager.h"
 #include "screens/LumoChangeScene.h"
 #include "screens/LumoUIBase.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoMapData.h"
 #include "stage/LumoPiece.h"
 #include "stage/LumoStageManager.h"
@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
-        RegisterScreenComponents();
+        RegisterGameComponents();
         Localization::SetLanguage("EN");
         LumoPlayerPrefs::Inst().enabled(true);
         LumoUIPopup::links.PlaySfx = [this](const std::string& cue, float) { cues.push_back(cue); };
@@ -56,7 +56,6 @@ protected:
     void TearDown() override {
         LumoStageManager::links = {};
         LumoUIPopup::links = {};
-        LumoChangeScene::links = {};
         LumoStageManager::g_IsWorldMap = false;
         Platform::SetSettings(nullptr);
     }

@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Sprite.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/EndOfEffect.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoMapData.h"
@@ -417,7 +417,7 @@ TEST_F(BoosterFxTest, MonsterGoneInFlightLeavesNoMarker) {
 class ItemFlightTest : public BoosterFxTest {
 protected:
     void Load() {
-        RegisterScreenComponents();
+        RegisterGameComponents();
         LumoMapData map;
         LumoMapError error;
         ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT 20\nMaxScore 1000\n"

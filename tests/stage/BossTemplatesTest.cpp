@@ -20,7 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/Sprite.h"
 #include "screens/LumoUIGuide.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoStageManager.h"
 #include "stage/StageComponents.h"
@@ -622,7 +622,7 @@ TEST_F(BossTemplatesTest, StressPointsStartHiddenAndPopWhenShown) {
 }
 
 TEST_F(BossTemplatesTest, BossStatusShowsItsHealthWithRoomForMarkAndStress) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     LogCapture log;
     GameObject* status = Build(kHud + "Boss Status");
     ASSERT_NE(status, nullptr);
@@ -651,7 +651,7 @@ TEST_F(BossTemplatesTest, BossStatusShowsItsHealthWithRoomForMarkAndStress) {
 
 // The HUD's templates draw only art that exists.
 TEST_F(BossTemplatesTest, HudTemplatesShowOnlyTheirArt) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     const auto dir = *Platform::GameResourcesDir();
     auto art = [&](const std::string& image) {
         return std::filesystem::is_regular_file(dir / "Art" / (image + ".svg"));

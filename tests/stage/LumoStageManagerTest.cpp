@@ -16,7 +16,7 @@
 #include "platform/UiStack.h"
 #include "profile/LumoStageProgress.h"
 #include "profile/LumoUserManager.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoMapEditor.h"
 #include "stage/LumoStagePlay.h"
@@ -35,7 +35,7 @@ protected:
     void TearDown() override { LumoStageManager::links = {}; }
 
     void Play(const std::string& rows, int moves = 20, const std::string& extra = "") {
-        RegisterScreenComponents();
+        RegisterGameComponents();
         LumoMapData map;
         LumoMapError error;
         ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT " + std::to_string(moves) + "\nMaxScore 1000\n"
@@ -229,7 +229,7 @@ TEST_F(StageTest, ARecolouringThatCanChangeNothingDoesNotLoop) {
 }
 
 TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     std::vector<LumoMapData> maps(2);
     LumoMapError error;
     const std::string head = "Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nMaxScore 1000\nScore 30 60 90\n";
@@ -785,7 +785,7 @@ namespace lumo {
 namespace {
 
 TEST(StageScene, RetryLoadsTheSceneAgainOnTheSameStage) {
-    RegisterScreenComponents();
+    RegisterGameComponents();
     LogCapture log;
     HeadlessRunner runner;
     LumoStageManager::g_nStageID = 2;

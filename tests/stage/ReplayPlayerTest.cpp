@@ -12,7 +12,7 @@
 #include "platform/Headless.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoMapEditor.h"
 #include "stage/LumoStageManager.h"
 #include "tests/TestSupport.h"
@@ -24,7 +24,7 @@ using S = LumoStageState;
 
 class ReplayPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterScreenComponents(); }
+    void SetUp() override { RegisterGameComponents(); }
     void TearDown() override {
         LumoStageManager::g_IsWorldMap = false;
         LumoMapEditor::g_nextLoadOptions = {};

@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "profile/LumoProfileStore.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoStageManager.h"
 #include "stage/LumoStagePlay.h"
 
@@ -306,7 +306,7 @@ Game PlayScene(const StageCase& c, std::uint64_t seed) {
     std::vector<LumoMapData> maps = c.Maps();
     // The engine's own source (the looks) is seeded apart from the rules'.
     HeadlessRunner runner(seed * 7919 + 13);
-    RegisterScreenComponents();
+    RegisterGameComponents();
     OpenMemoryProfile();
     LumoStageManager& stage = LumoStageManager::Inst();
     LumoStageManager::LoadOptions options;

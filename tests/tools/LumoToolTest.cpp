@@ -1226,9 +1226,20 @@ TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
 TEST_F(LumoToolTest, ProfileShowPrintsTheLoadedProfile) {
     const std::filesystem::path dir = m_dir.path() / "player";
     const std::string store = (dir / "prefs.sqlite").string();
+    // No folder: refused; a folder without a store: a first start's defaults.
     Result none = Run({"profile", "show", "--data-dir", dir.string()});
     EXPECT_EQ(none.code, 1);
     EXPECT_NE(none.err.find("no store at"), std::string::npos) << none.err;
+    std::filesystem::create_directories(dir);
+    Result fresh = Run({"profile", "show", "--data-dir", dir.string()});
+    ASSERT_EQ(fresh.code, 0) << fresh.err;
+    const auto defaults = nlohmann::json::parse(fresh.out);
+    EXPECT_EQ(defaults["gold"], 30);
+    EXPECT_EQ(defaults["heart"], 3);
+    EXPECT_EQ(defaults["stageIdNow"], -1);
+    EXPECT_EQ(defaults["isInit"], true);
+    EXPECT_FALSE(std::filesystem::exists(store)) << "looking makes no store";
+    EXPECT_EQ(Run({"profile", "show", "--store", store}).code, 1) << "--store names a file that must exist";
 
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"gold", "120"}, {"heart", "1"}, {"score", "5&100,10012&40"}, {"item_2", "7"},

@@ -22,7 +22,7 @@
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
 #include "profile/LumoStageProgress.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoMapCheck.h"
 #include "stage/LumoStageManager.h"
 #include "stage/LumoStagePlay.h"
@@ -148,7 +148,7 @@ int Play(const PlayRequest& r) {
     if (!maps) return Fail(error);
     if (r.record && !CanRecordTo(*r.record, error)) return Fail("cannot record the game: " + error);
 
-    RegisterScreenComponents();  // the stage's and the HUD's components
+    RegisterGameComponents();  // the stage's and the HUD's components
     HeadlessRunner runner(r.seed);
     std::filesystem::path storeFile;
     if (r.dataDir) {

@@ -13,7 +13,7 @@
 #include "profile/LumoUserManager.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoStageManager.h"
 #include "tools/lumo-tool/Commands.h"
 
@@ -99,7 +99,7 @@ int RenderPopup(const ToolArgs& args) {
     }
     if (auto l = args.value("--language"); l && !Localization::SetLanguage(*l))
         return Fail("unknown language " + *l + " (use EN, KO, JA or TH)");
-    RegisterScreenComponents();
+    RegisterGameComponents();
     HeadlessRunner runner(1);
     OpenMemoryProfile();
     LumoUserManager& user = LumoUserManager::Inst();

@@ -30,13 +30,21 @@ int ProfileCommand(const ToolArgs& args) {
         store ? std::filesystem::path(*store) : Platform::StoreFile(dataDir ? std::filesystem::path(*dataDir) : Platform::DataDir());
     std::error_code ec;
     // A FIFO or a folder goes on to be refused by name below.
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return Fail("no store at " + file.string());
+    const bool none = !std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    // A data folder without a store is a first start's: its defaults.
+    const bool firstStart = none && !store && std::filesystem::is_directory(file.parent_path(), ec);
+    if (none && !firstStart) return Fail("no store at " + file.string());
 
     // The profile lives on scene objects; the engine's clock is the system's,
     // so dates missing from the store read as now, as in the game.
     Engine engine;
-    const LumoProfileOpen opened = ReadProfile(file);
-    if (!opened.fromFile) return Fail("cannot read the store: " + opened.problem);
+    if (firstStart) {
+        OpenMemoryProfile();
+        std::cerr << "lumo-tool: no store at " << file.string() << " yet; a first start loads these defaults\n";
+    } else {
+        const LumoProfileOpen opened = ReadProfile(file);
+        if (!opened.fromFile) return Fail("cannot read the store: " + opened.problem);
+    }
     const int unreadable = LumoPlayerPrefs::Inst().unreadableEntries();
     if (unreadable > 0)
         std::cerr << "lumo-tool: " << unreadable << " stored entr" << (unreadable == 1 ? "y" : "ies")

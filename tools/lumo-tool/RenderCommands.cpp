@@ -17,7 +17,7 @@
 #include "stage/LumoBlockManager.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoMapData.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "tools/lumo-tool/Commands.h"
 
 namespace lumo::tool {
@@ -214,7 +214,7 @@ int RenderSheet(const std::string& file, float scale, const std::vector<std::str
 // The starting board of a stage's map, built by the board code itself, on
 // the meadow background.
 int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const std::string& file) {
-    RegisterScreenComponents();  // the stage's and the HUD's components
+    RegisterGameComponents();  // the stage's and the HUD's components
     LumoMapError mapError;
     std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, reward, &mapError);
     if (maps.empty()) return Fail("cannot load stage " + std::to_string(stage) + ": " + mapError.ToString());

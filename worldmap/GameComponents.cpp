@@ -1,0 +1,14 @@
+#include "worldmap/GameComponents.h"
+
+#include "platform/ComponentRegistry.h"
+#include "worldmap/LumoWorldMap.h"
+
+namespace lumo {
+
+void RegisterGameComponents() {
+    RegisterScreenComponents();
+    ComponentRegistry& r = ComponentRegistry::Instance();
+    if (!r.Find("LumoWorldMap")) RegisterWorldMapComponents(r);
+}
+
+}  // namespace lumo
