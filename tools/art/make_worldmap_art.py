@@ -717,6 +717,7 @@ class Scene:
         """Bands of ground colour: (y in world units, colour) from the
         bottom up, blended between neighbours."""
         pts = sorted(bands)
+        self.bands = pts
         for (ya, ca), (yb, cb) in zip(pts, pts[1:]):
             top, bottom = self.h - yb, self.h - ya
             gid = "gr-%s-%s" % (ca[1:], cb[1:])
@@ -2065,3 +2066,37 @@ def world_7(world):
     sc.details(meadow_details(sc, "#6faa4f", ("#fffdf4", "#f296b7", "#ffd65c", "#f58e70")), 110)
     sc.road("#d4b27a", "#f6e8c0", "#c9a56a", sea_route=("#d2f1fa", "#fffdf4"))
     return sc
+
+
+# =============================================================================
+# Files
+# =============================================================================
+
+WORLD_MAKERS = {1: world_1, 2: world_2, 3: world_3, 4: world_4, 5: world_5, 6: world_6, 7: world_7}
+
+
+def backdrop(sc):
+    """What shows past a world's ends on tall screens: its ground colours,
+    the top's above and the bottom's below."""
+    bands = sorted(sc.bands)
+    top, bottom = bands[-1][1], bands[0][1]
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1800" viewBox="0 0 1000 1800">'
+            '<defs><linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0.3" stop-color="%s"/>'
+            '<stop offset="0.7" stop-color="%s"/></linearGradient></defs>'
+            '<rect width="1000" height="1800" fill="url(#b)"/></svg>\n' % (top, bottom))
+
+
+def files():
+    for number, world in sorted(parse_layout().items()):
+        sc = WORLD_MAKERS[number](world)
+        for i, text in enumerate(sc.cv.tiles()):
+            yield "World-%d/Tile-%d" % (number, i), text
+        yield "World-%d/Backdrop" % number, backdrop(sc)
+
+
+def main(argv):
+    return write_art(files(), argv, "Worldmap")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

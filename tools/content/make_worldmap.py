@@ -341,3 +341,383 @@ def keeper_offset(world, lock):
     if nx * lock.x > 0 or (abs(lock.x) < 40 and ny < 0):
         nx, ny = -nx, -ny
     return round(nx * KEEPER_GAP), round(ny * KEEPER_GAP)
+
+
+# =============================================================================
+# Templates
+# =============================================================================
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_board_templates import dumps, tidy, write_files  # noqa: E402
+from make_result_templates import check_texts  # noqa: E402
+
+INK, CREAM, GOLD = "#4a2b3a", "#fffdf4", "#ffe27a"
+WM = "Prefabs_v2/Worldmap/"
+ART = "Worldmap/"
+WOOD_CUE = "Button (Wood)"
+
+# Depths inside a world panel (the markers' own depths are set by the code
+# from 35 up).
+TILE_DEPTH, LOCK_DEPTH, LEVEL_DEPTH, BOSS_DEPTH, NAVI_SHADOW_DEPTH, TALK_DEPTH = 0, 9, 10, 30, 32, 40
+HUD_DEPTH, UI_DEPTH, POPUP_DEPTH = 400, 500, 300
+BADGE, REWARD_BADGE = 88, 96
+NAVI_ANCHOR_Y = 30        # the pin's tip stands this far over a level's middle
+NAVI_FRAME = (100, 136)   # the pin image; its tip is 6 units over the image's bottom
+NAVI_RING_Y = 20          # the ring's middle over the image's middle
+
+
+def node(name, pos=None, components=None, children=None, active=True):
+    out = {"name": name}
+    if not active:
+        out["active"] = False
+    if pos is not None and list(pos) != [0, 0]:
+        out["position"] = list(pos)
+    if components:
+        out["components"] = list(components)
+    if children:
+        out["children"] = list(children)
+    return out
+
+
+def sprite(name, image, size, depth, pos=None, active=True, **extra):
+    c = {"type": "Sprite", "image": image, "size": list(size), "depth": depth}
+    c.update(extra)
+    return node(name, pos, [c], active=active)
+
+
+def label(name, pos, size, font, depth, colour=CREAM, key=None, active=True, **extra):
+    c = {"type": "Label", "size": list(size), "fontSize": font, "bold": True, "color": colour, "outline": True,
+         "outlineColor": INK, "maxLines": 1, "depth": depth}
+    c.update(extra)
+    comps = [c] + ([{"type": "Localize", "key": key}] if key else [])
+    return node(name, pos, comps, active=active)
+
+
+def press(hook, size, center=None, cue=WOOD_CUE, target="."):
+    collider = {"type": "BoxCollider2D", "size": list(size)}
+    if center:
+        collider["center"] = list(center)
+    out = [collider, {"type": "Button", "target": target, "hook": hook, "clickSound": ""}]
+    out.append({"type": "LumoUIPlaySound", "cue": cue} if cue else {"type": "LumoUIPlaySound"})
+    return out
+
+
+# ------------------------------------------------------------------ the level
+
+def level():
+    """A level on the path, its middle on the level's position: the badge
+    (playable, grey, reward, grey reward), its number in two looks, the
+    holder of the clear mark, the star count and the knight's anchor."""
+    return node("Level", components=[
+        {"type": "LumoUIWorldMapLevel", "goActive": "Active", "goDeActive": "DeActive", "goReward": "Reward",
+         "goRewardDeActive": "Reward (DeActive)", "goClearMark": "Clear Mark", "uiLevel": "Number",
+         "uiStarQty": "Star Qty", "uiClearLevel": "Number (Clear)", "goNavi": "Navi"},
+    ] + press("OnClickStart", (104, 104)), children=[
+        sprite("Active", ART + "Level-Active", (BADGE, BADGE), LEVEL_DEPTH),
+        sprite("DeActive", ART + "Level-DeActive", (BADGE, BADGE), LEVEL_DEPTH, active=False),
+        sprite("Reward", ART + "Level-Reward", (REWARD_BADGE, REWARD_BADGE), LEVEL_DEPTH, active=False),
+        sprite("Reward (DeActive)", ART + "Level-Reward-DeActive", (REWARD_BADGE, REWARD_BADGE), LEVEL_DEPTH,
+               active=False),
+        label("Number", (0, 3), (80, 44), 32, LEVEL_DEPTH + 2),
+        label("Number (Clear)", (0, 3), (80, 44), 32, LEVEL_DEPTH + 2, GOLD, active=False),
+        node("Clear Mark", active=False),
+        label("Star Qty", (46, -34), (60, 30), 20, LEVEL_DEPTH + 4, GOLD, active=False),
+        node("Navi", (0, NAVI_ANCHOR_Y)),
+    ])
+
+
+def clear_mark():
+    """Three small gold stars in an arc over a cleared level's badge."""
+    return node("Clear Mark (Get)", children=[
+        dict(sprite("Star-1", "UI/Icon_Star", (30, 30), LEVEL_DEPTH + 3, (-30, 40)), rotation=22),
+        sprite("Star-2", "UI/Icon_Star", (36, 36), LEVEL_DEPTH + 3, (0, 50)),
+        dict(sprite("Star-3", "UI/Icon_Star", (30, 30), LEVEL_DEPTH + 3, (30, 40)), rotation=-22),
+    ])
+
+
+# ---------------------------------------------------------------- the markers
+
+def navi(name, frame, picture):
+    """A pin standing on its tip (the object's origin): the round frame,
+    the portrait in it and a shadow on the ground; it bobs while it walks."""
+    fw, fh = NAVI_FRAME
+    frame_y = fh / 2 - 6
+    ring_y = frame_y + NAVI_RING_Y
+    return node(name, components=[
+        {"type": "LumoUIWorldMapNavi", "uiPicture": "Picture", "uiFrame": "Frame"},
+        {"type": "Animator", "controller": "Animators/Worldmap-Navi"},
+    ] + press("OnClickPicture", (96, 130), (0, frame_y), cue=None), children=[
+        sprite("Shadow", "UI/Shadow_Soft", (44, 14), NAVI_SHADOW_DEPTH),
+        sprite("Frame", ART + frame, (fw, fh), 35, (0, frame_y)),
+        sprite("Picture", ART + picture, (76, 76), 36, (0, ring_y)),
+    ])
+
+
+def navi_animator():
+    fh = NAVI_FRAME[1]
+    frame_y = fh / 2 - 6
+    ring_y = frame_y + NAVI_RING_Y
+
+    def bob(path_, y):
+        return {"path": path_, "property": "position", "keys": [[0, [0, y]], [0.14, [0, y + 12]], [0.3, [0, y]]]}
+
+    def still(path_, y):
+        return {"path": path_, "property": "position", "keys": [[0, [0, y]]]}
+    return {
+        "parameters": [{"name": "isNaviMoving", "type": "bool"}],
+        "clips": {
+            "Idle": {"length": 0.1, "tracks": [still("Frame", frame_y), still("Picture", ring_y)]},
+            "Walk": {"length": 0.3, "loop": True, "tracks": [
+                bob("Frame", frame_y), bob("Picture", ring_y),
+                {"path": "Shadow", "property": "scale", "keys": [[0, [1, 1, 1]], [0.14, [0.8, 0.8, 1]], [0.3, [1, 1, 1]]]},
+            ]},
+        },
+        "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk"}],
+        "entry": "Idle",
+        "transitions": [
+            {"from": "Idle", "to": "Walk", "conditions": [{"param": "isNaviMoving"}]},
+            {"from": "Walk", "to": "Idle", "conditions": [{"param": "isNaviMoving", "is": False}]},
+        ],
+    }
+
+
+def boss_mark():
+    """The cat's castle badge over the boss's level; it throbs."""
+    mark = sprite("Mark", ART + "Boss-Mark", (112, 112), BOSS_DEPTH, (64, 96))
+    mark["components"].append({"type": "TweenScale", "from": [1, 1, 1], "to": [1.08, 1.08, 1], "duration": 0.7,
+                               "style": "PingPong", "ease": "InOutQuad"})
+    return node("Boss (Mark)", children=[mark])
+
+
+def navi_screen():
+    """Takes every tap while a marker walks (the status bar's buttons too)."""
+    return node("NaviScreen", components=[{"type": "BoxCollider2D", "size": [4000, 4000], "depth": 100}])
+
+
+TELEPORT = {"Princess": "#f9b3cc", "Merchant": "#ffd65c"}
+PUFFS = [(-34, 10, 0.8), (30, 18, 0.9), (0, -16, 1.0), (-8, 40, 0.7)]
+SPARKS = [(-44, 50), (46, 46), (4, 70)]
+
+
+def teleport_fx(who):
+    """A puff of cloud and sparkles where an escort vanishes; it removes itself."""
+    tint = TELEPORT[who]
+    children = [sprite("Ring", "Fx/Fx-Ring", (150, 150), 50, (0, 30), color=tint)]
+    for k, (x, y, s) in enumerate(PUFFS, 1):
+        children.append(sprite("Puff-%d" % k, ART + "Fx-Puff", (96 * s, 77 * s), 51, (x, y)))
+    for k, (x, y) in enumerate(SPARKS, 1):
+        children.append(sprite("Spark-%d" % k, "Result/Sparkle", (34, 34), 52, (x, y), color=tint))
+    return node("Fx Navi(%s)" % who, components=[
+        {"type": "Animator", "controller": "Animators/Worldmap-Teleport"},
+        {"type": "SelfDestroy", "after": 1.0},
+    ], children=children)
+
+
+def teleport_animator():
+    end = 0.9
+    tracks = [
+        {"path": "Ring", "property": "scale", "keys": [[0, [0.2, 0.2, 1]], [0.35, [1.2, 1.2, 1]], [end, [1.4, 1.4, 1]]]},
+        {"path": "Ring", "property": "alpha", "keys": [[0, 1], [0.35, 0.8], [end, 0]]},
+    ]
+    for k, (x, y, s) in enumerate(PUFFS, 1):
+        tracks.append({"path": "Puff-%d" % k, "property": "scale",
+                       "keys": [[0, [0.3, 0.3, 1]], [0.25, [1.1, 1.1, 1]], [end, [1.3, 1.3, 1]]]})
+        tracks.append({"path": "Puff-%d" % k, "property": "position",
+                       "keys": [[0, [x * 0.3, y * 0.3]], [end, [x * 1.5, y * 1.5 + 20]]]})
+        tracks.append({"path": "Puff-%d" % k, "property": "alpha", "keys": [[0, 1], [0.5, 0.9], [end, 0]]})
+    for k, (x, y) in enumerate(SPARKS, 1):
+        at = 0.1 * k
+        tracks.append({"path": "Spark-%d" % k, "property": "scale",
+                       "keys": [[0, [0, 0, 1]], [at, [0, 0, 1]], [at + 0.15, [1.3, 1.3, 1]], [end, [0.4, 0.4, 1]]]})
+        tracks.append({"path": "Spark-%d" % k, "property": "position", "keys": [[0, [x, y]], [end, [x, y + 40]]]})
+    return {"parameters": [], "clips": {"Puff": {"length": end, "tracks": tracks}},
+            "states": [{"name": "Puff", "clip": "Puff"}], "entry": "Puff", "transitions": []}
+
+
+# -------------------------------------------------------------------- locks
+
+KEEPER = 92                   # the door keeper's size (a 74-unit cell drawn larger)
+TALKBOX = (220, 95)
+
+
+def lock(world, stop):
+    """A lock on the path: the gate (the code swaps its picture once paid),
+    the door keeper beside it, across the path, and his speech bubble
+    (shown while the knight waits at the gate)."""
+    dx, dy = keeper_offset(world, stop)
+    right = dx > 0
+    feet_y = dy - 26
+    keeper = node("Keeper", (dx, feet_y + KEEPER * 37 / 74), [
+        {"type": "Sprite", "image": "Terrain/DoorKeeper-Idle-1", "size": [KEEPER, KEEPER], "depth": LOCK_DEPTH,
+         "flipX": right},
+        {"type": "SpriteAnimation", "frames": ["Terrain/DoorKeeper-Idle-1", "Terrain/DoorKeeper-Idle-2"],
+         "framesPerSecond": 2, "loop": True},
+    ])
+    # the bubble's tail (84 units left of its middle, flipped for a keeper on
+    # the right) points down at the keeper's head
+    bx = dx + (-84 if right else 84)
+    talk = node("Talkbox", (bx, feet_y + KEEPER + 52), [
+        {"type": "Sprite", "image": ART + "Talkbox", "size": list(TALKBOX), "depth": TALK_DEPTH, "flipX": right},
+        {"type": "TweenScale", "from": [0.6, 0.6, 1], "to": [1, 1, 1], "duration": 0.3, "ease": "BackOut"},
+    ], [label("Text", (0, 8), (190, 52), 26, TALK_DEPTH + 1, INK, "Lock.Talk", outline=False, wrap=True,
+              maxLines=2)], active=False)
+    return node(stop.object_name, components=[
+        {"type": "LumoUIWorldMapLock", "uiSprite": "Sprite", "Talkbox": "Talkbox"},
+    ] + press("OnClickLock", (124, 112), (0, 6)), children=[
+        sprite("Sprite", ART + "Stage-Lock", (110, 100), LOCK_DEPTH, (0, 8)),
+        keeper,
+        talk,
+    ])
+
+
+# --------------------------------------------------------------- the worlds
+
+def world_panel(world):
+    """A world: its picture in tiles, the level positions by stretch and the
+    locks, all in the content's own units (the world's bottom at 0)."""
+    n_ = world.number
+    tiles = [sprite("Tile-%d" % i, ART + "World-%d/Tile-%d" % (n_, i), (TILE_W, TILE_H), TILE_DEPTH,
+                    (0, TILE_H / 2 + TILE_H * i)) for i in range(world.tiles)]
+    stretches = [node("Stretch-%d" % g, children=[node(s.object_name, (s.x, s.y)) for s in stops])
+                 for g, stops in world.stretches()]
+    locks = [{"template": WM + "Lock/" + s.object_name, "position": [s.x, s.y]} for s in world.locks()]
+    content = node("Content", (0, -TILE_H / 2), children=[
+        node("Background (Grid)", children=tiles),
+        node("Level (Position)", children=stretches),
+        node("Stage Lock", children=locks),
+    ])
+    # The view is the design screen (the collider's rectangle): taller and
+    # wider phones see more of the picture around it, and the backdrop past
+    # the world's ends.
+    scroll = node("Scroll", components=[
+        {"type": "ScrollView", "movement": "Vertical", "content": "Scroll/Content"},
+        {"type": "Panel"},
+        {"type": "BoxCollider2D", "size": [720, 1280]},
+    ], children=[content])
+    return node("WorldMap %d" % n_, components=[
+        {"type": "LumoWorldMap", "WorldNumber": n_, "scrollView": "Scroll"},
+    ], children=[sprite("Backdrop", ART + "World-%d/Backdrop" % n_, (1000, 1800), TILE_DEPTH - 1), scroll])
+
+
+# --------------------------------------------------------------- status bar
+
+def hud():
+    """The status bar: hearts (with the time to the next and a refill
+    button), gold and gold stars along the top; quests, options and the
+    world list along the bottom. Both rows stick to the screen's edges."""
+    d = 10
+    heart = node("Hud (Heart)", (-224, -56), press("OnClickHeart", (224, 96)), [
+        sprite("Plate", ART + "Hud-Plate", (200, 60), d, (12, 0), border=[32, 32, 30, 30]),
+        sprite("Icon", "UI/Icon_Heart", (84, 84), d + 1, (-82, 2)),
+        label("Count", (-82, 4), (60, 40), 30, d + 2),
+        label("Time", (22, 0), (120, 40), 26, d + 2),
+        node("Refill", (100, 0), [{"type": "Sprite", "image": "UI/Button_Round_Green", "size": [54, 54],
+                                   "depth": d + 3}] + press("OnClickHeart", (96, 96), cue=None),
+             [sprite("Plus", "UI/Icon_Plus", (38, 38), d + 4, (0, 2))], active=False),
+    ])
+    gold = node("Hud (Gold)", (14, -56), children=[
+        sprite("Plate", ART + "Hud-Plate", (180, 60), d, (14, 0), border=[32, 32, 30, 30]),
+        sprite("Icon", "UI/Icon_Gold", (74, 74), d + 1, (-70, 2)),
+        label("Label", (24, 0), (120, 40), 28, d + 2),
+    ])
+    star = node("Hud (GoldStar)", (236, -56), children=[
+        sprite("Plate", ART + "Hud-Plate", (160, 60), d, (12, 0), border=[32, 32, 30, 30]),
+        sprite("Icon", "UI/Icon_Star", (76, 76), d + 1, (-62, 2)),
+        label("Label", (22, 0), (100, 40), 28, d + 2),
+    ])
+
+    def round_button(name, pos, face, icon, hook, extra=()):
+        return node(name, pos, [{"type": "Sprite", "image": face, "size": [104, 104], "depth": d}]
+                    + press(hook, (104, 104), cue=None),
+                    [sprite("Icon", icon, (68, 68), d + 1, (0, 5))] + list(extra))
+    bottom = [
+        round_button("Quest", (-282, 78), "UI/Button_Round_Green", "UI/Icon_Quest", "OnClickQuest",
+                     [sprite("Complete", ART + "Badge-Alert", (44, 44), d + 2, (36, 36), active=False)]),
+        round_button("Option", (164, 78), "UI/Button_Round_Wood", "UI/Icon_Settings", "OnClickSubMenu"),
+        round_button("World List", (282, 78), "UI/Button_Round_Wood", "Result/Icon-Map", "OnClickWolrdMap"),
+    ]
+    return node("Panel (HUD)", components=[
+        {"type": "Panel", "depth": HUD_DEPTH},
+        {"type": "LumoUIWorldMapStatus", "uiGold": "Top/Hud (Gold)/Label", "uiHeart": "Top/Hud (Heart)/Count",
+         "uiChargeTime": "Top/Hud (Heart)/Time", "uiStar": "Top/Hud (GoldStar)/Label",
+         "goRefill": "Top/Hud (Heart)/Refill", "goQuest": "Bottom/Quest", "goQuestComplete": "Bottom/Quest/Complete",
+         "goOption": "Bottom/Option", "goWorldList": "Bottom/World List", "widgetTop": "Top",
+         "widgetBottom": "Bottom"},
+    ], children=[
+        node("Top", components=[{"type": "Anchor", "side": "Top"}], children=[heart, gold, star]),
+        node("Bottom", components=[{"type": "Anchor", "side": "Bottom"}], children=bottom),
+    ])
+
+
+def scene(worlds):
+    panels = []
+    for number, world in sorted(worlds.items()):
+        inst = {"template": WM + "World/WorldMap %d" % number, "name": "WorldMap %d" % number}
+        if number != 1:
+            inst["active"] = False
+        panels.append(inst)
+    return {"objects": [
+        node("SceneWorldMap", components=[{"type": "LumoSceneWorldMap"}]),
+        node("UI Root", children=[node("Panel (Worldmap)", components=[{"type": "Panel"}], children=panels)]),
+        node("UI Root Pop", children=[
+            {"template": WM + "Panel (HUD)", "name": "Panel (HUD)"},
+            node("Panel (UI)", components=[{"type": "Panel", "depth": UI_DEPTH}],
+                 children=[node("Popup", components=[{"type": "Panel", "depth": POPUP_DEPTH}])]),
+        ]),
+        node("Blur UI Root", components=[{"type": "UiBackdrop", "backdrop": "Blur", "layer": "Panel (Blur UI)"}],
+             children=[
+                 node("Blur", components=[{"type": "BackgroundBlur", "depth": 899, "passes": 3, "dim": "#1a102066"}],
+                      active=False),
+                 node("Panel (Blur UI)", components=[{"type": "Panel", "depth": 900}]),
+             ]),
+    ]}
+
+
+# ---------------------------------------------------------------- the files
+
+def templates(worlds):
+    out = {
+        WM + "Level.json": level(),
+        WM + "Clear Mark (Get).json": clear_mark(),
+        WM + "Navi(Mine).json": navi("Navi(Mine)", "Navi-Frame-Knight", "Navi-Knight"),
+        WM + "Navi (Princess).json": navi("Navi (Princess)", "Navi-Frame-Princess", "Navi-Princess"),
+        WM + "Navi (Merchant).json": navi("Navi (Merchant)", "Navi-Frame-Merchant", "Navi-Merchant"),
+        WM + "Boss (Mark).json": boss_mark(),
+        WM + "NaviScreen.json": navi_screen(),
+        WM + "Panel (HUD).json": hud(),
+        "Prefabs_v2/Fx/Fx Navi(Princess).json": teleport_fx("Princess"),
+        "Prefabs_v2/Fx/Fx Navi(Merchant).json": teleport_fx("Merchant"),
+    }
+    for number, world in sorted(worlds.items()):
+        out[WM + "World/WorldMap %d.json" % number] = world_panel(world)
+        for stop in world.locks():
+            out[WM + "Lock/%s.json" % stop.object_name] = lock(world, stop)
+    return out
+
+
+def files(worlds):
+    data = dict(templates(worlds))
+    data["Scenes/Worldmap.json"] = scene(worlds)
+    data["Animators/Worldmap-Navi.json"] = navi_animator()
+    data["Animators/Worldmap-Teleport.json"] = teleport_animator()
+    return {rel: dumps(tidy(value)) + "\n" for rel, value in data.items()}
+
+
+def main(argv):
+    try:
+        worlds = parse_layout()
+    except ValueError as e:
+        print("the layout table is not right:\n" + str(e))
+        return 1
+    root = next((a for a in argv if a != "--check"), None)
+    table = os.path.join(root or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"),
+                         "Localization", "Text.json")
+    missing = check_texts(templates(worlds), table)
+    if missing:
+        print("missing from %s: %s" % (table, ", ".join(missing)))
+        return 1
+    return write_files(files(worlds), argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
