@@ -952,6 +952,27 @@ def side_of(sc, name, away=210, dy=0):
     return (x + direction * away, y + dy)
 
 
+def pennants(sc, names, colours):
+    """Flags on poles on both sides of the path as it nears a castle."""
+    rnd = sc.rnd
+    for k, name in enumerate(names):
+        x, y = sc.stop(name)
+        for side in (-1, 1):
+            sc.landmark(lambda x_, y_: pennant(x_, y_, 1.0, colours[(k + (side > 0)) % len(colours)]),
+                        (x + side * 76, y + 10), (40, 72), clear=CLEAR + 4, reach=60, pad=4)
+
+
+def ranges(sc, names, tone, cap, away=220):
+    """Groups of mountains in the bays beside the stops named."""
+    rnd = sc.rnd
+    for name in names:
+        cx, cy = side_of(sc, name, away)
+        for dx, dy, size in ((-60, -30, 0.8), (50, -40, 0.9), (0, 10, 1.15)):
+            sc.landmark(lambda x, y, size=size: mountain(x, y, size * rnd.between(0.9, 1.1), tone, cap,
+                                                         rnd.between(0.9, 1.15)),
+                        (cx + dx, cy + dy), (150 * size, 130 * size), reach=120, pad=30)
+
+
 def meadow_details(sc, tufts, flower_cols, weight_flowers=1.0):
     def mix(_y):
         return [(lambda x, y, r: tuft(x, y, r.between(0.8, 1.3), tufts), 3),
@@ -1002,6 +1023,11 @@ def world_1(world):
     gx, gy = sc.pt(*gate)
     box = sc.prop(castle(gx, gy, 1.0))
     sc.taken.append(box)
+    pennants(sc, ("59", "60"), ("#dc5744", "#468cbd"))
+    for name in ("58", "56"):
+        spot = sc.find_spot(side_of(sc, name, 190), (210, 140), reach=160)
+        if spot:
+            garden(sc, spot[0], spot[1] - 70, 200, 130)
 
     # hamlets, the farm and the mill
     def house(x, y):
@@ -1399,22 +1425,30 @@ DESERT_ROCK = ("#fbe0b8", "#eebd84", "#d8985c", "#b87642", "#8c5632")
 
 
 def mountain(x, y, s, tone=ROCK, cap=None, w=1.0):
-    """A peak seen from the front: a lit left face, a shaded right face and
-    a snowcap."""
+    """A mountain seen from the front: a high summit and a lower shoulder,
+    lit on the left, shaded on the right, with snow on the tops."""
     gl, li, mi, dk, dp = tone
     half, tall = 70 * s * w, 120 * s
-    top = (x + 6 * s, y - tall)
+
+    def p(u, v):
+        return (x + u * half, y - v * tall)
+    main, side = p(0.12, 1.0), p(-0.48, 0.68)
+    outline = [p(-1, 0), p(-0.78, 0.4), side, p(-0.3, 0.56), main, p(0.42, 0.62), p(0.6, 0.5), p(1, 0)]
     out = shadow(x + 6 * s, y, half + 10 * s, 12 * s)
-    out += path(poly([(x - half, y), top, (x + half, y)]), mi, ol(dp, 3))
-    out += path(poly([top, (x + half, y), (x + 12 * s, y), (x + 20 * s, y - tall * 0.45)]), dk)
-    out += path(poly([(x - half * 0.55, y - tall * 0.35), (x - half * 0.1, y - tall * 0.68), top,
-                      (x - half * 0.35, y - tall * 0.45)]), li, op(0.8))
+    out += path(poly(outline), mi, ol(dp, 3))
+    # the shaded faces right of each summit
+    out += path(poly([main, p(0.42, 0.62), p(0.6, 0.5), p(1, 0), p(0.2, 0), p(0.3, 0.45)]), dk)
+    out += path(poly([side, p(-0.3, 0.56), p(-0.22, 0.3), p(-0.38, 0)]), dk, op(0.7))
+    # lit ridges
+    out += path(poly([p(-0.62, 0.25), side, p(-0.55, 0.4)]), li, op(0.85))
+    out += path(poly([p(-0.2, 0.4), main, p(-0.05, 0.55)]), li, op(0.85))
     if cap:
-        cx, cy = top
-        out += path(poly([(cx, cy), (cx + half * 0.32, cy + tall * 0.3), (cx + half * 0.12, cy + tall * 0.26),
-                          (cx, cy + tall * 0.34), (cx - half * 0.12, cy + tall * 0.25), (cx - half * 0.3, cy + tall * 0.32)]),
-                    cap, ol(dp, 2.5))
-    out += path(poly([(x - half, y), top, (x + half, y)]), "none", ol(dp, 3))
+        for (cx, cy), r in ((main, 1.0), (side, 0.7)):
+            dw, dh = half * 0.3 * r, tall * 0.3 * r
+            out += path(poly([(cx, cy), (cx + dw, cy + dh * 0.85), (cx + dw * 0.45, cy + dh * 0.7),
+                              (cx + dw * 0.1, cy + dh), (cx - dw * 0.35, cy + dh * 0.72), (cx - dw * 0.8, cy + dh * 0.9)]),
+                        cap, ol(dp, 2.5))
+    out += path(poly(outline), "none", ol(dp, 3))
     return out, (x - half - 6, y - tall - 6, x + half + 12 * s, y + 12 * s)
 
 
@@ -1688,13 +1722,73 @@ def plaza(sc, x, y, rx, ry, stone=("#e9e1d2", "#cfc3ae")):
     sc.taken.append((x - rx * 0.5, y - ry * 0.4, x + rx * 0.5, y + ry * 0.4))
 
 
-def hedge(x, y, s, leaf=LEAF):
-    out = shadow(x + 2 * s, y, 30 * s, 5 * s)
-    out += rect(x - 28 * s, y - 18 * s, 56 * s, 18 * s, 8 * s, leaf[2], ol(leaf[3], 2.5))
-    out += rect(x - 25 * s, y - 17 * s, 50 * s, 8 * s, 4 * s, leaf[1])
-    for k in range(4):
-        out += circle(x - 18 * s + k * 12 * s, y - 12 * s, 2.4 * s, "#f296b7" if k % 2 else CREAM)
-    return out, (x - 30 * s, y - 22 * s, x + 30 * s, y + 5 * s)
+def hedge(x, y, s, leaf=LEAF, flowers_=("#f296b7", CREAM)):
+    """A clipped hedge with flowers along it."""
+    light, mid, dark, deep = leaf
+    out = shadow(x + 2 * s, y, 32 * s, 5 * s)
+    puffs = [(x - 20 * s, y - 12 * s, 10 * s), (x, y - 14 * s, 12 * s), (x + 20 * s, y - 12 * s, 10 * s)]
+    out += rect(x - 30 * s, y - 16 * s, 60 * s, 16 * s, 6 * s, deep)
+    out += "".join(circle(px, py, r + 2.5, deep) for px, py, r in puffs)
+    out += rect(x - 28 * s, y - 15 * s, 56 * s, 13 * s, 5 * s, dark)
+    out += "".join(circle(px, py, r, dark) for px, py, r in puffs)
+    out += "".join(circle(px - 2 * s, py - 2.5 * s, r * 0.75, mid) for px, py, r in puffs)
+    out += "".join(circle(x + dx * s, y + dy * s, 2.6 * s, flowers_[k % 2])
+                   for k, (dx, dy) in enumerate(((-22, -14), (-10, -20), (4, -16), (16, -21), (24, -10))))
+    return out, (x - 32 * s, y - 30 * s, x + 32 * s, y + 5 * s)
+
+
+def pennant(x, y, s, colour="#dc5744"):
+    out = shadow(x + 2, y, 8 * s, 3 * s)
+    out += line("M%s %sV%s" % (n(x), n(y), n(y - 62 * s)), INK, 5 * s) + line("M%s %sV%s" % (n(x), n(y),
+                                                                                            n(y - 62 * s)),
+                                                                                 WOOD[1], 2.5 * s)
+    out += circle(x, y - 64 * s, 3.5 * s, "#ffd65c", ol(INK, 1.5))
+    out += path("M%s %sL%s %sL%s %sZ" % (n(x + 1), n(y - 60 * s), n(x + 30 * s), n(y - 52 * s), n(x + 1),
+                                        n(y - 42 * s)), colour, ol(INK, 2))
+    return out, (x - 8 * s, y - 70 * s, x + 32 * s, y + 4 * s)
+
+
+def garden(sc, x, y, w, h, lawn="#b8e08f", gravel="#f1e6c8", beds=("#f296b7", "#ffd65c", "#f58e70")):
+    """A formal garden on the ground: a lawn with gravel walks in a cross,
+    a fountain where they meet and flower beds in the corners."""
+    box = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
+    body = rect(box[0], box[1], w, h, 18, lawn, ol("#7fb85c", 4))
+    body += rect(x - 9, box[1] + 6, 18, h - 12, 8, gravel) + rect(box[0] + 6, y - 9, w - 12, 18, 8, gravel)
+    rnd = sc.rnd
+    for cx in (x - w / 4 - 4, x + w / 4 + 4):
+        for cy in (y - h / 4 - 4, y + h / 4 + 4):
+            body += rect(cx - w / 6, cy - h / 8, w / 3, h / 4, 10, "#8cc46a", ol("#5aa844", 3))
+            body += "".join(circle(cx + rnd.between(-w / 7, w / 7), cy + rnd.between(-h / 11, h / 11), 3.2,
+                                   rnd.pick(beds)) for _ in range(10))
+    sc.cv.add(PATCH, body, box)
+    sc.prop(fountain(x, y + 14, 0.8))
+    sc.taken.append(box)
+
+
+def town_row(x, y, s, rnd, count=4):
+    """Tall houses shoulder to shoulder along a street."""
+    out, x0, boxes = "", x - (count - 1) * 23 * s, []
+    for k in range(count):
+        tall = rnd.between(0.85, 1.3)
+        text, box = townhouse(x0 + k * 46 * s, y + (k % 2) * 2, s, rnd.pick(WALLS + ("#f3c7a0", "#d7e8c8")),
+                              rnd.pick(ROOFS), rnd, tall)
+        out += text
+        boxes.append(box)
+    return out, (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes),
+                 max(b[3] for b in boxes))
+
+
+def thorns(x, y, s):
+    """A dark thorny bush of the cat's lands."""
+    leaf = ("#8f7fa3", "#6e5f86", "#54466b", "#3b3050")
+    text, box = bush(x, y, s, leaf, "#f58e70")
+    spikes = ""
+    for k in range(7):
+        a = math.pi * (1.05 + 0.9 * k / 6)
+        bx, by = x + math.cos(a) * 20 * s, y - 12 * s + math.sin(a) * 14 * s
+        spikes += path(poly([(bx - 3 * s, by), (bx + math.cos(a) * 8 * s, by + math.sin(a) * 8 * s), (bx + 3 * s, by)]),
+                       leaf[3])
+    return text + spikes, (box[0] - 6, box[1] - 8, box[2] + 6, box[3])
 
 
 def dark_castle(x, y, s):
@@ -1805,12 +1899,9 @@ def world_3(world):
 
     for name in ("122", "131"):
         sc.landmark(lambda x, y: waterfall(sc, x, y, 1.0), side_of(sc, name, 210), (170, 110))
-    for name in ("140", "144", "150", "154", "160", "166"):
-        dark = world.find(name).y > y_dark
-        tone = ROCK_DARK if dark else ROCK
-        sc.landmark(lambda x, y, tone=tone, dark=dark: mountain(x, y, rnd.between(0.9, 1.2), tone,
-                                                                None if dark else CREAM, rnd.between(0.9, 1.2)),
-                    side_of(sc, name, 220), (170, 150), reach=200)
+    ranges(sc, ("140", "145", "151", "155"), ROCK, CREAM)
+    ranges(sc, ("161", "167"), ROCK_DARK, "#d9cde6")
+    pools(sc, ("159", "170"), (150, 80), ("#d9c4f2", "#7a5aa8", "#5b3f86"), "#6e5f86")
     for name in ("125", "134"):
         cluster(sc, [(lambda x, y: cottage(x, y, 1.0, "#f4e1b5", "#8c5a33", rnd), (80, 96)),
                      (lambda x, y: logs(x, y, 1.0), (60, 30))], side_of(sc, name))
@@ -1828,6 +1919,7 @@ def world_3(world):
                     (lambda x, y, r: mountain(x, y, r.between(0.45, 0.6), ROCK, CREAM), 1.2, 50),
                     (lambda x, y, r: crystal(x, y, 0.9, ("#eaf7ff", "#a9dcf2", "#6bb8e0")), 0.5, 18)]
         return [(lambda x, y, r: dead_tree(x, y, r.between(0.9, 1.3)), 4, 24),
+                (lambda x, y, r: thorns(x, y, r.between(0.8, 1.1)), 2, 24),
                 (lambda x, y, r: rock(x, y, r.between(0.8, 1.2), ROCK_DARK), 3, 26),
                 (lambda x, y, r: crystal(x, y, r.between(0.8, 1.1)), 2, 18),
                 (lambda x, y, r: mountain(x, y, r.between(0.45, 0.6), ROCK_DARK), 1, 50),
@@ -1972,6 +2064,9 @@ def world_6(world):
                 + [(lambda x, y: townhouse(x, y, rnd.between(0.9, 1.05), rnd.pick(WALLS + ("#f3c7a0", "#d7e8c8")),
                                            rnd.pick(ROOFS), rnd, rnd.between(0.8, 1.25)), (56, 96))] * 4,
                 (cx, cy), spread=150)
+    for name in ("257", "263", "272", "279", "289", "299"):
+        sc.landmark(lambda x, y: town_row(x, y, 0.95, rnd, rnd.pick((3, 4, 4, 5))), side_of(sc, name, 200),
+                    (220, 110), reach=200, pad=12)
     for name in ("258", "271", "292"):
         sc.landmark(lambda x, y: windmill(x, y, 1.0, rnd.between(0, 90)), side_of(sc, name, 190), (112, 130))
 
@@ -2029,6 +2124,11 @@ def world_7(world):
 
     box = sc.prop(kings_castle(*sc.pt(*gate), 1.0))
     sc.taken.append(box)
+    pennants(sc, ("378", "379", "380"), ("#468cbd", "#ffd65c"))
+    for name in ("371", "374", "377"):
+        spot = sc.find_spot(side_of(sc, name, 190), (210, 140), reach=160)
+        if spot:
+            garden(sc, spot[0], spot[1] - 70, 200, 130)
     for name in ("303", "307"):
         sc.landmark(lambda x, y: hut_on_stilts(x, y, 1.0, rnd.pick(("#f0ad2e", "#dc5744", "#5aa844"))),
                     side_of(sc, name, 190), (64, 80))
@@ -2058,9 +2158,9 @@ def world_7(world):
                     (lambda x, y, r: bush(x, y, 0.9, LEAF, r.pick((None, "#dc5744"))), 2, 22),
                     (lambda x, y, r: sheep(x, y, 1.0, r.pick((1, -1))), 0.6, 20),
                     (lambda x, y, r: haystack(x, y, 0.8), 0.4, 20)]
-        return [(lambda x, y, r: hedge(x, y, r.between(0.9, 1.1)), 4, 30),
-                (lambda x, y, r: tree(x, y, 0.9, LEAF_BLOSSOM), 2, 32),
-                (lambda x, y, r: fountain(x, y, 0.8), 0.3, 40)]
+        return [(lambda x, y, r: hedge(x, y, r.between(0.9, 1.1)), 2, 32),
+                (lambda x, y, r: tree(x, y, r.between(0.85, 1.0), r.pick((LEAF_BLOSSOM, LEAF))), 3, 32),
+                (lambda x, y, r: bush(x, y, 0.9, LEAF, r.pick(("#f296b7", "#ffd65c"))), 2, 22)]
     sc.scatter(mix, density=waves_density(0.15, 0.7))
     sea_life(sc)
     sc.details(meadow_details(sc, "#6faa4f", ("#fffdf4", "#f296b7", "#ffd65c", "#f58e70")), 110)

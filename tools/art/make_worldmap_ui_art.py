@@ -158,11 +158,11 @@ def gate(open_):
         body += circle(60, 66, 5, INK) + path("M60 68V78", "none", stroke(INK, 5))
         body += gloss_dot(49, 59, 5, 3)
     else:
-        body += ('<g transform="rotate(-62 14 56)">' + rect(14, 48, 92, 16, 6, "url(#bar)", INKED)
-                 + path("M24 53H96", "none", stroke(wd[0], 3) + ' opacity=".8"') + "</g>")
-        body += rect(14, 70, 20, 16, 6, "url(#bar)", INKED)
-        body += path("M82 82V70A10 10 0 0 1 102 70V74", "none", stroke(INK, 10)) + path(
-            "M82 82V70A10 10 0 0 1 102 70V74", "none", stroke(gr[1], 4))
+        # the upper bar swung up against its post, the lower one gone
+        body += ('<g transform="rotate(-80 14 56)">' + rect(14, 48, 58, 16, 6, "url(#bar)", INKED)
+                 + path("M24 53H62", "none", stroke(wd[0], 3) + ' opacity=".8"') + "</g>")
+        body += path("M82 82V62A10 10 0 0 1 102 62V67", "none", stroke(INK, 10)) + path(
+            "M82 82V62A10 10 0 0 1 102 62V67", "none", stroke(gr[1], 4))
         body += rect(74, 80, 34, 26, 7, "url(#lock)", INKED) + circle(91, 92, 4, INK)
         for x, y, r in ((66, 30, 7), (96, 44, 5)):
             body += path(poly(star_points(x, y, r, r * 0.4, 4)), GLOSS, stroke(INK, 2))

@@ -421,7 +421,7 @@ def level():
         label("Number", (0, 3), (80, 44), 32, LEVEL_DEPTH + 2),
         label("Number (Clear)", (0, 3), (80, 44), 32, LEVEL_DEPTH + 2, GOLD, active=False),
         node("Clear Mark", active=False),
-        label("Star Qty", (46, -34), (60, 30), 20, LEVEL_DEPTH + 4, GOLD, active=False),
+        label("Star Qty", (40, -30), (50, 26), 18, LEVEL_DEPTH + 4, active=False),
         node("Navi", (0, NAVI_ANCHOR_Y)),
     ])
 
@@ -553,11 +553,11 @@ def lock(world, stop):
         {"type": "SpriteAnimation", "frames": ["Terrain/DoorKeeper-Idle-1", "Terrain/DoorKeeper-Idle-2"],
          "framesPerSecond": 2, "loop": True},
     ])
-    # the bubble's tail (84 units left of its middle, flipped for a keeper on
-    # the right) points down at the keeper's head
-    bx = dx + (-84 if right else 84)
+    # the bubble leans away from the path, its tail (drawn at the bubble's
+    # lower left, flipped for a keeper left of the path) down at his head
+    bx = dx + (84 if right else -84)
     talk = node("Talkbox", (bx, feet_y + KEEPER + 52), [
-        {"type": "Sprite", "image": ART + "Talkbox", "size": list(TALKBOX), "depth": TALK_DEPTH, "flipX": right},
+        {"type": "Sprite", "image": ART + "Talkbox", "size": list(TALKBOX), "depth": TALK_DEPTH, "flipX": not right},
         {"type": "TweenScale", "from": [0.6, 0.6, 1], "to": [1, 1, 1], "duration": 0.3, "ease": "BackOut"},
     ], [label("Text", (0, 8), (190, 52), 26, TALK_DEPTH + 1, INK, "Lock.Talk", outline=False, wrap=True,
               maxLines=2)], active=False)
