@@ -23,6 +23,8 @@
 #include "worldmap/GameComponents.h"
 #include "stage/LumoMapData.h"
 #include "stage/LumoReplayPlayer.h"
+#include "screens/LumoChangeScene.h"
+#include "screens/LumoScenes.h"
 #include "stage/LumoStageManager.h"
 #include "stage/LumoStagePlay.h"
 
@@ -287,10 +289,16 @@ int main(int argc, char** argv) {
         std::cout << "Stage " << *o.stage << (o.reward ? " (reward)" : "") << ": " << maps.size() << " map"
                   << (maps.size() == 1 ? "" : "s") << ", first board " << maps[0].width() << "x" << maps[0].height()
                   << "\n";
-        // The stage scene plays it.
+        // The stage scene plays it, after the loading screen when there is one
+        // (a replay loads the stage scene itself).
         LumoStageManager::g_nStageID = *o.stage;
         LumoStageManager::g_IsRewardMap = o.reward;
         LumoStageManager::g_IsWorldMap = true;
+        const std::string loading = LumoChangeScene::LoadingSceneFor(*o.stage, false);
+        if (!o.scene && !o.replay && SceneExists(loading)) {
+            LumoSceneLoading::type = LumoSceneLoading::E_TYPE::InGame;
+            o.scene = loading;
+        }
         if (!o.scene) o.scene = "SceneStage";
     }
     const std::string scene = o.scene ? *o.scene : DefaultScene();

@@ -10,6 +10,7 @@
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoUserManager.h"
 #include "screens/LumoScenes.h"
+#include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "stage/LumoStageManager.h"
 
@@ -52,6 +53,18 @@ void LumoChangeScene::Load(const std::string& loading) {
             LeaveStage();
             engine.LoadScene("Worldmap");
         } else if (std::exchange(heartShop, false)) {
+            // The fail screen that asked lies in a layer drawn above the
+            // shop's, and would show through the popups that follow it (hearts
+            // added): it steps aside until every screen opened over the stage
+            // has closed.
+            if (LumoUILevelFail* fail = LumoUILevelFail::Inst()) {
+                fail->gameObject()->SetActive(false);
+                engine.uiStack().Queue([asking = WeakRef<LumoUILevelFail>(fail)]() -> UiScreen* {
+                    LumoUILevelFail* back = asking.get();
+                    if (back) back->gameObject()->SetActive(true);
+                    return back;
+                });
+            }
             LumoUIHeartShop::Create(nullptr);
         } else {
             LumoStageManager::g_IsWorldMap = true;  // the same stage again

@@ -31,6 +31,13 @@ void UpdateQuest(LumoCSVQuest::E_TYPE kind, int amount, int target) {
 
 LumoStageManager* Stage() { return LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr; }
 
+// A pause menu opened while the last move still played gives way to the
+// result: left open, it would stay drawn while the result takes the taps
+// and the back key.
+void ClosePause() {
+    if (LumoUIPopupPause* pause = LumoUIPopupPause::Inst()) pause->Close();
+}
+
 }  // namespace
 
 // ---- land or sea ---------------------------------------------------------------
@@ -66,6 +73,7 @@ GameObject* LumoUILevelClear::Show(bool IsPrincess, int nStarCount, int nScore, 
                                    bool IsRescuer, bool IsBoss, bool IsLastPrincess, bool NewScore) {
     LumoUserManager* user = LumoUserManager::IsValid() ? &LumoUserManager::Inst() : nullptr;
     const std::string tmpl = TemplateFor(IsPrincess, IsRescuer, IsBoss, IsLastPrincess, user && user->BossMap());
+    ClosePause();
     GameObject* go = CreateFrom(tmpl, FindUILayer(kLayer));
     LumoUILevelClear* screen = go ? go->GetComponent<LumoUILevelClear>() : nullptr;
     if (!screen) return nullptr;
@@ -131,6 +139,7 @@ std::string LumoUILevelFail::TemplateFor(bool IsPrincessMap, float princessHp) {
 GameObject* LumoUILevelFail::Show() {
     PlayCue("BasicPopout");
     EndOfEffect::g_eType = EndOfEffect::E_TYPE::Fail;
+    ClosePause();
     if (LumoUILevelFail* open = Inst()) {
         open->gameObject()->SetActive(true);
         open->gameObject()->engine().uiStack().Open(open);
@@ -154,6 +163,15 @@ GameObject* LumoUILevelFail::Show() {
     GameObject* go = CreateFrom(TemplateFor(princessMap, hp), FindUILayer(kLayer));
     if (go) go->localRotation(0);
     return go;
+}
+
+void LumoUILevelFail::OnEnable() {
+    LumoUIPopup::OnEnable();
+    if (!goHeartZero || !goHeartZero->activeSelf() || !LumoUserManager::IsValid() ||
+        LumoUserManager::Inst().heart() <= 0)
+        return;
+    goHeartZero->SetActive(false);
+    if (goRetry) goRetry->SetActive(true);
 }
 
 void LumoUILevelFail::Start() { EndOfEffect::g_eType = EndOfEffect::E_TYPE::Fail; }

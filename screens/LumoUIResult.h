@@ -72,6 +72,9 @@ public:
     static std::string TemplateFor(bool IsPrincessMap, float princessHp);
     static GameObject* Show();
 
+    // Back from the heart shop with a heart: Retry again instead of the
+    // heart offer.
+    void OnEnable() override;
     void Start() override;
     void OnBack() override {}  // the back key does nothing here
 

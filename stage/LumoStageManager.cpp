@@ -281,6 +281,11 @@ void LumoStageManager::Reset(bool IsDestroy) {
     }
     for (LumoBlockManager* b : m_scene.listBlock)
         if (b) gameObject()->engine().Destroy(b->gameObject());
+    // A booster chosen and not aimed was never used: it goes back to the
+    // player with the stage, as a cancel would give it back (the pause
+    // menu's Retry and World Map leave while one is chosen).
+    if (const LumoCSVItem::E_ITEM chosen = chosenBooster(); chosen != LumoCSVItem::E_ITEM::None)
+        LumoStageProgress::GiveBoosterBack(static_cast<int>(chosen));
     // The wizard's gauge and charges carry over to the next stage; all else
     // belongs to the stage that ends.
     m_fwizardScore = m_model.wizardScore();

@@ -152,6 +152,14 @@ void LumoUIWorldMapNavi::OnClickPicture() {
 
 // ---- locks ------------------------------------------------------------------------------
 
+void LumoUIWorldMapLock::Awake() {
+    if (!uiSprite) {
+        GameObject* child = gameObject()->FindDeep("Sprite");
+        uiSprite = child ? child->GetComponent<Sprite>() : GetComponent<Sprite>();
+    }
+    if (!Talkbox) Talkbox = gameObject()->FindDeep("Talkbox");
+}
+
 int LumoUIWorldMapLock::id() const {
     const std::vector<std::string> parts = Split(gameObject()->name(), '-');
     return parts.size() >= 2 ? GValueParse::IntParse(parts[1]) : 0;
@@ -184,7 +192,10 @@ LumoWorldMap* LumoWorldMap::Shown() {
 
 GameObject* LumoWorldMap::Content() const { return scrollView ? scrollView->m_goContent : gameObject(); }
 
-void LumoWorldMap::Awake() { Build(); }
+void LumoWorldMap::Awake() {
+    if (!scrollView) scrollView = gameObject()->GetComponentInChildren<ScrollView>(true);
+    Build();
+}
 
 void LumoWorldMap::OnEnable() {
     if (m_IsBuilt && !m_IsCleared) StartRoutine(ScrollLater());
@@ -571,7 +582,10 @@ Routine LumoSceneWorldMap::StartStep() {
     LumoWorldMap* map = LumoWorldMap::Shown();
     if (!map) co_return;
     LumoUserManager& user = User();
-    if (user.dayClearLvCount() > 5 && !IsTherePop() && links.AskRating) links.AskRating();
+    // The store-rating request (nothing on the desktop): a player of more
+    // than three days who cleared more than five levels today.
+    const bool veteran = Time::LocalNow() - user.dtInitTime() > std::chrono::days(3);
+    if (veteran && user.dayClearLvCount() > 5 && !IsTherePop() && links.AskRating) links.AskRating();
     for (GameObject* root : gameObject()->engine().roots())
         for (auto* collider : root->GetComponentsInChildren<BoxCollider2D>())
             if (collider->enabled()) map->m_listCollider.emplace_back(collider);

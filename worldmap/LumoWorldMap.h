@@ -83,6 +83,9 @@ public:
     void eState(E_STATE state);
     E_STATE eState() const { return m_eState; }
 
+    // Without settings, its sprite is its own or its child "Sprite"'s and its
+    // talk box its child "Talkbox" (locks written inside a scene).
+    void Awake() override;
     void Start() override { Refresh(); }
     void OnClickLock();
 

@@ -1,7 +1,8 @@
-// The popups' and screens' templates in the game's own resources: they build
-// and run without a log line, their art and texts exist, every button and
-// toggle calls a hook that its target answers, and every animator names only
-// its own objects and hooks.
+// The popups' and screens' templates and the title's and loading screens'
+// scenes in the game's own resources: they build and run without a log line,
+// their art and texts exist, every button and toggle calls a hook that its
+// target answers, every animator names only its own objects and hooks, and
+// the animators the code drives have the triggers it sets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,8 +35,9 @@ fs::path Resources() {
 }
 
 std::vector<std::string> PopupTemplates() {
-    std::vector<std::string> out;
-    for (const char* folder : {"Prefabs_v2/Popup", "Prefabs_v2/Fx/NewScore"}) {
+    // Scenes are built whole.
+    std::vector<std::string> out = {"Scenes/Intro", "Scenes/Loading", "Scenes/Loading (Boss)"};
+    for (const char* folder : {"Prefabs_v2/Popup", "Prefabs_v2/Fx/NewScore", "Prefabs_v2/Loading"}) {
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(Resources() / folder, ec)) {
             if (!e.is_regular_file() || e.path().extension() != ".json") continue;
@@ -61,7 +63,7 @@ bool Answers(GameObject* target, const std::string& hook) {
     return false;
 }
 
-class PopupTemplateFileTest : public ::testing::TestWithParam<std::string> {
+class TemplateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::SetResources(nullptr);
@@ -72,30 +74,46 @@ protected:
     }
     void TearDown() override { Platform::SetSettings(nullptr); }
 
-    GameObject* Build() {
+    // The template's root, or every root of the scene "Scenes/NAME"; empty
+    // when it does not build.
+    std::vector<GameObject*> Build(const std::string& path) {
+        if (path.rfind("Scenes/", 0) == 0) {
+            LogCapture log;
+            runner.engine().LoadScene(path.substr(7));
+            EXPECT_EQ(log.text(), "") << path;
+            return runner.engine().sceneName() == path.substr(7) ? runner.engine().roots() : std::vector<GameObject*>{};
+        }
         std::string error;
-        GameObject* go = runner.engine().Instantiate(GetParam(), nullptr, &error);
-        EXPECT_NE(go, nullptr) << GetParam() << ": " << error;
-        return go;
+        GameObject* go = runner.engine().Instantiate(path, nullptr, &error);
+        EXPECT_NE(go, nullptr) << path << ": " << error;
+        return go ? std::vector<GameObject*>{go} : std::vector<GameObject*>{};
     }
     template <class C>
-    static std::vector<C*> All(GameObject* root) {
-        return root->GetComponentsInChildren<C>(true);
+    static std::vector<C*> All(const std::vector<GameObject*>& roots) {
+        std::vector<C*> out;
+        for (GameObject* root : roots)
+            for (C* c : root->GetComponentsInChildren<C>(true)) out.push_back(c);
+        return out;
     }
 
     HeadlessRunner runner;
 };
 
+class PopupTemplateFileTest : public TemplateFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::vector<GameObject*> Build() { return TemplateFixture::Build(GetParam()); }
+};
+
 TEST_P(PopupTemplateFileTest, BuildsAndRunsWithoutALogLine) {
     LogCapture log;
-    ASSERT_NE(Build(), nullptr);
+    ASSERT_FALSE(Build().empty());
     runner.RunSeconds(1.5);
     EXPECT_EQ(log.text(), "") << GetParam();
 }
 
 TEST_P(PopupTemplateFileTest, ItsArtAndTextsExist) {
-    GameObject* go = Build();
-    ASSERT_NE(go, nullptr);
+    const std::vector<GameObject*> go = Build();
+    ASSERT_FALSE(go.empty());
     for (Sprite* s : All<Sprite>(go))
         EXPECT_TRUE(fs::is_regular_file(Resources() / "Art" / (s->image() + ".svg")))
             << "missing Art/" << s->image() << ".svg on " << s->gameObject()->name();
@@ -104,8 +122,8 @@ TEST_P(PopupTemplateFileTest, ItsArtAndTextsExist) {
 }
 
 TEST_P(PopupTemplateFileTest, EveryButtonAndToggleCallsAHookItsTargetAnswers) {
-    GameObject* go = Build();
-    ASSERT_NE(go, nullptr);
+    const std::vector<GameObject*> go = Build();
+    ASSERT_FALSE(go.empty());
     for (Button* b : All<Button>(go)) {
         if (b->m_strHook.empty()) continue;
         GameObject* target = b->m_goTarget ? b->m_goTarget : b->gameObject();
@@ -119,8 +137,8 @@ TEST_P(PopupTemplateFileTest, EveryButtonAndToggleCallsAHookItsTargetAnswers) {
 }
 
 TEST_P(PopupTemplateFileTest, AnimatorsNameOnlyTheirObjectsAndHooks) {
-    GameObject* go = Build();
-    ASSERT_NE(go, nullptr);
+    const std::vector<GameObject*> go = Build();
+    ASSERT_FALSE(go.empty());
     for (Animator* a : All<Animator>(go)) {
         std::string error;
         const AnimatorController* c = runner.engine().animators().Get(a->m_strController, error);
@@ -133,6 +151,37 @@ TEST_P(PopupTemplateFileTest, AnimatorsNameOnlyTheirObjectsAndHooks) {
             for (const AnimClip::Event& e : clip.events)
                 EXPECT_TRUE(Answers(self, e.hook)) << a->m_strController << " calls " << e.hook;
         }
+    }
+}
+
+TEST_F(TemplateFixture, TheAnimatorsTheCodeDrivesHaveItsTriggers) {
+    struct Case {
+        const char* file;
+        const char* object;  // from the template's root, or in a scene from the scene's roots
+        std::vector<const char*> triggers;
+    };
+    const Case cases[] = {
+        {"Prefabs_v2/Popup/Start Level/Start", ".", {"LevelResult-GS1", "LevelResult-GS2", "LevelResult-GS3"}},
+        {"Prefabs_v2/Popup/Locked Stage/Stage Locked (Prefab)", ".",
+         {"Star for locked stage", "Gold for locked stage", "Close sub notice"}},
+        {"Scenes/Intro", "SceneIntro/UI Root/Step-2/Animation", {"StartIntro_FB(LogOut)"}},
+        {"Scenes/Intro", "SceneIntro/UI Root/Step-3/Animation", {"StartIntro_FB(LogOut)"}},
+        {"Scenes/Intro", "SceneIntro/UI Root/Step-2/Quit Game", {"ExitGame_Show"}},
+        {"Scenes/Intro", "SceneIntro/UI Root/Step-3/Quit Game", {"ExitGame_Show"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<GameObject*> roots = Build(c.file);
+        ASSERT_FALSE(roots.empty()) << c.file;
+        const bool scene = std::string(c.file).rfind("Scenes/", 0) == 0;
+        GameObject* animated = scene ? runner.engine().Find(c.object) : roots.front();
+        ASSERT_NE(animated, nullptr) << c.file << " lacks " << c.object;
+        Animator* a = animated->GetComponent<Animator>();
+        ASSERT_NE(a, nullptr) << c.file << ": no animator on " << c.object;
+        std::string error;
+        const AnimatorController* controller = runner.engine().animators().Get(a->m_strController, error);
+        ASSERT_NE(controller, nullptr) << error;
+        for (const char* t : c.triggers)
+            EXPECT_GE(controller->ParamIndex(t), 0) << a->m_strController << " has no trigger " << t;
     }
 }
 

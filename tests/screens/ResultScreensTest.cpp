@@ -214,11 +214,40 @@ TEST_F(ResultScreensTest, RetryWithoutAHeartOffersHearts) {
     EXPECT_TRUE(fail->goHeartZero->activeSelf());
     EXPECT_EQ(Stack(), Names{"LumoUILevelFail"});
 
-    // Its heart button: the world map, with the heart shop open over it.
+    // Its heart button: the heart shop over the stage until the world map
+    // exists. The fail screen's layer is drawn above the shop's, so it steps
+    // aside while the shop is open.
     Press(fail->gameObject(), "OnClickHeartShop");
-    runner.Step(3);
-    EXPECT_EQ(runner.engine().sceneName(), "Worldmap");
     EXPECT_EQ(Stack(), Names{"LumoUIHeartShop"});
+    EXPECT_FALSE(fail->gameObject()->activeInHierarchy());
+    runner.Key(Key::Escape);
+    runner.Step(2);
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"}) << "the shop closed with nothing bought";
+    EXPECT_TRUE(fail->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(fail->goHeartZero->activeSelf()) << "still no heart";
+}
+
+TEST_F(ResultScreensTest, HeartsBoughtFromTheFailScreenBringItsRetryBack) {
+    LoseStage();
+    LumoUILevelFail* fail = Fail();
+    user().heartLoad(0);
+    user().gold(4);
+    Press(fail->gameObject(), "OnClickRetry");
+    Press(fail->gameObject(), "OnClickHeartShop");
+    ASSERT_TRUE(LumoUIHeartShop::Inst());
+    ASSERT_TRUE(LumoUIHeartShop::Inst()->gameObject()->SendHook("OnClickGoldHeart", HookArg{.text = "Heart-1"}));
+    runner.Step(2);
+    EXPECT_EQ(user().heart(), 1);
+    EXPECT_EQ(Stack(), Names{"LumoUIHeartAdded"});
+    EXPECT_FALSE(fail->gameObject()->activeInHierarchy()) << "it would show through the hearts-added popup";
+    Press(LumoUIHeartAdded::Inst()->gameObject(), "OnClickOK");
+    EXPECT_EQ(Stack(), Names{"LumoUILevelFail"});
+    EXPECT_TRUE(fail->goRetry->activeSelf()) << "a heart to play again with";
+    EXPECT_FALSE(fail->goHeartZero->activeSelf());
+    Press(fail->gameObject(), "OnClickRetry");
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(user().heart(), 0) << "the new start took the heart bought";
 }
 
 TEST_F(ResultScreensTest, RetryWithAHeartPlaysTheStageAgain) {
@@ -272,6 +301,53 @@ TEST_F(ResultScreensTest, ThePauseRetryWithoutAHeartOpensTheHeartPopup) {
     ASSERT_TRUE(hearts->inGame && hearts->inWorldmap);
     EXPECT_TRUE(hearts->inGame->activeSelf()) << "in the stage";
     EXPECT_FALSE(hearts->inWorldmap->activeSelf());
+}
+
+// The pause menu opened while the last move still plays: the result screen
+// takes its place. (Left open, it would stay drawn over the clear screen
+// while that screen takes every tap and the back key.)
+TEST_F(ResultScreensTest, AResultScreenClosesThePauseMenuOpenedDuringTheLastMove) {
+    for (const bool won : {true, false}) {
+        const std::string screen = won ? "LumoUILevelClear" : "LumoUILevelFail";
+        if (won)
+            TapWinningWalk();
+        else
+            TapLosingMove();
+        runner.Step(2);
+        ASSERT_TRUE(stage->MayPause()) << screen;
+        runner.Key(Key::Escape);
+        runner.Step(2);
+        ASSERT_EQ(Stack(), Names{"LumoUIPopupPause"}) << screen;
+        ASSERT_TRUE(runner.RunUntil([&] { return Open(screen); }, 6000)) << screen;
+        runner.Step(2);
+        EXPECT_EQ(Stack(), Names{screen});
+        for (UiScreen* open : runner.engine().uiStack().screens()) open->Close();
+        runner.Step();
+    }
+}
+
+// A booster chosen and not yet aimed is no booster used: leaving the stage
+// from the pause menu gives it back.
+TEST_F(ResultScreensTest, LeavingFromThePauseMenuGivesAChosenBoosterBack) {
+    using I = LumoCSVItem::E_ITEM;
+    const int hammer = static_cast<int>(I::Hammer);
+    for (const char* leave : {"OnRetry", "OnClickWorldMap"}) {
+        user().UpdateItem(hammer, 1, false);
+        GameObject* item = runner.Find("UI Root Pop/Panel (UI)/Location (Item)/Item Slot/Item1/Button");
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(runner.TapOn(item));
+        runner.Step(2);
+        ASSERT_EQ(stage->chosenBooster(), I::Hammer) << leave;
+        ASSERT_EQ(user().GetItemAmount(hammer), 0) << leave;
+        ASSERT_TRUE(runner.TapOn(runner.Find("UI Root Pop/Panel (UI)/Pause")));
+        runner.Step(2);
+        ASSERT_NE(LumoUIPopupPause::Inst(), nullptr) << "the pause button pauses with a booster chosen";
+        Press(LumoUIPopupPause::Inst()->gameObject(), leave);
+        ASSERT_TRUE(WaitForTurn()) << leave;
+        stage = &LumoStageManager::Inst();
+        EXPECT_EQ(user().GetItemAmount(hammer), 1) << leave;
+        EXPECT_EQ(Stored("item_" + std::to_string(hammer)), "1") << leave;
+    }
 }
 
 TEST_F(ResultScreensTest, ALostStageDoesNotPause) {

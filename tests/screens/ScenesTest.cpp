@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
 #include "core/GCryptPlayerPrefs.h"
+#include "data/LumoCSVManager.h"
+#include "data/LumoDataHost.h"
+#include "platform/Headless.h"
+#include "platform/Web.h"
+#include "profile/LumoProfileStore.h"
+#include "tests/TestHttpServer.h"
 #include "screens/LumoChangeScene.h"
 #include "stage/LumoStageManager.h"
 #include "tests/profile/ProfileTestSupport.h"
@@ -92,6 +103,68 @@ TEST_F(IntroTest, ANewPlayersStartGoesStraightIntoTheFirstStage) {
     EXPECT_EQ(LumoStageManager::g_nStageID, 1);
     EXPECT_FALSE(LumoStageManager::g_IsRewardMap);
     LumoStageManager::g_IsWorldMap = false;
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// The loading screen's table download: a failed one shows the
+// connection-failed popup, and its Retry starts all six again.
+TEST(SceneLoadingDownload, AFailedDownloadAsksAndItsRetryStartsAgain) {
+    Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
+    auto resources = std::make_unique<MemoryTextResources>();
+    resources->Set("Prefabs_v2/Loading/ServerConnect (Fail)",
+                   R"J({"name": "ServerConnect (Fail)", "components": [{"type": "LumoUIPopupConnectFailed"}]})J");
+    Platform::SetResources(std::move(resources));
+    const std::string quests = "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n";
+    const std::map<std::string, std::string> tables = {
+        {"Quest", quests + "1,0,1,16,1,1,10,a,b,c,d\n"},
+        {"Mission", quests + "1,0,11,1,0,1,0,a,b,c,d\n"},
+        {"Item", "id,price,nameEn,descEn,got_msgEn,nameKo,descKo,got_msgKo,nameJa,descJa,got_msgJa,nameTh,descTh,got_msgTh\n"
+                 "1,20,n,d,g,n,d,g,n,d,g,n,d,g\n"},
+        {"StageItem", "level,level_reward,item1,item2\n1,0,1,4\n"},
+        {"StageLock", "id,star\n1,45\n"},
+        {"WorldHistory", "Level,worldNum,histroyKey\n1,1,History.World1.1\n"}};
+    test::TestHttpServer server;
+    for (const auto& [name, text] : tables)
+        server.Set("/game-data/" + name + ".csv", test::HttpResponse(name == "Quest" ? "500 Oops" : "200 OK", text));
+    setenv(LumoDataHost::ENV_NAME, server.Url().c_str(), 1);
+    RegisterGameComponents();
+    HeadlessRunner runner;
+    OpenMemoryProfile();
+    GameObject* popupParent = runner.engine().CreateObject("Popup");
+    LumoSceneLoading::type = LumoSceneLoading::E_TYPE::Intro;
+    auto* loading = runner.engine().CreateObject("SceneLoading")->AddComponent<LumoSceneLoading>();
+    loading->goPopup = popupParent;
+
+    const auto failed = [&] { return LumoUIPopupConnectFailed::Inst() != nullptr; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!failed() && std::chrono::steady_clock::now() < deadline) {
+        runner.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_TRUE(failed()) << "the failed download asks";
+    EXPECT_EQ(server.Requests("/game-data/Quest.csv"), 1);
+    runner.Step(30);
+    EXPECT_EQ(server.Requests("/game-data/Quest.csv"), 1) << "nothing again until Retry";
+
+    server.Set("/game-data/Quest.csv", test::HttpResponse("200 OK", tables.at("Quest")));
+    LumoUIPopupConnectFailed::Inst()->OnClickRetry();
+    const auto done = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!LumoCSVManager::Inst().AllLoaded() && std::chrono::steady_clock::now() < done) {
+        runner.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    EXPECT_TRUE(LumoCSVManager::Inst().AllLoaded());
+    EXPECT_EQ(server.Requests("/game-data/Quest.csv"), 2);
+    EXPECT_EQ(server.Requests("/game-data/Item.csv"), 2) << "all six start again";
+    Web::Shutdown();
+    unsetenv(LumoDataHost::ENV_NAME);
+    Platform::SetResources(nullptr);
+    Platform::SetSettings(nullptr);
 }
 
 }  // namespace

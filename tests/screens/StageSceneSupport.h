@@ -13,6 +13,7 @@
 #include "platform/Headless.h"
 #include "platform/Localization.h"
 #include "platform/Platform.h"
+#include "platform/Routine.h"
 #include "platform/Widgets.h"
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoUserManager.h"
@@ -68,14 +69,13 @@ protected:
         }, 6000);
     }
 
-    // Plays a board of one move and spends it on a group away from the
-    // knight: the stage is lost and its fail screen opens.
-    void LoseStage() {
+    // Plays a board of 6x6 map rows with the given moves, its blocks
+    // painted with the colours of `paint` ("." keeps the piece).
+    void PlayBoard(const std::string& mapRows, int moves, const std::vector<std::string>& paint) {
         LumoMapData map;
         LumoMapError error;
-        ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT 1\nMaxScore 1000\n"
-                             "Score 30 60 90\n1 1 1 1 1 1\n1 1 6 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n"
-                             "2 1 1 1 1 1\n",
+        ASSERT_TRUE(map.Load("Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nLMT " + std::to_string(moves) +
+                                 "\nMaxScore 1000\nScore 30 60 90\n" + mapRows,
                              true, &error))
             << error.ToString();
         std::vector<LumoMapData> maps;
@@ -83,13 +83,35 @@ protected:
         stage->Reset(true);
         stage->Load(1, false, std::move(maps));
         ASSERT_TRUE(WaitForTurn());
-        const char* rows[] = {"331212", "21.121", "121212", "212121", "121212", ".21212"};
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x)
-                if (rows[y][x] >= '1' && rows[y][x] <= '9') stage->Place(x, y, LumoPieces::Colour(rows[y][x] - '0'));
+                if (const char c = paint[static_cast<size_t>(y)][static_cast<size_t>(x)]; c >= '1' && c <= '9')
+                    stage->Place(x, y, LumoPieces::Colour(c - '0'));
+    }
+
+    // A board of one move spent on a group away from the knight: the
+    // stage is being lost (the move still plays).
+    void TapLosingMove() {
+        PlayBoard("1 1 1 1 1 1\n1 1 6 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 1\n", 1,
+                  {"331212", "21.121", "121212", "212121", "121212", ".21212"});
         ASSERT_TRUE(runner.TapOn(stage->blockManager()->block(0, 0)->gameObject()));
+    }
+    // The same played out: the stage is lost and its fail screen opens.
+    void LoseStage() {
+        TapLosingMove();
         ASSERT_TRUE(runner.RunUntil([this] { return Open("LumoUILevelFail"); }, 6000)) << "no fail screen";
         ASSERT_EQ(stage->moves(), 0);
+    }
+    // Six blocks cleared beside the knight, then his walk onto the third
+    // footstep, beside the princess: the stage is being won (the walk
+    // still plays).
+    void TapWinningWalk() {
+        PlayBoard("1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 3 1 1\n2 1 1 1 1 1\n", 5,
+                  {"121212", "212121", "121212", "212121", "121.13", ".33333"});
+        ASSERT_TRUE(runner.TapOn(stage->blockManager()->block(1, 5)->gameObject()));
+        ASSERT_TRUE(runner.RunUntil([this] { return stage->state() == S::WaitSelectMove && stage->WaitsForPlayer(); },
+                                    3000));
+        ASSERT_TRUE(runner.TapOn(stage->blockManager()->goFootStep(3, 5)));
     }
 
     Names Stack() { return runner.engine().uiStack().Names(); }

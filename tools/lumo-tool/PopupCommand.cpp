@@ -11,11 +11,13 @@
 #include "platform/Localization.h"
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
+#include "screens/LumoScenes.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "worldmap/GameComponents.h"
 #include "stage/LumoStageManager.h"
 #include "tools/lumo-tool/Commands.h"
+#include "worldmap/LumoWorldMap.h"
 
 namespace lumo::tool {
 namespace {
@@ -67,6 +69,17 @@ const std::map<std::string, PopupSample>& Samples() {
         {"not-enough-gold", {"not enough gold", [](const ToolArgs&) { LumoUIPopupNotEnoughGold::Create(); }}},
         {"not-enough-star", {"not enough gold stars", [](const ToolArgs&) { LumoUIPopupNotEnoughGoldStar::Create(); }}},
         {"not-enough-heart", {"not enough hearts", [](const ToolArgs&) { LumoUIPopupNotEnoughHeart::Create(nullptr, false); }}},
+        {"stage-start", {"a level's start (--stage N, --reward, --stars N)", [](const ToolArgs& a) {
+                             LumoUIWorldMapStart::Create(IntArg(a, "--stage", 1), a.flag("--reward"), IntArg(a, "--stars", 2));
+                         }}},
+        {"stage-locked", {"a locked stretch's gate (lock 1)", [](const ToolArgs&) {
+                              GameObject* lock = Engine::Current().CreateObject("Lock-1");
+                              LumoUIPopupStageLocked::Create(lock->AddComponent<LumoUIWorldMapLock>());
+                          }}},
+        {"world-list", {"the list of worlds", [](const ToolArgs&) { LumoUIWolrdMap::Create(); }}},
+        {"connect-failed", {"the loading screen's lost connection", [](const ToolArgs&) {
+                                LumoUIPopupConnectFailed::Create(FindUILayer(LumoUILayer::Popup));
+                            }}},
         {"buy-item", {"buying a booster (--item 1..4, --buy: after buying)", [](const ToolArgs& a) {
                           GameObject* go = LumoUIPopupBuyItem::Create(
                               static_cast<LumoCSVItem::E_ITEM>(IntArg(a, "--item", 1)));
