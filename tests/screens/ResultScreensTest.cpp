@@ -135,6 +135,8 @@ TEST_F(ResultScreensTest, AWonCurrentLevelMakesTheNextOneTheNextLevel) {
         {10003, 3, true, 10003, 0},  // a level the table does not know: none
     };
     for (const Case& c : cases) {
+        // each press goes to the world map: the next case plays the stage again
+        if (runner.engine().sceneName() != "SceneStage") runner.engine().LoadScene("SceneStage");
         ASSERT_TRUE(WaitForTurn());
         user().nStageIDNow(c.now);
         user().nStageIDNext(c.nextBefore);
@@ -148,13 +150,16 @@ TEST_F(ResultScreensTest, AWonCurrentLevelMakesTheNextOneTheNextLevel) {
     LumoWorldMapTable::Clear();
 }
 
-TEST_F(ResultScreensTest, WithoutTheWorldMapNextPlaysTheNextStage) {
+TEST_F(ResultScreensTest, NextGoesToTheWorldMapToWalkOnToTheNextStage) {
+    user().nStageIDNow(1);
     GameObject* go = LumoUILevelClear::Show(false, 1, 100, 1, false, false, false, false, false);
     runner.RunSeconds(3);
     Press(go, "OnClickNextStage");
-    ASSERT_TRUE(WaitForTurn());
-    EXPECT_EQ(LumoStageManager::Inst().stageID(), 2);
-    EXPECT_TRUE(Stack().empty());
+    runner.Step(2);
+    EXPECT_EQ(runner.engine().sceneName(), "Worldmap");
+    EXPECT_EQ(user().nStageIDNext(), 2);
+    EXPECT_TRUE(LumoChangeScene::autoPopup) << "the map offers the next stage once the knight is there";
+    LumoChangeScene::autoPopup = false;
 }
 
 TEST_F(ResultScreensTest, AContinueCostsTenGoldAndGivesFiveMoves) {

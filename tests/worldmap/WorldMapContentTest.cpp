@@ -1,0 +1,272 @@
+// The world map's content in the game's own resources: its templates build
+// and run without a log line, their art and texts exist, every button calls
+// a hook its target answers and every animator names only its own objects;
+// the scene loads, each world panel holds its levels in play order in the
+// stretches the locks divide, along a path whose stops stay clear of the
+// status bar at both ends of the scroll.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Headless.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Sprite.h"
+#include "platform/Widgets.h"
+#include "profile/LumoProfileStore.h"
+#include "stage/LumoConfig.h"
+#include "tests/TestSupport.h"
+#include "worldmap/GameComponents.h"
+#include "worldmap/LumoWorldMap.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Resources() {
+    auto dir = Platform::GameResourcesDir();
+    return dir ? *dir : fs::path();
+}
+
+std::vector<std::string> WorldMapTemplates() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(Resources() / "Prefabs_v2/Worldmap", ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        fs::path rel = e.path().lexically_relative(Resources());
+        out.push_back(rel.replace_extension().generic_string());
+    }
+    out.push_back("Prefabs_v2/Fx/Fx Navi(Princess)");
+    out.push_back("Prefabs_v2/Fx/Fx Navi(Merchant)");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string TestName(const std::string& path) {
+    std::string out;
+    for (char c : path.substr(path.find('/') + 1)) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
+bool Answers(GameObject* target, const std::string& hook) {
+    for (Component* comp : target->components()) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*comp)));
+        if (type && type->hooks.count(hook)) return true;
+    }
+    return false;
+}
+
+class WorldMapContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::SetResources(nullptr);
+        Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
+        ASSERT_TRUE(Platform::GameResourcesDir().has_value());
+        RegisterGameComponents();
+        OpenMemoryProfile();
+    }
+    void TearDown() override { Platform::SetSettings(nullptr); }
+
+    template <class C>
+    static std::vector<C*> All(GameObject* root) {
+        return root->GetComponentsInChildren<C>(true);
+    }
+
+    HeadlessRunner runner;
+};
+
+class WorldMapTemplateFileTest : public WorldMapContent, public ::testing::WithParamInterface<std::string> {
+protected:
+    GameObject* Build() {
+        std::string error;
+        GameObject* go = runner.engine().Instantiate(GetParam(), nullptr, &error);
+        EXPECT_NE(go, nullptr) << GetParam() << ": " << error;
+        return go;
+    }
+};
+
+TEST_P(WorldMapTemplateFileTest, BuildsAndRunsWithoutALogLine) {
+    LogCapture log;
+    ASSERT_NE(Build(), nullptr);
+    runner.RunSeconds(1.5);
+    EXPECT_EQ(log.text(), "") << GetParam();
+}
+
+TEST_P(WorldMapTemplateFileTest, ItsArtAndTextsExist) {
+    GameObject* go = Build();
+    ASSERT_NE(go, nullptr);
+    for (Sprite* s : All<Sprite>(go))
+        EXPECT_TRUE(fs::is_regular_file(Resources() / "Art" / (s->image() + ".svg")))
+            << "missing Art/" << s->image() << ".svg on " << s->gameObject()->name();
+    for (Localize* l : All<Localize>(go))
+        EXPECT_TRUE(Localization::Has(l->key())) << "no text \"" << l->key() << "\" on " << l->gameObject()->name();
+}
+
+TEST_P(WorldMapTemplateFileTest, EveryButtonCallsAHookItsTargetAnswers) {
+    GameObject* go = Build();
+    ASSERT_NE(go, nullptr);
+    for (Button* b : All<Button>(go)) {
+        ASSERT_FALSE(b->m_strHook.empty()) << b->gameObject()->name();
+        GameObject* target = b->m_goTarget ? b->m_goTarget : b->gameObject();
+        EXPECT_TRUE(Answers(target, b->m_strHook)) << b->gameObject()->name() << " calls " << b->m_strHook;
+        auto* collider = b->GetComponent<BoxCollider2D>();
+        ASSERT_NE(collider, nullptr) << b->gameObject()->name();
+        EXPECT_GE(collider->m_vSize.y, 96) << b->gameObject()->name() << " is too small to tap";
+    }
+}
+
+TEST_P(WorldMapTemplateFileTest, AnimatorsNameOnlyTheirObjectsAndHooks) {
+    GameObject* go = Build();
+    ASSERT_NE(go, nullptr);
+    for (Animator* a : All<Animator>(go)) {
+        std::string error;
+        const AnimatorController* c = runner.engine().animators().Get(a->m_strController, error);
+        ASSERT_NE(c, nullptr) << error;
+        GameObject* self = a->gameObject();
+        for (const AnimClip& clip : c->clips) {
+            for (const AnimClip::Track& t : clip.tracks)
+                EXPECT_NE(t.path.empty() ? self : self->Find(t.path), nullptr)
+                    << a->m_strController << " animates \"" << t.path << "\", which " << GetParam() << " lacks";
+            for (const AnimClip::Event& e : clip.events)
+                EXPECT_TRUE(Answers(self, e.hook)) << a->m_strController << " calls " << e.hook;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldMapTemplates, WorldMapTemplateFileTest, ::testing::ValuesIn(WorldMapTemplates()),
+                         [](const auto& info) { return TestName(info.param); });
+
+// ---- the scene ------------------------------------------------------------------
+
+class WorldMapScene : public WorldMapContent {
+protected:
+    void Load() {
+        runner.engine().LoadScene("Worldmap");
+        runner.Step(2);
+    }
+    GameObject* Panel(int world) { return runner.Find("UI Root/Panel (Worldmap)/WorldMap " + std::to_string(world)); }
+};
+
+TEST_F(WorldMapScene, LoadsAndRunsWithoutALogLine) {
+    LogCapture log;
+    Load();
+    runner.RunSeconds(2);
+    EXPECT_EQ(log.text(), "");
+    EXPECT_NE(LumoWorldMap::Shown(), nullptr);
+    for (const char* path : {"SceneWorldMap", "UI Root Pop/Panel (HUD)/Top", "UI Root Pop/Panel (HUD)/Bottom",
+                             "UI Root Pop/Panel (UI)/Popup", "Blur UI Root/Panel (Blur UI)"})
+        EXPECT_NE(runner.Find(path), nullptr) << path;
+}
+
+// Each world in play order: its stages, the reward stages after the stage
+// named, a new stretch behind each of its two locks.
+struct WorldRule {
+    int world;
+    int first, last;
+    std::vector<int> rewardAfter;  // reward stage R(k) follows this stage
+    int firstReward;
+    int lockBefore[2];
+};
+
+const WorldRule kWorlds[] = {
+    {1, 1, 60, {15, 35, 55}, 1, {21, 41}},      {2, 61, 118, {90}, 4, {81, 101}},
+    {3, 119, 175, {130, 160}, 5, {138, 157}},   {4, 176, 219, {185, 205}, 7, {191, 206}},
+    {5, 220, 250, {235}, 9, {231, 241}},        {6, 251, 300, {265, 290}, 10, {268, 285}},
+    {7, 301, 380, {320}, 12, {327, 354}},
+};
+
+TEST_F(WorldMapScene, EveryWorldHoldsItsLevelsInPlayOrderInTheStretchesItsLocksDivide) {
+    Load();
+    for (const WorldRule& rule : kWorlds) {
+        SCOPED_TRACE("world " + std::to_string(rule.world));
+        GameObject* panel = Panel(rule.world);
+        ASSERT_NE(panel, nullptr);
+        GameObject* positions = panel->FindDeep("Level (Position)");
+        GameObject* locks = panel->FindDeep("Stage Lock");
+        ASSERT_TRUE(positions && locks);
+        std::vector<std::vector<std::string>> want(3);
+        int stretch = 0, reward = rule.firstReward;
+        for (int stage = rule.first; stage <= rule.last; ++stage) {
+            if (stretch < 2 && stage == rule.lockBefore[stretch]) ++stretch;
+            want[stretch].push_back("Level-" + std::to_string(stage));
+            if (std::find(rule.rewardAfter.begin(), rule.rewardAfter.end(), stage) != rule.rewardAfter.end())
+                want[stretch].push_back("Level-R-" + std::to_string(reward++));
+        }
+        ASSERT_EQ(positions->children().size(), 3u);
+        size_t count = 0;
+        for (int g = 0; g < 3; ++g) {
+            GameObject* group = positions->children()[g];
+            EXPECT_EQ(group->name(), "Stretch-" + std::to_string(2 * rule.world - 1 + g));
+            std::vector<std::string> got;
+            for (GameObject* c : group->children()) got.push_back(c->name());
+            EXPECT_EQ(got, want[g]);
+            count += got.size();
+        }
+        EXPECT_EQ(static_cast<int>(count), LumoConfig::WORLD_MAX_NUM[rule.world - 1] -
+                                               (rule.world > 1 ? LumoConfig::WORLD_MAX_NUM[rule.world - 2] : 0));
+        ASSERT_EQ(locks->children().size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            GameObject* l = locks->children()[k];
+            EXPECT_EQ(l->name(), "Lock-" + std::to_string(2 * rule.world - 1 + k));
+            auto* lock = l->GetComponent<LumoUIWorldMapLock>();
+            ASSERT_NE(lock, nullptr);
+            EXPECT_TRUE(lock->uiSprite && lock->Talkbox) << l->name();
+        }
+    }
+}
+
+// The stops' positions within their panel's content, in play order with the
+// locks where they stand (before the first level of their stretch).
+std::vector<GameObject*> Stops(GameObject* panel) {
+    std::vector<GameObject*> out;
+    GameObject* locks = panel->FindDeep("Stage Lock");
+    int g = 0;
+    for (GameObject* group : panel->FindDeep("Level (Position)")->children()) {
+        if (g++ > 0) out.push_back(locks->children()[g - 2]);
+        for (GameObject* c : group->children()) out.push_back(c);
+    }
+    return out;
+}
+
+TEST_F(WorldMapScene, NeighbouringStopsStandAStepApartAndClearOfTheStatusBarAtBothEnds) {
+    Load();
+    for (const WorldRule& rule : kWorlds) {
+        SCOPED_TRACE("world " + std::to_string(rule.world));
+        GameObject* panel = Panel(rule.world);
+        ASSERT_NE(panel, nullptr);
+        panel->SetActive(true);
+        auto* map = panel->GetComponent<LumoWorldMap>();
+        ASSERT_TRUE(map && map->scrollView);
+        Vec2 low{}, high{};
+        ASSERT_TRUE(map->scrollView->ContentLimits(low, high));
+        const std::vector<GameObject*> stops = Stops(panel);
+        ASSERT_FALSE(stops.empty());
+        for (size_t i = 0; i + 1 < stops.size(); ++i) {
+            const Vec3 a = stops[i]->localPosition(), b = stops[i + 1]->localPosition();
+            const float d = std::hypot(b.x - a.x, b.y - a.y);
+            EXPECT_TRUE(d >= 110 && d <= 140) << stops[i]->name() << " to " << stops[i + 1]->name() << ": " << d;
+        }
+        for (GameObject* s : stops) EXPECT_LE(std::abs(s->localPosition().x), 290) << s->name();
+        // Scrolled to the bottom the first stop sits over the bottom bar's
+        // buttons; scrolled to the top the last one, with the knight's pin
+        // over it, stays under the top bar.
+        const float first = stops.front()->localPosition().y + high.y;
+        const float last = stops.back()->localPosition().y + low.y;
+        EXPECT_GE(first, -640 + 220) << stops.front()->name();
+        EXPECT_LE(last, 640 - 250) << stops.back()->name();
+        panel->SetActive(rule.world == 1);
+    }
+}
+
+}  // namespace
+}  // namespace lumo
