@@ -1135,8 +1135,8 @@ def sea(sc, outline, colours=SEA, sand=SAND, beach=26):
     ys = [p[1] for p in outline]
     box = (min(xs) - 40, min(ys) - 40, max(xs) + 40, max(ys) + 40)
     gid = "sea-%d" % len(sc.water)
-    sc.cv.add(WATER_BANK, path(d, sand[1], ol(sand[1], beach * 2)) + path(d, "none", ol(sand[0], beach) + op(0.8)),
-              box)
+    sc.cv.add(WATER_BANK, path(d, "none", ol(sand[1], beach * 5) + op(0.45))
+              + path(d, sand[1], ol(sand[1], beach * 2)) + path(d, "none", ol(sand[0], beach) + op(0.8)), box)
     sc.cv.add(WATER, path(d, colours[2]), box)
     sc.cv.add(WATER_TOP, path(d, "none", ol(colours[1], 34) + op(0.8)) + path(d, "none", ol(colours[0], 8)), box)
     mask = Mask(dense(outline), sc.h)
@@ -1165,6 +1165,17 @@ def waves(sc, test, count_per_tile=40, colours=SEA):
         if rnd.next() < 0.3:
             el = line("M%s %sh%s" % (n(x - 20 * s), n(y + 12), n(16 * s)), colours[3], 3, op(0.5))
             sc.cv.add(WATER_TOP, el, (x - 22 * s, y + 8, x, y + 16), "deepwave")
+
+
+def beach_grass(sc, test, count_per_tile=50):
+    """Tufts of dune grass along the shore."""
+    rnd = sc.rnd
+    for _ in range(int(count_per_tile * sc.world.tiles)):
+        x, y = rnd.between(SCREEN_X[0], SCREEN_X[1] + 40), rnd.between(0, sc.h)
+        if test(x, y, 0) or not test(x, y, 70) or sc.path.dist(x, y, 60) < 40:
+            continue
+        text, box = tuft(x, y, rnd.between(1.0, 1.4), "#b9a45a")
+        sc.cv.add(DETAIL, text, box, "beachgrass")
 
 
 def sea_marks(sc, test, colours=SEA):
@@ -1249,8 +1260,6 @@ def lighthouse(x, y, s):
     out += rect(x - 15 * s, y - 104 * s, 30 * s, 6 * s, 2 * s, INK)
     out += rect(x - 10 * s, y - 124 * s, 20 * s, 20 * s, 3 * s, "#ffe28a", ol())
     out += path(poly([(x - 14 * s, y - 124 * s), (x, y - 140 * s), (x + 14 * s, y - 124 * s)]), "#ae3b36", ol())
-    out += path(poly([(x + 10 * s, y - 118 * s), (x + 60 * s, y - 130 * s), (x + 60 * s, y - 104 * s)]), "#fff3b8",
-                op(0.45))
     return out, (x - 34 * s, y - 144 * s, x + 64 * s, y + 8 * s)
 
 
@@ -1410,6 +1419,7 @@ def world_2(world):
     sc.scatter(mix, density=density)
     sea_life(sc)
     sc.details(meadow_details(sc, "#79ad52", ("#fffdf4", "#ffd65c", "#a8dcf2"), 0.7), 110)
+    beach_grass(sc, water)
     sc.road("#d9bd83", "#f6e8c0", "#c9a56a", sea_route=("#d2f1fa", "#fffdf4"))
     return sc
 

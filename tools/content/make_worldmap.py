@@ -272,8 +272,16 @@ def parse_layout(text=LAYOUT):
         for a, b in zip(world.stops, world.stops[1:]):
             d = math.hypot(b.x - a.x, b.y - a.y)
             if not SPACING[0] <= d <= SPACING[1]:
-                faults.append("world %d: %s and %s are %.0f apart (%d to %d)" % (number, a.name, b.name, d,
+                faults.append("world %d: %s and %s are %.1f apart (%d to %d)" % (number, a.name, b.name, d,
                                                                                  *SPACING))
+        if not faults:
+            samples = path_samples(world)
+            for lock in world.locks():
+                dx, dy = keeper_offset(world, lock)
+                gap = min(math.hypot(x - lock.x - dx, y - lock.y - dy) for x, y in samples)
+                if gap < KEEPER_CLEAR:
+                    faults.append("world %d: the door keeper of %s stands on the path (%.0f from it, at least %d)"
+                                  % (number, lock.name, gap, KEEPER_CLEAR))
     if faults:
         raise ValueError("\n".join(faults))
     return worlds
@@ -328,6 +336,7 @@ def path_samples(world, step=6):
 
 
 KEEPER_GAP = 84          # the door keeper stands this far beside his lock
+KEEPER_CLEAR = 60        # and at least this far from any part of the path
 
 
 def keeper_offset(world, lock):
@@ -559,7 +568,7 @@ def lock(world, stop):
     talk = node("Talkbox", (bx, feet_y + KEEPER + 52), [
         {"type": "Sprite", "image": ART + "Talkbox", "size": list(TALKBOX), "depth": TALK_DEPTH, "flipX": not right},
         {"type": "TweenScale", "from": [0.6, 0.6, 1], "to": [1, 1, 1], "duration": 0.3, "ease": "BackOut"},
-    ], [label("Text", (0, 8), (190, 52), 26, TALK_DEPTH + 1, INK, "Lock.Talk", outline=False, wrap=True,
+    ], [label("Text", (0, 8), (200, 52), 25, TALK_DEPTH + 1, INK, "Lock.Talk", outline=False, wrap=True,
               maxLines=2)], active=False)
     return node(stop.object_name, components=[
         {"type": "LumoUIWorldMapLock", "uiSprite": "Sprite", "Talkbox": "Talkbox"},
