@@ -150,13 +150,20 @@ TEST_F(ResultScreensTest, AWonCurrentLevelMakesTheNextOneTheNextLevel) {
     LumoWorldMapTable::Clear();
 }
 
-TEST_F(ResultScreensTest, NextGoesToTheWorldMapToWalkOnToTheNextStage) {
+// With the game's flow: the world map through the loading screen.
+class ResultFlowTest : public ResultScreensTest {
+protected:
+    bool WithFlow() const override { return true; }
+};
+
+TEST_F(ResultFlowTest, NextGoesToTheWorldMapToWalkOnToTheNextStage) {
     user().nStageIDNow(1);
     GameObject* go = LumoUILevelClear::Show(false, 1, 100, 1, false, false, false, false, false);
     runner.RunSeconds(3);
     Press(go, "OnClickNextStage");
     runner.Step(2);
-    EXPECT_EQ(runner.engine().sceneName(), "Worldmap");
+    EXPECT_EQ(runner.engine().sceneName(), "Loading");
+    ASSERT_TRUE(runner.RunUntil([&] { return runner.engine().sceneName() == "Worldmap"; }, 600));
     EXPECT_EQ(user().nStageIDNext(), 2);
     EXPECT_TRUE(LumoChangeScene::autoPopup) << "the map offers the next stage once the knight is there";
     LumoChangeScene::autoPopup = false;
