@@ -51,7 +51,7 @@ struct Parser {
             {"sprite", AnimClip::Property::Sprite},     {"active", AnimClip::Property::Active}};
         if (!j.is_object()) return Fail(where, "a clip is an object");
         for (const auto& [key, value] : j.items()) {
-            if (key != "length" && key != "loop" && key != "events" && key != "tracks")
+            if (key != "length" && key != "loop" && key != "idle" && key != "events" && key != "tracks")
                 return Fail(where + "." + key, "unknown field");
         }
         if (j.contains("length") && !Number(j["length"], where + ".length", clip.length)) return false;
@@ -59,6 +59,11 @@ struct Parser {
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) return Fail(where + ".loop", "expected true or false");
             clip.loop = j["loop"].get<bool>();
+        }
+        if (j.contains("idle")) {
+            if (!j["idle"].is_boolean()) return Fail(where + ".idle", "expected true or false");
+            clip.idle = j["idle"].get<bool>();
+            if (clip.idle && !clip.loop) return Fail(where + ".idle", "only a looping clip can be an idle motion");
         }
         if (j.contains("events")) {
             const auto& list = j["events"];
@@ -415,6 +420,7 @@ bool Animator::Holds(const AnimatorController::Condition& c) const {
 void Animator::Enter(int state) {
     m_state = state;
     m_time = 0;
+    m_resting = false;
     m_enterPending = false;
     FireEvents(0, 0, true);
     ApplyTracks();
@@ -496,7 +502,8 @@ void Animator::ApplyTracks() {
     if (st.clip < 0) return;
     const AnimClip& clip = m_controller->clips[static_cast<size_t>(st.clip)];
     if (clip.tracks.empty()) return;
-    const float t = clip.loop ? std::fmod(m_time, clip.length) : std::min(m_time, clip.length);
+    // A resting idle loop shows its first pose (the clip's end is the same).
+    const float t = m_resting ? 0.0f : clip.loop ? std::fmod(m_time, clip.length) : std::min(m_time, clip.length);
     for (const auto& track : clip.tracks) {
         GameObject* target = track.path.empty() ? gameObject() : gameObject()->Find(track.path);
         if (!target || target->isDestroying()) continue;
@@ -538,9 +545,22 @@ void Animator::Advance(float dt) {
     if (m_enterPending) {
         Enter(m_state);
     } else {
-        const float speed = m_controller->states[static_cast<size_t>(m_state)].speed;
+        const auto& st = m_controller->states[static_cast<size_t>(m_state)];
         const float before = m_time;
-        m_time += dt * speed;
+        m_time += dt * st.speed;
+        const bool wasResting = m_resting;
+        m_resting = false;
+        if (st.clip >= 0) {
+            // An idle loop left alone plays to the end of its cycle and rests there.
+            const AnimClip& clip = m_controller->clips[static_cast<size_t>(st.clip)];
+            if (clip.idle && !gameObject()->engine().idleMotionsAwake()) {
+                const float cycleEnd = wasResting ? before : std::ceil(before / clip.length) * clip.length;
+                if (m_time >= cycleEnd) {
+                    m_time = cycleEnd;
+                    m_resting = true;
+                }
+            }
+        }
         FireEvents(before, m_time, false);
         if (!m_controller || isDestroying() || !isActiveAndEnabled()) return;
         ApplyTracks();

@@ -17,6 +17,10 @@
 //     "transitions": [ { "from": "Any", "to": "Pop", "conditions": [ { "param": "Select Block" } ] },
 //                      { "from": "Pop", "to": "Idle", "exitTime": 1.0 } ] }
 //
+// A looping clip marked "idle": true (a breathing or bobbing loop) comes to
+// rest at the end of a cycle while the engine's idle motions rest
+// (Engine::idleMotionsAwake).
+//
 // Conditions: { "param": P } (trigger set, or bool true), { "param": P, "is": false },
 // { "param": P, "equals" | "notEquals" | "greater" | "less": N }.
 // Each animation phase: time advances and the events passed fire, then the
@@ -53,6 +57,9 @@ struct AnimClip {
     };
     float length = 1;
     bool loop = false;
+    // An idle motion (a looping clip only): it comes to rest at the end of a
+    // cycle when the engine's idle motions do, and goes on when they wake.
+    bool idle = false;
     std::vector<Event> events;  // sorted by time
     std::vector<Track> tracks;
 };
@@ -145,6 +152,7 @@ private:
     int m_state = -1;
     float m_time = 0;  // seconds into the state's clip (not wrapped)
     bool m_enterPending = false;
+    bool m_resting = false;  // an idle loop at rest on its first pose
 };
 
 }  // namespace lumo

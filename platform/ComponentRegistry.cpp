@@ -158,7 +158,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
     r.Register<SpriteAnimation>("SpriteAnimation")
         .Field("frames", &SpriteAnimation::m_listFrames)
         .Field("framesPerSecond", &SpriteAnimation::m_fFramesPerSecond)
-        .Field("loop", &SpriteAnimation::m_IsLoop);
+        .Field("loop", &SpriteAnimation::m_IsLoop)
+        .Field("idle", &SpriteAnimation::m_IsIdle);
     r.Register<BoxCollider2D>("BoxCollider2D")
         .Field("center", &BoxCollider2D::m_vCenter)
         .Field("size", &BoxCollider2D::m_vSize)

@@ -275,6 +275,7 @@ void Engine::SwitchScene(const std::string& name, std::vector<GameObject*> prebu
     }
     ProcessDestroyQueue();
     m_sceneName = name;
+    WakeIdleMotions();
     if (nodes) {
         for (const auto& node : *nodes) prebuilt.push_back(m_templates->Build(*this, node));
     }

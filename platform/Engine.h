@@ -111,6 +111,16 @@ public:
     size_t routineCount() const;
     std::uint64_t currentFrame() const { return m_time.frameCount; }
 
+    // ---- idle motions
+    // Motions that only keep a screen alive while nothing happens (a
+    // character's breathing, a monster's bob: sprite animations and clips
+    // marked "idle") play while the screen is in use and come to rest this
+    // long after the last input, scene switch or WakeIdleMotions: a screen
+    // left alone then looks still and draws nothing.
+    static constexpr double kIdleMotionSeconds = 4;
+    void WakeIdleMotions() { m_idleWokeAt = m_time.unscaledTime; }
+    bool idleMotionsAwake() const { return m_time.unscaledTime - m_idleWokeAt < kIdleMotionSeconds; }
+
     // Animators register themselves to be advanced in the animation phase.
     void AddAnimator(Animator* animator);
     void RemoveAnimator(Animator* animator);
@@ -149,6 +159,7 @@ private:
     std::unique_ptr<Clock> m_clock;
     TimeState m_time;
     double m_fixedAccumulator = 0;
+    double m_idleWokeAt = 0;
 
     std::string m_sceneName;
     std::string m_pendingScene;

@@ -158,6 +158,7 @@ void Input::Dispatch() {
     m_typed.clear();
     std::vector<Event> events;
     events.swap(m_queue);
+    if (!events.empty()) m_engine.WakeIdleMotions();
     for (const Event& e : events) {
         switch (e.kind) {
             case Event::KeyDown:

@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -515,47 +517,155 @@ struct Renderer::Impl {
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     }
 
-    std::uint64_t Signature() const {
+    // What an item's drawing depends on. An upright, unsliced sprite is
+    // drawn on whole pixels from a texture of a snapped scale with its tint
+    // in bytes, so it is hashed as that: a bob or a squish smaller than a
+    // pixel draws nothing new.
+    std::uint64_t ItemHash(const Item& it) {
         Hash h;
-        h.Add(width);
-        h.Add(height);
-        h.Add(Localization::revision());  // the language picks the fonts of a text
-        for (const Item& it : items) {
-            h.Add(it.kind);
+        h.Add(it.kind);
+        const Sprite* sprite = it.kind == Item::SpriteItem ? static_cast<const Sprite*>(it.widget) : nullptr;
+        const Source* src = sprite && sprite->m_border.empty() && it.angle == 0 && !sprite->m_strImage.empty()
+                                ? LoadSource(sprite->m_strImage)
+                                : nullptr;
+        if (src) {
+            const float absW = std::abs(it.w), absH = std::abs(it.h);
+            const float x0 = std::round(it.cx - absW / 2), y0 = std::round(it.cy - absH / 2);
+            const float x1 = std::round(it.cx + absW / 2), y1 = std::round(it.cy + absH / 2);
+            h.Add(x0);
+            h.Add(y0);
+            h.Add(x1);
+            h.Add(y1);
+            h.Add(it.w < 0);
+            h.Add(it.h < 0);
+            if (auto rs = ImageScale(it, *sprite, *src)) h.Add(src->svg ? ScaleBucket(*rs) : 1.0f);
+            for (float c : {it.color.r, it.color.g, it.color.b, it.color.a}) h.Add(ToByte(c));
+            if (sprite->m_fFillAmount < 1) {
+                // A partial fill is placed on fractions of a pixel.
+                h.Add(it.cx);
+                h.Add(it.cy);
+                h.Add(it.w);
+                h.Add(it.h);
+            }
+        } else {
             h.Add(it.cx);
             h.Add(it.cy);
             h.Add(it.w);
             h.Add(it.h);
             h.Add(it.angle);
             h.Add(it.color);
-            h.Add(it.clipped);
-            if (it.clipped) h.Add(it.clip);
-            if (it.kind == Item::SpriteItem) {
-                const auto* s = static_cast<const Sprite*>(it.widget);
-                h.Add(s->m_strImage);
-                h.Add(s->m_fFillAmount);
-                h.Add(s->m_eFillDirection);
-                h.Add(s->m_IsFlipX);
-                h.Add(s->m_IsFlipY);
-                h.Add(s->m_border);
-            } else if (it.kind == Item::LabelItem) {
-                const auto* l = static_cast<const Label*>(it.widget);
-                h.Add(l->m_strText);
-                h.Add(l->m_nFontSize);
-                h.Add(l->m_eAlign);
-                h.Add(l->m_IsBold);
-                h.Add(l->m_IsOutline);
-                h.Add(l->m_IsShadow);
-                h.Add(l->m_IsWrap);
-                h.Add(l->m_nMaxLines);
-                h.Add(l->m_colorOutline);
-                h.Add(l->m_fLineSpacing);
-            } else {
-                h.Add(it.blur->m_nPasses);
-                h.Add(it.blur->m_colorDim);
-            }
+        }
+        h.Add(it.clipped);
+        if (it.clipped) h.Add(it.clip);
+        if (it.kind == Item::SpriteItem) {
+            const auto* s = static_cast<const Sprite*>(it.widget);
+            h.Add(s->m_strImage);
+            h.Add(s->m_fFillAmount);
+            h.Add(s->m_eFillDirection);
+            h.Add(s->m_IsFlipX);
+            h.Add(s->m_IsFlipY);
+            h.Add(s->m_border);
+        } else if (it.kind == Item::LabelItem) {
+            const auto* l = static_cast<const Label*>(it.widget);
+            h.Add(l->m_strText);
+            h.Add(l->m_nFontSize);
+            h.Add(l->m_eAlign);
+            h.Add(l->m_IsBold);
+            h.Add(l->m_IsOutline);
+            h.Add(l->m_IsShadow);
+            h.Add(l->m_IsWrap);
+            h.Add(l->m_nMaxLines);
+            h.Add(l->m_colorOutline);
+            h.Add(l->m_fLineSpacing);
+        } else {
+            h.Add(it.blur->m_nPasses);
+            h.Add(it.blur->m_colorDim);
         }
         return h.h;
+    }
+
+    std::uint64_t Signature() {
+        Hash h;
+        h.Add(width);
+        h.Add(height);
+        h.Add(Localization::revision());  // the language picks the fonts of a text
+        for (const Item& it : items) h.Add(ItemHash(it));
+        return h.h;
+    }
+
+    // ---- what changed (only while asked for: it names every item)
+    struct Seen {
+        std::string path;     // the object's path in the scene
+        std::string content;  // the image or the text
+        float fill = 1;
+        std::uint64_t hash = 0;
+        Item item;
+        bool operator<(const Seen& o) const { return std::tie(path, hash) < std::tie(o.path, o.hash); }
+        bool operator==(const Seen& o) const { return path == o.path && hash == o.hash; }
+    };
+    bool trackChanges = false;
+    std::vector<Seen> lastItems;  // sorted
+    std::vector<std::string> changes;
+
+    Seen SeenOf(const Item& it) {
+        Seen seen;
+        const Component* c = it.widget ? static_cast<const Component*>(it.widget) : it.blur;
+        for (const GameObject* o = c->gameObject(); o; o = o->parent())
+            seen.path = o->name() + (seen.path.empty() ? "" : "/") + seen.path;
+        if (it.kind == Item::LabelItem) seen.content = "\"" + static_cast<const Label*>(it.widget)->m_strText + "\"";
+        if (it.kind == Item::SpriteItem) {
+            const auto* sprite = static_cast<const Sprite*>(it.widget);
+            seen.content = "[" + sprite->m_strImage + "]";
+            seen.fill = sprite->m_fFillAmount;
+        }
+        seen.hash = ItemHash(it);
+        seen.item = it;
+        return seen;
+    }
+
+    // What differs between two drawings of one object.
+    static std::string Difference(const Seen& was, const Seen& is) {
+        std::string d;
+        auto add = [&d](const char* what) { d += d.empty() ? what : std::string(", ") + what; };
+        const Item &a = was.item, &b = is.item;
+        if (a.cx != b.cx || a.cy != b.cy) add("moves");
+        if (a.w != b.w || a.h != b.h) add("resizes");
+        if (a.angle != b.angle) add("turns");
+        if (a.color.a != b.color.a) add("fades");
+        if (a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b) add("recolours");
+        if (a.clipped != b.clipped || (a.clipped && std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0)) add("clips");
+        if (was.fill != is.fill) add("fills");
+        if (was.content != is.content) add((was.content + " -> " + is.content).c_str());
+        if (d.empty()) add("changes");
+        return d;
+    }
+
+    // Each object drawn differently from the last frame drawn, once: how it
+    // changed, or that it came or went.
+    void NoteChanges() {
+        std::vector<Seen> now;
+        now.reserve(items.size());
+        for (const Item& it : items) now.push_back(SeenOf(it));
+        std::sort(now.begin(), now.end());
+        std::vector<Seen> added, gone;
+        std::set_difference(now.begin(), now.end(), lastItems.begin(), lastItems.end(), std::back_inserter(added));
+        std::set_difference(lastItems.begin(), lastItems.end(), now.begin(), now.end(), std::back_inserter(gone));
+        std::map<std::string, std::string> what;  // one line per object path
+        for (const Seen& is : added) {
+            auto was = std::find_if(gone.begin(), gone.end(), [&](const Seen& g) { return g.path == is.path; });
+            std::string line = is.path + " " + is.content + ": ";
+            if (was == gone.end()) {
+                line += "comes";
+            } else {
+                line = is.path + ": " + Difference(*was, is);
+                gone.erase(was);
+            }
+            what.emplace(is.path, line);
+        }
+        for (const Seen& g : gone) what.emplace(g.path, g.path + " " + g.content + ": goes");
+        changes.clear();
+        for (auto& [path, line] : what) changes.push_back(std::move(line));
+        lastItems = std::move(now);
     }
 
     void SetClip(const Item& it) {
@@ -863,12 +973,21 @@ bool Renderer::Render(Engine& engine, bool force) {
     d.Draw();
     d.lastSignature = signature;
     d.drewOnce = true;
+    if (d.trackChanges) d.NoteChanges();
     ++m_stats.framesDrawn;
     if (d.frame % 60 == 0) d.Evict();
     m_stats.texturesCached = static_cast<int>(d.textures.size());
     m_stats.lastFrameMs = MsSince(started);
     return true;
 }
+
+void Renderer::TrackChanges(bool on) {
+    m_impl->trackChanges = on;
+    m_impl->lastItems.clear();
+    m_impl->changes.clear();
+}
+
+const std::vector<std::string>& Renderer::lastChanges() const { return m_impl->changes; }
 
 std::vector<std::uint8_t> Renderer::ReadPixels() const {
     const Impl& d = *m_impl;

@@ -72,6 +72,15 @@ public:
     // True when something was drawn (the caller then presents).
     bool Render(Engine& engine, bool force = false);
 
+    // While on, each frame drawn notes what differs from the frame drawn
+    // before it, to find what keeps a still screen drawing (it costs a
+    // name for every item of every frame drawn).
+    void TrackChanges(bool on);
+    // The objects drawn differently in the last frame drawn than in the one
+    // before, one line each: "object path: moves, fades", "object path
+    // [image]: comes" (or "goes").
+    const std::vector<std::string>& lastChanges() const;
+
     // The last frame as RGBA bytes (width * height * 4), top row first;
     // empty when it cannot be read back.
     std::vector<std::uint8_t> ReadPixels() const;

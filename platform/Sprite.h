@@ -92,7 +92,10 @@ private:
     float m_fTime = 0;
 };
 
-// Flips a sprite on the same object through a list of images.
+// Flips a sprite on the same object through a list of images. An idle one
+// (a character's breathing) comes to rest on its first image when the
+// engine's idle motions do (Engine::idleMotionsAwake), and goes on when they
+// wake.
 class SpriteAnimation : public Component {
 public:
     void Update() override;
@@ -103,6 +106,7 @@ public:
     std::vector<std::string> m_listFrames;
     float m_fFramesPerSecond = 10;
     bool m_IsLoop = true;
+    bool m_IsIdle = false;
 
 private:
     void Show();

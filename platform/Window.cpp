@@ -446,8 +446,8 @@ LoopStats GameWindow::Run(Engine& engine, std::chrono::steady_clock::time_point 
     m_engine = &engine;
     LoopStats stats;
     bool running = true, force = true, visible = true;
-    int stillFrames = 0;
     auto last = Clock::now();
+    auto lastDrawn = last;
     Input& input = engine.input();
     while (running) {
         const auto frameStart = Clock::now();
@@ -486,15 +486,18 @@ LoopStats GameWindow::Run(Engine& engine, std::chrono::steady_clock::time_point 
         }
         // Never faster than 60 frames a second, whatever vsync does. With
         // vsync the present already waited for the display. A screen that has
-        // been still for half a second steps only 20 times a second, waking
-        // at once for input.
-        stillFrames = drewThisFrame ? 0 : stillFrames + 1;
-        if (stillFrames > 30) {
+        // been still for half a second steps only 20 times a second, one still
+        // for two seconds 10 times (a clock on it is a tenth of a second late
+        // at most), waking at once for input.
+        if (drewThisFrame) lastDrawn = frameStart;
+        const auto still = frameStart - lastDrawn;
+        if (still > std::chrono::milliseconds(500)) {
             // The event the wait took is handled here: pushed back, it would
             // queue behind SDL's end-of-poll marker, the next poll would stop
             // before it and the next wait take it again, for ever.
             SDL_Event waiting;
-            if (SDL_WaitEventTimeout(&waiting, 50) == 1) running = HandleEvent(waiting, force, visible);
+            const int wait = still > std::chrono::seconds(2) ? 100 : 50;
+            if (SDL_WaitEventTimeout(&waiting, wait) == 1) running = HandleEvent(waiting, force, visible);
             continue;
         }
         const auto next = frameStart + (m_vsync ? period * 15 / 16 : period);

@@ -541,6 +541,9 @@ void LumoStageManager::_NextState(const char* from) {
     m_scene.from = from;
     const E_STATE s = m_model.state();
     m_scene.running = s;
+    // The pieces breathe for a while after every step of the turn, the
+    // player's turn included, then rest while the player thinks.
+    gameObject()->engine().WakeIdleMotions();
     switch (s) {
         case E_STATE::Idle: StartRoutine(OnIdleState()); break;
         case E_STATE::DeleteBlock: StartRoutine(OnDeleteBlockState()); break;

@@ -73,7 +73,7 @@ title() {
 }
 # scene FOLDER FILE: the dump's scene.
 scene() {
-  tr -d ' \n' <"$1/$2" | sed 's/.*"scene":"\([^"]*\)".*/\1/'
+  tr -d '\n' <"$1/$2" | sed 's/.*"scene": *"\([^"]*\)".*/\1/'
 }
 flow() {
   run "$@"
@@ -88,10 +88,24 @@ title newplayer "$scripts/flow-new-player.txt"
 [ "$(scene newplayer loading.json)" = "Loading" ] || fail "Start shows no loading screen: $(scene newplayer loading.json)"
 [ "$(scene newplayer stage.json)" = "SceneStage" ] || fail "a new player's Start is no stage: $(scene newplayer stage.json)"
 overlays="$scripts/../overlays"
-flow won "$scripts/stage1-won.txt" --resources "$overlays/won"
+title won "$scripts/stage1-won.txt" --resources "$overlays/won"
 [ "$(stack won cleared.json)" = "LumoUILevelClear" ] || fail "a won stage: stack $(stack won cleared.json)"
-[ "$(stack won map.json)" = "LumoUIWorldMapStart" ] || fail "the world map's offer: stack $(stack won map.json)"
-[ "$(stack won next.json)" = "" ] || fail "the next stage: stack $(stack won next.json)"
+[ "$(scene won loading.json)" = "Loading" ] || fail "Next shows no loading screen: $(scene won loading.json)"
+[ "$(scene won next.json)" = "Worldmap" ] && [ "$(stack won next.json)" = "LumoUIWorldMapStart" ] ||
+  fail "after the walk: $(scene won next.json) $(stack won next.json)"
+[ "$(scene won stage2.json)" = "SceneStage" ] || fail "Go plays no stage: $(scene won stage2.json)"
+# A returning player before the first lock, with 30 gold and no gold stars.
+mkdir -p lock-data
+for kv in "init 0" "stageIdNow 20" "stageIdNext 21" "gold 30" "Star 0"; do
+  "$tool" prefs set $kv --store lock-data/prefs.sqlite >/dev/null || fail "cannot set up the lock's player"
+done
+title lock "$scripts/flow-lock.txt" --resources "$overlays/lock" --data-dir "$work/lock-data"
+[ "$(scene lock map.json)" = "Worldmap" ] || fail "a returning player's Start: $(scene lock map.json)"
+[ "$(scene lock title.json)" = "Intro" ] || fail "the world map's back key: $(scene lock title.json)"
+"$tool" profile show --data-dir "$work/lock-data" | tr -d ' \n' | grep -q '"gold":0,.*"stageIdNow":21,.*"locks":\[false,' ||
+  fail "the lock opened for gold was not kept: $("$tool" profile show --data-dir "$work/lock-data" | grep -E '"(gold|stageIdNow)"')"
+title boss "$scripts/flow-boss.txt" --stage 175
+[ "$(scene boss loading.json)" = "Loading (Boss)" ] || fail "stage 175 loads without the boss's look: $(scene boss loading.json)"
 flow lost "$scripts/stage1-lost.txt" --resources "$overlays/lost"
 [ "$(stack lost lost.json)" = "LumoUILevelFail" ] || fail "a lost stage: stack $(stack lost lost.json)"
 [ "$(stack lost continued.json)" = "" ] || fail "a continued stage: stack $(stack lost continued.json)"

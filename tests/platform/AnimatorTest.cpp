@@ -174,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"ClipUnknownField", "{ " CLIP_POP(R"({ "lenght": 1 })") "}", "clips.Pop.lenght", "unknown field"},
         ParseErrorCase{"ClipZeroLength", "{ " CLIP_POP(R"({ "length": 0 })") "}", "clips.Pop.length", "above 0"},
         ParseErrorCase{"ClipLoopNotABool", "{ " CLIP_POP(R"({ "loop": 1 })") "}", "clips.Pop.loop", "true or false"},
+        ParseErrorCase{"ClipIdleNotABool", "{ " CLIP_POP(R"({ "loop": true, "idle": "yes" })") "}", "clips.Pop.idle",
+                       "true or false"},
+        ParseErrorCase{"IdleClipThatDoesNotLoop", "{ " CLIP_POP(R"({ "idle": true })") "}", "clips.Pop.idle",
+                       "looping clip"},
         ParseErrorCase{"EventOutsideClip",
                        "{ " CLIP_POP(R"({ "length": 0.5, "events": [ { "time": 0.75, "hook": "Ping" } ] })") "}",
                        "clips.Pop.events[0].time", "outside the clip"},
@@ -863,6 +867,67 @@ TEST_F(AnimatorTest, LoopingTrackWrapsAround) {
         Step(0.25);
         EXPECT_FLOAT_EQ(actor->localPosition().x, x) << "frame " << engine.currentFrame();
     }
+}
+
+// A bob from 0 up to 10 and back in a second; "idle" as given.
+std::string Bob(bool idle) {
+    return std::string(R"({ "parameters": [ { "name": "Hit" } ],
+        "clips": { "Bob": { "length": 1, "loop": true, "idle": )") + (idle ? "true" : "false") + R"(,
+                            "events": [ { "time": 0.5, "hook": "Ping" } ],
+                            "tracks": [ { "property": "position", "keys": [ [0, 0], [0.5, 10], [1, 0] ] } ] },
+                   "Hit": { "length": 0.5, "tracks": [ { "property": "position", "keys": [ [0, 20], [0.5, 30] ] } ] } },
+        "states": [ { "name": "Bob", "clip": "Bob" }, { "name": "Hit", "clip": "Hit" } ],
+        "transitions": [ { "from": "Any", "to": "Hit", "conditions": [ { "param": "Hit" } ] } ] })";
+}
+
+TEST_F(AnimatorTest, IdleLoopLeftAloneEndsItsCycleAndRestsOnItsFirstPoseUntilATap) {
+    Animate(Bob(true));
+    Step(0.25, 3);
+    engine.WakeIdleMotions();  // at 0.75 s: they rest from 4.75 s on
+    Step(0.25, 15);
+    ASSERT_TRUE(engine.idleMotionsAwake());
+    EXPECT_FLOAT_EQ(actor->localPosition().x, 5);  // a quarter into a cycle
+    const size_t pings = recorder->calls.size();
+    Step(0.25);
+    ASSERT_FALSE(engine.idleMotionsAwake());
+    EXPECT_FLOAT_EQ(actor->localPosition().x, 10) << "the cycle under way plays on";
+    EXPECT_EQ(recorder->calls.size(), pings + 1) << "its events still fire";
+    Step(0.25);
+    EXPECT_FLOAT_EQ(actor->localPosition().x, 5);
+    Step(0.25, 12);
+    EXPECT_FLOAT_EQ(actor->localPosition().x, 0) << "held on its first pose";
+    EXPECT_EQ(recorder->calls.size(), pings + 1) << "a resting loop fires nothing";
+    engine.input().InjectTap(Vec2{300, 300});  // anywhere
+    Step(0.25);
+    EXPECT_TRUE(engine.idleMotionsAwake());
+    EXPECT_FLOAT_EQ(actor->localPosition().x, 5) << "a tap wakes it where it rested";
+}
+
+TEST_F(AnimatorTest, OnlyIdleLoopsRestAndAResterStillTakesItsTransitions) {
+    Animator* idle = Animate(Bob(true));
+    GameObject* resting = actor;
+    Animate(Bob(false));
+    GameObject* busy = actor;
+    Step(0.25, static_cast<int>(Engine::kIdleMotionSeconds) * 4 + 6);  // rested a while
+    EXPECT_FLOAT_EQ(resting->localPosition().x, 0);
+    EXPECT_FLOAT_EQ(busy->localPosition().x, 5);
+    idle->SetTrigger("Hit");
+    Step(0.25);
+    EXPECT_EQ(idle->currentState(), "Hit");
+    EXPECT_FLOAT_EQ(resting->localPosition().x, 20);
+    Step(0.25);
+    EXPECT_FLOAT_EQ(resting->localPosition().x, 25) << "a clip that is not idle plays";
+}
+
+TEST_F(AnimatorTest, WakingTheIdleMotionsKeepsAnIdleLoopGoing) {
+    Animate(Bob(true));
+    for (int i = 0; i < static_cast<int>(Engine::kIdleMotionSeconds) * 4 * 3; ++i) {
+        if (i % 8 == 0) engine.WakeIdleMotions();  // as a stage does after each step of its turn
+        Step(0.25);
+    }
+    const float before = actor->localPosition().x;
+    Step(0.25);
+    EXPECT_NE(actor->localPosition().x, before);
 }
 
 TEST_F(AnimatorTest, EnteringAStateAppliesItsTracksAtTimeZero) {

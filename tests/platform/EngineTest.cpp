@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
@@ -351,6 +352,37 @@ TEST_F(EngineTest, SelfDestroyEndsItsObjectAfterItsTimeOrOnItsHook) {
     EXPECT_TRUE(hooked->SendHook("Destroy"));
     m_engine.Step(1.0 / 60);
     EXPECT_FALSE(hookedRef);
+}
+
+TEST_F(EngineTest, IdleSpriteAnimationLeftAloneEndsItsCycleOnItsFirstImageUntilATap) {
+    auto animated = [&](const char* name, bool idle) {
+        GameObject* go = m_engine.CreateObject(name);
+        Sprite* sprite = go->AddComponent<Sprite>();
+        auto* frames = go->AddComponent<SpriteAnimation>();
+        frames->m_listFrames = {"A", "B", "C"};
+        frames->m_fFramesPerSecond = 2;
+        frames->m_IsIdle = idle;
+        return sprite;
+    };
+    Sprite* breathing = animated("Breathing", true);
+    Sprite* walking = animated("Walking", false);
+    int steps = 0;
+    for (; m_engine.idleMotionsAwake(); ++steps) m_engine.Step(0.25);
+    EXPECT_EQ(steps, static_cast<int>(Engine::kIdleMotionSeconds * 4)) << "awake for its time after the start";
+    std::string rested, walked;
+    for (int i = 0; i < 12; ++i) {
+        m_engine.Step(0.25);
+        rested += breathing->image();
+        walked += walking->image();
+    }
+    const size_t first = rested.find('A');
+    ASSERT_LE(first, 4u) << rested << ": the cycle under way ends within its three images";
+    EXPECT_EQ(rested.substr(first), std::string(rested.size() - first, 'A')) << rested;
+    for (char image : {'A', 'B', 'C'}) EXPECT_NE(walked.find(image), std::string::npos) << walked << ": not idle, goes on";
+    m_engine.input().InjectTap(Vec2{0, 0});
+    m_engine.Step(0.25);
+    m_engine.Step(0.25);
+    EXPECT_EQ(breathing->image(), "B") << "a tap wakes it";
 }
 
 }  // namespace

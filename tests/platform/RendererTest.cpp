@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 #include <thread>
@@ -224,6 +225,50 @@ TEST_F(RendererTest, UnchangedSceneIsNotRedrawn) {
     EXPECT_FALSE(renderer->Render(engine));
     EXPECT_TRUE(renderer->Render(engine, true));
     EXPECT_EQ(renderer->stats().framesSkipped, 3u);
+}
+
+TEST_F(RendererTest, ChangesThatLeaveEveryPixelAsItWasAreNotRedrawn) {
+    Sprite* s = Square("A", "Red", {0, 0}, 0);  // 100 pixels at this output
+    GameObject* go = s->gameObject();
+    ASSERT_TRUE(renderer->Render(engine));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool redrawn;
+    };
+    const Step steps[] = {
+        {"a third of a pixel across", [&] { go->localPosition(Vec3{0.3f, 0, 0}); }, false},
+        {"on to the next pixel", [&] { go->localPosition(Vec3{0.6f, 0, 0}); }, true},
+        {"a squish of a fifth of a pixel", [&] { go->localScale(Vec3{0.998f, 0.997f, 1}); }, false},
+        {"a tint change below a step of the colour", [&] { s->color(Color{0.999f, 1, 1, 1}); }, false},
+        {"a visible tint change", [&] { s->color(Color{0.9f, 1, 1, 1}); }, true},
+        {"a turn of a hundredth of a degree", [&] { go->localRotation(0.01f); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(renderer->Render(engine), step.redrawn) << step.what;
+    }
+}
+
+TEST_F(RendererTest, TrackedChangesNameWhatMovedCameAndWent) {
+    Sprite* moving = Square("Moving", "Red", {0, 0}, 0);
+    Sprite* flipping = Square("Flipping", "Red", {200, 0}, 0);
+    Sprite* leaving = Square("Leaving", "Red", {-200, 0}, 0);
+    Square("Still", "Red", {0, 300}, 0);
+    renderer->TrackChanges(true);
+    ASSERT_TRUE(renderer->Render(engine));
+    moving->gameObject()->localPosition(Vec3{10, 0, 0});
+    flipping->image("Blue");
+    leaving->gameObject()->SetActive(false);
+    Square("Coming", "Blue", {0, -300}, 0);
+    ASSERT_TRUE(renderer->Render(engine));
+    EXPECT_EQ(renderer->lastChanges(), (std::vector<std::string>{"Coming [Blue]: comes", "Flipping: [Red] -> [Blue]",
+                                                                 "Leaving [Red]: goes", "Moving: moves"}));
+    EXPECT_FALSE(renderer->Render(engine));
+    renderer->TrackChanges(false);
+    moving->gameObject()->localPosition(Vec3{20, 0, 0});
+    ASSERT_TRUE(renderer->Render(engine));
+    EXPECT_TRUE(renderer->lastChanges().empty()) << "untracked";
 }
 
 TEST_F(RendererTest, ArtIsRasterisedOncePerSizeStepAndMissingArtLogsOnce) {

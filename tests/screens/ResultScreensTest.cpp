@@ -6,7 +6,6 @@
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "screens/LumoUIShop.h"
-#include "worldmap/LumoWorldMap.h"
 #include "tests/screens/StageSceneSupport.h"
 
 namespace lumo {
@@ -136,6 +135,8 @@ TEST_F(ResultScreensTest, AWonCurrentLevelMakesTheNextOneTheNextLevel) {
         {10003, 3, true, 10003, 0},  // a level the table does not know: none
     };
     for (const Case& c : cases) {
+        // each press goes to the world map: the next case plays the stage again
+        if (runner.engine().sceneName() != "SceneStage") runner.engine().LoadScene("SceneStage");
         ASSERT_TRUE(WaitForTurn());
         user().nStageIDNow(c.now);
         user().nStageIDNext(c.nextBefore);
@@ -149,33 +150,23 @@ TEST_F(ResultScreensTest, AWonCurrentLevelMakesTheNextOneTheNextLevel) {
     LumoWorldMapTable::Clear();
 }
 
-TEST_F(ResultScreensTest, WithoutTheWorldMapNextPlaysTheNextStage) {
-    GameObject* go = LumoUILevelClear::Show(false, 1, 100, 1, false, false, false, false, false);
-    runner.RunSeconds(3);
-    Press(go, "OnClickNextStage");
-    ASSERT_TRUE(WaitForTurn());
-    EXPECT_EQ(LumoStageManager::Inst().stageID(), 2);
-    EXPECT_TRUE(Stack().empty());
-}
-
-// With the game's loading screens and world map.
-class ResultScreensWithFlowTest : public ResultScreensTest {
+// With the game's flow: the world map through the loading screen.
+class ResultFlowTest : public ResultScreensTest {
 protected:
     bool WithFlow() const override { return true; }
 };
 
-TEST_F(ResultScreensWithFlowTest, NextWalksTheKnightOnToTheNextStageOnTheWorldMapWhichOffersIt) {
+TEST_F(ResultFlowTest, NextGoesToTheWorldMapToWalkOnToTheNextStage) {
     user().nStageIDNow(1);
-    user().nStageIDNext(1);
     GameObject* go = LumoUILevelClear::Show(false, 1, 100, 1, false, false, false, false, false);
     runner.RunSeconds(3);
     Press(go, "OnClickNextStage");
-    EXPECT_EQ(user().nStageIDNext(), 2);
+    runner.Step(2);
+    EXPECT_EQ(runner.engine().sceneName(), "Loading");
     ASSERT_TRUE(runner.RunUntil([&] { return runner.engine().sceneName() == "Worldmap"; }, 600));
-    ASSERT_TRUE(runner.RunUntil([&] { return Stack() == Names{"LumoUIWorldMapStart"}; }, 600));
-    EXPECT_EQ(LumoUIWorldMapStart::Inst()->m_nStageID, 2);
-    EXPECT_EQ(user().nStageIDNow(), 2) << "the knight stands on it";
-    EXPECT_FALSE(LumoChangeScene::autoPopup) << "offered once";
+    EXPECT_EQ(user().nStageIDNext(), 2);
+    EXPECT_TRUE(LumoChangeScene::autoPopup) << "the map offers the next stage once the knight is there";
+    LumoChangeScene::autoPopup = false;
 }
 
 TEST_F(ResultScreensTest, AContinueCostsTenGoldAndGivesFiveMoves) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/Renderer.h"
 #include "platform/Sprite.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
@@ -99,7 +102,33 @@ protected:
         return c;
     }
 
+    // Frames that look different from the one before, drawn offscreen as the
+    // window draws them, over that many frames; `changed` names what changed
+    // in the last one drawn.
+    int FramesDrawnIn(int frames) {
+        if (!renderer) {
+            std::string error;
+            renderer = Renderer::CreateOffscreen(360, 640, error);
+            EXPECT_NE(renderer, nullptr) << error;
+            if (!renderer) return -1;
+            renderer->UpdateScreen();
+            renderer->TrackChanges(true);
+        }
+        renderer->Render(runner.engine());
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i) {
+            runner.Step();
+            if (!renderer->Render(runner.engine())) continue;
+            ++drawn;
+            changed.clear();
+            for (const std::string& what : renderer->lastChanges()) changed += "\n  " + what;
+        }
+        return drawn;
+    }
+
     HeadlessRunner runner;
+    std::unique_ptr<Renderer> renderer;
+    std::string changed;
 };
 
 // ---- every file ---------------------------------------------------------------------
@@ -371,6 +400,41 @@ TEST_P(BoardPieceTest, PopsInWhenItFirstAppears) {
     EXPECT_EQ(a->currentState(), c->states[static_cast<size_t>(show)].name);
 }
 
+// The states a piece holds while the player thinks, besides the one it
+// comes in with.
+std::vector<S> RestingStatesFor(T kind) {
+    switch (kind) {
+        case T::Knight: return {S::KnightIdle};
+        case T::Wizard: return {S::WizardIdle};
+        case T::Princess2: return {S::PrincessIdle};
+        case T::Boss:
+        case T::MBoss: return {S::BossIdel2, S::BossIdel1, S::BossFlyIdle, S::BossDownIdle};
+        case T::CampFire: return {S::CampFireOn};
+        default: return {};
+    }
+}
+
+// A piece left alone comes to rest: its idle motions end within a cycle of
+// their rest and nothing it shows changes after that, so a still board
+// draws no frame.
+TEST_P(BoardPieceTest, ComesToRestWhenLeftAlone) {
+    const PieceCase& c = GetParam();
+    LumoBlock* b = Piece();
+    ASSERT_NE(b, nullptr);
+    std::vector<std::pair<std::string, std::function<void()>>> poses = {{"as it comes", [] {}}};
+    for (S state : RestingStatesFor(c.kind))
+        poses.emplace_back("state " + std::to_string(static_cast<int>(state)), [b, state] { b->eState(state); });
+    if (c.kind == T::Monster)  // its other idle motion
+        poses.emplace_back("IdleMotion 2", [b] { b->animator()->SetInteger("IdleMotion", 2); });
+    for (const auto& [name, enter] : poses) {
+        SCOPED_TRACE(name);
+        runner.engine().WakeIdleMotions();
+        enter();
+        runner.RunSeconds(Engine::kIdleMotionSeconds + 2);
+        EXPECT_EQ(FramesDrawnIn(60 * 3), 0) << changed;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BoardTemplates, BoardPieceTest, ::testing::ValuesIn(Pieces()),
                          [](const auto& info) { return TestName("/" + info.param.name); });
 
@@ -612,6 +676,20 @@ std::vector<std::string> OneShots() {
 
 INSTANTIATE_TEST_SUITE_P(BoardTemplates, BoardOneShotTest, ::testing::ValuesIn(OneShots()),
                          [](const auto& info) { return TestName(info.param); });
+
+// The effects that stay on the board while the player thinks (the turn
+// marker, a sleeping monster's marker) come to rest too.
+TEST_F(BoardTemplatesTest, EffectsThatStayComeToRestWhenLeftAlone) {
+    for (const char* path : {"Prefabs_v2/Notification/Notification (Myturn)", "Prefabs_v2/Fx/Fx-Helper (SleepPill) Stun"}) {
+        SCOPED_TRACE(path);
+        runner.engine().WakeIdleMotions();
+        GameObject* go = Build(path);
+        ASSERT_NE(go, nullptr);
+        runner.RunSeconds(Engine::kIdleMotionSeconds + 2);
+        EXPECT_EQ(FramesDrawnIn(60 * 3), 0) << changed;
+        runner.engine().DestroyImmediate(go);
+    }
+}
 
 TEST_F(BoardTemplatesTest, NotificationsNamedByTheGameExist) {
     for (const char* name : {"Notification (Reach)", "Notification (Coin)", "Notification (Key)", "Notification (Log)",

@@ -439,6 +439,37 @@ TEST_F(LumoToolRenderTest, BoardOfAStageIsDrawnByTheBoardCode) {
     }
 }
 
+// A stage left alone draws while its pieces breathe and then nothing; --why
+// names what moved.
+TEST_F(LumoToolRenderTest, StillCountsTheFramesAStageLeftAloneDraws) {
+    Result r = Run({"render", "still", "1", "--frames", "480", "--size", "180x320", "--why"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["stage"], 1);
+    EXPECT_EQ(j["frames"], 480);
+    EXPECT_GT(j["drawn"].get<int>(), 0);
+    EXPECT_LT(j["lastDrawn"].get<int>(), 60 * 6) << "its idle motions rest within six seconds";
+    bool knight = false;
+    for (const auto& c : j["changed"]) knight = knight || c["item"].get<std::string>().find("/Knight/Sprite") != std::string::npos;
+    EXPECT_TRUE(knight) << r.out;
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"render", "still"}, "usage: lumo-tool render still"},
+        {{"render", "still", "x"}, "usage: lumo-tool render still"},
+        {{"render", "still", "1", "--frames", "0"}, "--frames needs a positive number"},
+        {{"render", "still", "9999"}, "stage 9999 has no map"},
+        {{"render", "still", "--scene", "Nowhere"}, "no scene named \"Nowhere\""},
+    };
+    for (const Case& c : cases) {
+        Result e = Run(c.args);
+        EXPECT_EQ(e.code, 1) << c.error;
+        EXPECT_NE(e.err.find(c.error), std::string::npos) << e.err;
+    }
+}
+
 // A picture that cannot be written whole is a failure naming the file, never
 // "wrote", and leaves no part of itself behind.
 TEST_F(LumoToolRenderTest, PicturesThatCannotBeWrittenFailAndLeaveNothing) {

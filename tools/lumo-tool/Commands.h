@@ -14,6 +14,7 @@ int PrefsCommand(const ToolArgs& args);
 int ProfileCommand(const ToolArgs& args);
 int RenderCommand(const ToolArgs& args);
 int RenderPopup(const ToolArgs& args);
+int RenderStill(const ToolArgs& args);
 int AStarCommand(const ToolArgs& args);
 int PlayCommand(const ToolArgs& args);
 int ReplayCommand(const ToolArgs& args);

@@ -286,9 +286,11 @@ int RenderCommand(const ToolArgs& args) {
         return RenderBoard(*stage, args.flag("--reward"), mapNumber, seed, p[3]);
     }
     if (p.size() >= 2 && p[1] == "popup") return RenderPopup(args);
+    if (p.size() >= 2 && p[1] == "still") return RenderStill(args);
     return Fail("usage: lumo-tool render sheet FILE.png [--scale S] [--group NAME|Field]\n"
                 "       lumo-tool render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
-                "       lumo-tool render popup NAME FILE.png [--language L] [--size WxH] ...");
+                "       lumo-tool render popup NAME FILE.png [--language L] [--size WxH] ...\n"
+                "       lumo-tool render still [STAGE] [--reward] [--scene NAME] [--frames N] [--size WxH] [--why]");
 }
 
 }  // namespace lumo::tool

@@ -42,6 +42,9 @@ const char* kUsage =
     "  render popup NAME FILE.png [--language L] [--size WxH] [--gold N] [--hearts N]\n"
     "                                    a screen or popup over stage 1, as a PNG (NAME: see\n"
     "                                    render popup alone)\n"
+    "  render still [STAGE] [--reward] [--scene NAME] [--frames N] [--size WxH] [--why]\n"
+    "                                    frames a stage (or a scene) left alone draws after its\n"
+    "                                    start, out of N (default 600); --why names what moved\n"
     "  tables show NAME [--id N]         a data table's records as JSON (Quest, Mission, Item,\n"
     "                                    StageItem, StageLock, WorldHistory)\n"
     "  tables fetch [--url BASE]         download the six tables from the data host; prints\n"
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
     using namespace lumo;
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item", "--scene"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy", "--why"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
