@@ -247,8 +247,12 @@ def sprite(image, size=(CELL, CELL), depth=PIECE_DEPTH, flip=False):
     return c
 
 
-def frames(images, fps, loop=True):
-    return {"type": "SpriteAnimation", "frames": list(images), "framesPerSecond": fps, "loop": loop}
+def frames(images, fps, loop=True, idle=False):
+    c = {"type": "SpriteAnimation", "frames": list(images), "framesPerSecond": fps, "loop": loop}
+    # An idle loop may rest once the stage is left alone; it wakes on the next step.
+    if idle:
+        c["idle"] = True
+    return c
 
 
 def animator(controller):
@@ -286,14 +290,14 @@ def main_sprite(images, depth=PIECE_DEPTH, size=(CELL, CELL)):
     """The "Sprite" child: one image, or a breathing pair."""
     comps = [sprite(images[0], size, depth)]
     if len(images) > 1:
-        comps.append(frames(images, IDLE_FPS))
+        comps.append(frames(images, IDLE_FPS, idle=True))
     return obj("Sprite", comps)
 
 
-def pose(name, images, fps=10, loop=True, size=(CELL, CELL), depth=POSE_DEPTH, flip=False, position=None):
+def pose(name, images, fps=10, loop=True, size=(CELL, CELL), depth=POSE_DEPTH, flip=False, position=None, idle=False):
     comps = [sprite(images[0], size, depth, flip)]
     if len(images) > 1:
-        comps.append(frames(images, fps, loop))
+        comps.append(frames(images, fps, loop, idle))
     return obj(name, comps, active=False, position=position)
 
 
@@ -371,7 +375,7 @@ def princess2():
 def campfire():
     c = "Character/CampFire-"
     return piece("CampFire", "CampFire", 0, "CampFire", main_sprite([c + "Unlit"]),
-                 [pose("Lit", [c + "Lit-%d" % i for i in range(1, 4)], fps=8)])
+                 [pose("Lit", [c + "Lit-%d" % i for i in range(1, 4)], fps=8, idle=True)])
 
 
 def fellow():
@@ -421,7 +425,7 @@ def boss(name, kind, piece_id, art, cells, controller, field):
     kw = dict(size=size, depth=BOSS_BODY_DEPTH, position=at)
     poses = [
         obj("Body", [sprite(art + "-Idle-1", size, BOSS_BODY_DEPTH),
-                     frames([art + "-Idle-1", art + "-Idle-2"], IDLE_FPS)], position=at),
+                     frames([art + "-Idle-1", art + "-Idle-2"], IDLE_FPS, idle=True)], position=at),
         pose("Attack", [art + "-Attack"], **kw),
         *damage_poses(art + "-Damage", DAMAGE_ART_STRUCK_FROM[art], **kw),
         # The boss has no jump frame: it hops on its first flying frame.
@@ -429,7 +433,7 @@ def boss(name, kind, piece_id, art, cells, controller, field):
         pose("Fallen", [art + "-Fallen"], **kw),
     ]
     if kind == "Boss":
-        poses.append(pose("Fly", [art + "-Fly-1", art + "-Fly-2"], fps=4, **kw))
+        poses.append(pose("Fly", [art + "-Fly-1", art + "-Fly-2"], fps=4, idle=True, **kw))
     bullet, damage = BOSS_LOCATIONS[name]
     poses += [obj("Location (Bullet)", position=bullet), obj("Location (Damage)", position=damage)]
     # The anchor cell shows the field's ground like the other cells of the
@@ -569,10 +573,13 @@ def shown(poses, visible):
     return [track(p, "active", [(0, p == visible)]) for p in poses]
 
 
-def clip(length, tracks, loop=False, events=None):
+def clip(length, tracks, loop=False, events=None, idle=False):
     c = {"length": length}
     if loop:
         c["loop"] = True
+    # A looping idle motion may rest once the stage is left alone.
+    if idle:
+        c["idle"] = True
     if events:
         c["events"] = events
     c["tracks"] = tracks
@@ -774,11 +781,12 @@ def monster_controller():
         # IdleMotion 1: a slow bob.
         "Idle": clip(1.2, shown(poses, "Sprite") + [
             track("Sprite", "scale", [(0, [1, 1, 1])]), track("Sprite", "rotation", [(0, 0)]),
-            track("Sprite", "position", [(0, [0, 0]), (0.6, [0, 2.5]), (1.2, [0, 0])])], loop=True),
+            track("Sprite", "position", [(0, [0, 0]), (0.6, [0, 2.5]), (1.2, [0, 0])])], loop=True, idle=True),
         # IdleMotion 2: a livelier squash.
         "Idle2": clip(0.8, shown(poses, "Sprite") + [
             track("Sprite", "position", [(0, [0, 0])]),
-            track("Sprite", "scale", [(0, [1, 1, 1]), (0.4, [1.05, 0.95, 1]), (0.8, [1, 1, 1])])], loop=True),
+            track("Sprite", "scale", [(0, [1, 1, 1]), (0.4, [1.05, 0.95, 1]), (0.8, [1, 1, 1])])],
+            loop=True, idle=True),
         "Show": clip(0.25, shown(poses, "Sprite") + [pop_in("Sprite")]),
         "Arrived": clip(0.2, shown(poses, "Sprite") + squash("Sprite")),
         "Select": clip(0.3, shown(poses, "Sprite") + [
@@ -1057,7 +1065,7 @@ def boss_controller(name, cells):
     clips = {
         "Idle": clip(0.1, shown(poses, "Body") + rest("Body", base)),
         "Idle2": clip(0.8, shown(poses, "Body") + [
-            track("Body", "scale", [(0, [1, 1, 1]), (0.4, [1.03, 0.97, 1]), (0.8, [1, 1, 1])])], loop=True),
+            track("Body", "scale", [(0, [1, 1, 1]), (0.4, [1.03, 0.97, 1]), (0.8, [1, 1, 1])])], loop=True, idle=True),
         "Show": clip(0.3, shown(poses, "Body") + [pop_in("Body", 0.3)]),
         "Arrived": clip(0.2, shown(poses, "Body") + squash("Body", base, height)),
         "Move": clip(BOSS_MOVE, shown(poses, "Jump") + [crouch("Jump", 0.1), leap("Jump", jump, BOSS_MOVE)],
@@ -1102,10 +1110,10 @@ def boss_controller(name, cells):
                         events=events((BOSS_TAKEOFF_SOUND, snd["takeoff"]), (BOSS_TAKEOFF_WING, snd["wing"]),
                                       (BOSS_TAKEOFF, ["BossCreateToDust"]))),
         "Hover": clip(0.6, shown(poses, air) + [track(air, "scale", [(0, [1, 1, 1])]), bob(air, fly, 4, 0.6)],
-                      loop=True),
+                      loop=True, idle=True),
         "FlyIdle": clip(BOSS_FLY_LOOP, shown(poses, air) + [track(air, "scale", [(0, [1, 1, 1])]),
                                                            bob(air, fly, 4, BOSS_FLY_LOOP, 2)],
-                        loop=True, events=events((BOSS_FLY_WING, snd["wing"]))),
+                        loop=True, idle=True, events=events((BOSS_FLY_WING, snd["wing"]))),
         "Land": clip(BOSS_LAND, switch(air, "Body", BOSS_LAND_TOUCH) + [
             track(air, "position", [(0, up(fly)), (BOSS_LAND_TOUCH, list(base))]),
             track(air, "scale", [(0, [1, 1, 1])]),
@@ -1250,7 +1258,8 @@ def marker_controller():
     return controller([], {
         "Pop": clip(0.2, [track("Icon", "scale", [(0, [0, 0, 1]), (0.12, [1.15, 1.15, 1]), (0.2, [1, 1, 1])])]),
         "Bob": clip(0.6, [track("Icon", "position",
-                                [(0, [0, MARKER_Y]), (0.3, [0, MARKER_Y + MARKER_BOB]), (0.6, [0, MARKER_Y])])], loop=True)},
+                                [(0, [0, MARKER_Y]), (0.3, [0, MARKER_Y + MARKER_BOB]), (0.6, [0, MARKER_Y])])],
+                    loop=True, idle=True)},
         [("Pop", "Pop"), ("Bob", "Bob")], [back("Pop", "Bob")], entry="Pop")
 
 

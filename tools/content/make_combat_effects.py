@@ -535,7 +535,7 @@ def sleep_marker():
                    track(part, "alpha", [(tt, v[2]) for tt, v in keys])]
     name = "Fx-Helper (SleepPill) Stun"
     t = node(name, [{"type": "Animator", "controller": "Animators/" + name}], kids)
-    a = {"parameters": [], "clips": {"Float": {"length": STUN_LOOP, "loop": True, "tracks": tracks}},
+    a = {"parameters": [], "clips": {"Float": {"length": STUN_LOOP, "loop": True, "idle": True, "tracks": tracks}},
          "states": [{"name": "Float", "clip": "Float"}], "entry": "Float", "transitions": []}
     return t, a
 

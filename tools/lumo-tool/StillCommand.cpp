@@ -18,7 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/Renderer.h"
 #include "profile/LumoProfileStore.h"
-#include "screens/ScreenComponents.h"
+#include "worldmap/GameComponents.h"
 #include "stage/LumoMapData.h"
 #include "stage/LumoStageManager.h"
 #include "tools/lumo-tool/Commands.h"
@@ -62,7 +62,7 @@ int RenderStill(const ToolArgs& args) {
         LumoStageManager::g_IsWorldMap = true;
     }
 
-    RegisterScreenComponents();
+    RegisterGameComponents();
     HeadlessRunner runner(1);
     OpenMemoryProfile();
     std::string error;
