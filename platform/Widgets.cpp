@@ -820,7 +820,21 @@ void Tween::Update() {
         Finish();
         return;
     }
+    const bool resting = m_IsIdle && m_eStyle != TweenStyle::Once && !gameObject()->engine().idleMotionsAwake();
+    if (!resting) m_IsResting = false;
+    if (m_IsResting) return;  // holding its start until the idle motions wake
+    const float before = m_fFactor;
     m_fFactor += static_cast<float>(m_nDirection) * dt / m_fDuration;
+    // Resting: the cycle that comes back to its start stops there.
+    const bool backAtStart = (m_eStyle == TweenStyle::Loop && (m_fFactor > 1 || m_fFactor < 0)) ||
+                             (m_eStyle == TweenStyle::PingPong && before > 0 && m_fFactor <= 0);
+    if (resting && backAtStart) {
+        m_fFactor = 0;
+        m_nDirection = 1;
+        m_IsResting = true;
+        Sample(m_fFactor);
+        return;
+    }
     switch (m_eStyle) {
         case TweenStyle::Once:
             // Only the end it moves towards finishes it (right after a delay
@@ -1066,6 +1080,7 @@ void RegisterWidgetComponents(ComponentRegistry& r) {
             .Field("delay", &Tween::m_fDelay)
             .Enum("ease", &Tween::m_eEase, eases)
             .Enum("style", &Tween::m_eStyle, styles)
+            .Field("idle", &Tween::m_IsIdle)
             .Field("ignoreTimeScale", &Tween::m_IsIgnoreTimeScale)
             .Field("target", &Tween::m_goTarget)
             .Field("finishedHook", &Tween::m_strFinishedHook)

@@ -410,6 +410,10 @@ public:
     float m_fDelay = 0;
     Ease m_eEase = Ease::Linear;
     TweenStyle m_eStyle = TweenStyle::Once;
+    // A looping or ping-pong tween that is an idle motion: once the engine's
+    // idle motions rest it comes back to its start and holds there until
+    // they wake (Engine::idleMotionsAwake).
+    bool m_IsIdle = false;
     bool m_IsIgnoreTimeScale = false;
     GameObject* m_goTarget = nullptr;
     std::string m_strFinishedHook;
@@ -424,6 +428,7 @@ private:
     float m_fFactor = 0;
     int m_nDirection = 1;
     float m_fDelayElapsed = 0;
+    bool m_IsResting = false;
 };
 
 // The object's local position.

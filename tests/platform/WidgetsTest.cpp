@@ -921,6 +921,32 @@ INSTANTIATE_TEST_SUITE_P(Widgets, WidgetsTweenStyleTest,
                                            StyleCase{"PingPongGoesAgain", TweenStyle::PingPong, 2.25, 0.25f, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An idle loop plays while the screen is in use, then comes back to its start
+// and holds there (nothing moves, so nothing is drawn) until woken.
+TEST_F(WidgetsTweenTest, AnIdleLoopRestsAtItsStartAndGoesOnWhenWoken) {
+    for (const TweenStyle style : {TweenStyle::Loop, TweenStyle::PingPong}) {
+        GameObject* go = engine().CreateObject("Pulse");
+        auto* tween = go->AddComponent<TweenScale>();
+        tween->m_vFrom = Vec3{1, 1, 1};
+        tween->m_vTo = Vec3{1.2f, 1.2f, 1};
+        tween->m_fDuration = 0.7f;
+        tween->m_eStyle = style;
+        tween->m_IsIdle = true;
+        engine().WakeIdleMotions();
+        Seconds(1.0);
+        EXPECT_GT(go->localScale().x, 1.001f) << "playing while awake";
+        Seconds(Engine::kIdleMotionSeconds + 2);
+        EXPECT_FLOAT_EQ(go->localScale().x, 1) << "resting at its start";
+        Seconds(3);
+        EXPECT_FLOAT_EQ(go->localScale().x, 1) << "and staying there";
+        engine().WakeIdleMotions();
+        Seconds(0.3);
+        EXPECT_GT(go->localScale().x, 1.001f) << "woken";
+        engine().Destroy(go);
+        Seconds(0.1);
+    }
+}
+
 TEST_F(WidgetsTweenTest, BeginPlaysFromHereAndReverseGoesBack) {
     GameObject* go = engine().CreateObject("Popup");
     go->localScale(Vec3{0.5f, 0.5f, 1});

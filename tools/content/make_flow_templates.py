@@ -50,7 +50,7 @@ def drift(start, by, duration):
     """A slow drift to and fro (clouds on the wind); it never jumps."""
     x, y = start
     return {"type": "TweenPosition", "from": [x - by / 2, y], "to": [x + by / 2, y], "duration": duration,
-            "style": "PingPong", "ease": "InOutQuad", "ignoreTimeScale": True}
+            "style": "PingPong", "idle": True, "ease": "InOutQuad", "ignoreTimeScale": True}
 
 
 def frames(name, images, size, depth, pos=(0, 0), fps=2.0, flip=False):
@@ -59,7 +59,7 @@ def frames(name, images, size, depth, pos=(0, 0), fps=2.0, flip=False):
         c["flipX"] = True
     comps = [c]
     if len(images) > 1:
-        comps.append({"type": "SpriteAnimation", "frames": list(images), "framesPerSecond": fps, "loop": True})
+        comps.append({"type": "SpriteAnimation", "frames": list(images), "framesPerSecond": fps, "loop": True, "idle": True})
     return node(name, pos, components=comps)
 
 
@@ -129,7 +129,7 @@ def rider(pos, scale):
         node("Pony", (0, 55), components=[
             {"type": "Sprite", "image": "Result/Pony-1", "size": [220, 150], "depth": 23},
             {"type": "SpriteAnimation", "frames": ["Result/Pony-1", "Result/Pony-2"], "framesPerSecond": 6,
-             "loop": True}]),
+             "loop": True, "idle": True}]),
     ])
     r = node("Rider", pos, components=[sway((40, 0), 3.2, pos=pos)], children=[trot])
     r["scale"] = [scale, scale, 1]
@@ -241,7 +241,7 @@ def start_level():
     go = action_button("Go", (0, GO_Y), "UI/Button_Green", (380, BUTTON_H + 12), "OnClickGo", "Start.Go",
                        "UI/Icon_Play", depth=40, icon_size=64, font=44)
     go["components"].append({"type": "TweenScale", "from": [1, 1, 1], "to": [1.04, 1.04, 1], "delay": 0.6,
-                             "duration": 0.6, "style": "PingPong", "ease": "InOutQuad", "ignoreTimeScale": True})
+                             "duration": 0.6, "style": "PingPong", "idle": True, "ease": "InOutQuad", "ignoreTimeScale": True})
     title = filled("Label", (0, 17), (380, 62), 42, 17, CREAM, **OUTLINED)
     window = spring(window_parts(START_SIZE, title, "OnClickClose") + [
         start_picture(), start_stars(), boosters, items, go])
@@ -461,7 +461,7 @@ def start_button():
     b["children"][0]["position"] = [0, 7]
     pulse = node("Pulse", children=[b], components=[
         {"type": "TweenScale", "from": [1, 1, 1], "to": [1.05, 1.05, 1], "duration": 0.7, "delay": 0.5,
-         "style": "PingPong", "ease": "InOutQuad", "ignoreTimeScale": True}])
+         "style": "PingPong", "idle": True, "ease": "InOutQuad", "ignoreTimeScale": True}])
     return pulse
 
 
@@ -647,7 +647,7 @@ def loading_scene(boss):
             flash("Lightning 1", (250, 250), (150, 315), 0.0, 5),
             flash("Lightning 2", (-280, 180), (110, 231), 1.7, 5, flip=True),
             node("Rain", components=[{"type": "TweenPosition", "from": [0, 450], "to": [-120, -450], "duration": 1.2,
-                                      "style": "Loop", "ease": "Linear", "ignoreTimeScale": True}], children=[
+                                      "style": "Loop", "idle": True, "ease": "Linear", "ignoreTimeScale": True}], children=[
                 art("Rain 1", LOADING + "Rain", (1000, 900), 6, (0, 0)),
                 art("Rain 2", LOADING + "Rain", (1000, 900), 6, (0, 900))]),
             bat("Bat 1", (-220, 220), 96, 0.0),
@@ -680,7 +680,7 @@ def flash(name, pos, size, delay, depth, flip=False):
     if flip:
         f["components"][0]["flipX"] = True
     f["components"].append({"type": "TweenAlpha", "from": 4, "to": -30, "duration": 3.4, "delay": delay,
-                            "style": "Loop", "ease": "OutCubic", "ignoreTimeScale": True})
+                            "style": "Loop", "idle": True, "ease": "OutCubic", "ignoreTimeScale": True})
     return f
 
 

@@ -750,7 +750,7 @@ def popped(obj, delay=0.0, duration=0.35, start=0.0):
 def sway(by, duration, delay=0.0, pos=(0, 0)):
     x, y = pos
     return {"type": "TweenPosition", "from": [x, y], "to": [x + by[0], y + by[1]], "duration": duration,
-            "delay": delay, "style": "PingPong", "ease": "InOutQuad", "ignoreTimeScale": True}
+            "delay": delay, "style": "PingPong", "idle": True, "ease": "InOutQuad", "ignoreTimeScale": True}
 
 
 def action_button(name, pos, image, size, hook, key=None, icon=None, depth=40, icon_size=58, font=32):
@@ -848,7 +848,7 @@ def stars_animator():
 
 
 def loop_animator(clip, length, tracks):
-    return {"parameters": [], "clips": {clip: {"length": length, "loop": True, "tracks": tracks}},
+    return {"parameters": [], "clips": {clip: {"length": length, "loop": True, "idle": True, "tracks": tracks}},
             "states": [{"name": clip, "clip": clip}], "entry": clip, "transitions": []}
 
 
@@ -947,7 +947,8 @@ def standing(name, frames, feet_x, size, depth, feet_y=FEET_Y, floor=66 / 74, fp
         sprite_c["flipX"] = True
     comps = [sprite_c]
     if len(frames) > 1:
-        comps.append({"type": "SpriteAnimation", "frames": list(frames), "framesPerSecond": fps, "loop": True})
+        comps.append({"type": "SpriteAnimation", "frames": list(frames), "framesPerSecond": fps, "loop": True,
+                      "idle": True})
     return node(name, (feet_x, round(cy, 2)), components=comps)
 
 
@@ -964,7 +965,7 @@ def twinkles(points, depth=18):
     for i, (x, y, s, delay) in enumerate(points, 1):
         t = art("Twinkle %d" % i, ART + "Sparkle", (s, s), depth, (x, y))
         t["components"].append({"type": "TweenScale", "from": [0.2, 0.2, 1], "to": [1, 1, 1], "duration": 0.9,
-                                "delay": delay, "style": "PingPong", "ease": "InOutQuad", "ignoreTimeScale": True})
+                                "delay": delay, "style": "PingPong", "idle": True, "ease": "InOutQuad", "ignoreTimeScale": True})
         t["scale"] = [0.2, 0.2, 1]
         out.append(t)
     return out
@@ -985,8 +986,8 @@ def fireworks(points, depth=6):
         f = art("Firework %d" % i, ART + "Firework", (size, size), depth, (x, y), colour)
         f["components"] += [
             {"type": "TweenScale", "from": [0.2, 0.2, 1], "to": [1, 1, 1], "duration": 1.3, "delay": delay,
-             "style": "Loop", "ease": "OutCubic", "ignoreTimeScale": True},
-            {"type": "TweenAlpha", "from": 1, "to": 0, "duration": 1.3, "delay": delay, "style": "Loop",
+             "style": "Loop", "idle": True, "ease": "OutCubic", "ignoreTimeScale": True},
+            {"type": "TweenAlpha", "from": 1, "to": 0, "duration": 1.3, "delay": delay, "style": "Loop", "idle": True,
              "ease": "InQuad", "ignoreTimeScale": True}]
         f["scale"] = [0.2, 0.2, 1]
         out.append(f)

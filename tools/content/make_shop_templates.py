@@ -359,7 +359,7 @@ def glow_animator():
     spin = 18.0
     return {
         "parameters": [],
-        "clips": {"Spin": {"length": spin, "loop": True, "tracks": [track("", "rotation", [[0, 0], [spin, -360]])]}},
+        "clips": {"Spin": {"length": spin, "loop": True, "idle": True, "tracks": [track("", "rotation", [[0, 0], [spin, -360]])]}},
         "states": [{"name": "Spin", "clip": "Spin"}],
         "entry": "Spin",
         "transitions": [],

@@ -560,7 +560,7 @@ def lock(world, stop):
         {"type": "Sprite", "image": "Terrain/DoorKeeper-Idle-1", "size": [KEEPER, KEEPER], "depth": LOCK_DEPTH,
          "flipX": right},
         {"type": "SpriteAnimation", "frames": ["Terrain/DoorKeeper-Idle-1", "Terrain/DoorKeeper-Idle-2"],
-         "framesPerSecond": 2, "loop": True},
+         "framesPerSecond": 2, "loop": True, "idle": True},
     ])
     # the bubble leans away from the path, its tail (drawn at the bubble's
     # lower left, flipped for a keeper left of the path) down at his head
