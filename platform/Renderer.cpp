@@ -128,6 +128,7 @@ struct Renderer::Impl {
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, Cached> textures;
+    std::int64_t textureBytes = 0;  // of `textures`
     RenderStats* stats = nullptr;
 
     ~Impl() {
@@ -417,6 +418,7 @@ struct Renderer::Impl {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         Cached c{tex, s->w, s->h, r.unitsW, r.unitsH, r.margin, frame};
+        textureBytes += std::int64_t{s->w} * s->h * 4;
         return &textures.emplace(key, c).first->second;
     }
 
@@ -454,6 +456,7 @@ struct Renderer::Impl {
         for (auto it = textures.begin(); it != textures.end();) {
             if (frame - it->second.lastUsed > kEvictAfterFrames) {
                 SDL_DestroyTexture(it->second.texture);
+                textureBytes -= std::int64_t{it->second.w} * it->second.h * 4;
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -510,11 +513,44 @@ struct Renderer::Impl {
                     it.clip = Rect{ox + state.clip.x0 * scale, oy - state.clip.y1 * scale, ox + state.clip.x1 * scale,
                                    oy - state.clip.y0 * scale};
                 }
+                // What cannot reach the output (or its panel's clip) is
+                // neither rasterised nor drawn: a long scrolled list costs
+                // what it shows.
+                if (!MayShow(it)) continue;
                 items.push_back(it);
             }
             for (auto c = o->children().rbegin(); c != o->children().rend(); ++c) stack.push_back(*c);
         }
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    }
+
+    // False when nothing of the item can land on the output or inside its
+    // clip rectangle. A text's size is only known once it is laid out, so a
+    // label is given room for every byte of its text at a generous advance.
+    bool MayShow(const Item& it) const {
+        float hw = std::abs(it.w) / 2, hh = std::abs(it.h) / 2;
+        if (it.kind == Item::LabelItem) {
+            const auto& l = *static_cast<const Label*>(it.widget);
+            const float em = static_cast<float>(std::max(l.m_nFontSize, 1)) * scale *
+                             std::max(std::abs(it.sx), std::abs(it.sy)) * std::max(1.0f, l.m_fLineSpacing);
+            const float text = (static_cast<float>(l.m_strText.size()) * 1.5f + 4) * em;
+            hw += text;
+            hh += text;
+        }
+        if (it.angle != 0) {
+            const float a = it.angle * 3.14159265f / 180;
+            const float c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+            const float rw = hw * c + hh * s, rh = hw * s + hh * c;
+            hw = rw;
+            hh = rh;
+        }
+        Rect view{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        if (it.clipped)
+            view = Rect{std::max(view.x0, it.clip.x0), std::max(view.y0, it.clip.y0), std::min(view.x1, it.clip.x1),
+                        std::min(view.y1, it.clip.y1)};
+        // A pixel of slack: edges are rounded to whole pixels when drawn.
+        return it.cx + hw >= view.x0 - 1 && it.cx - hw <= view.x1 + 1 && it.cy + hh >= view.y0 - 1 &&
+               it.cy - hh <= view.y1 + 1;
     }
 
     // What an item's drawing depends on. An upright, unsliced sprite is
@@ -977,6 +1013,7 @@ bool Renderer::Render(Engine& engine, bool force) {
     ++m_stats.framesDrawn;
     if (d.frame % 60 == 0) d.Evict();
     m_stats.texturesCached = static_cast<int>(d.textures.size());
+    m_stats.textureBytes = d.textureBytes;
     m_stats.lastFrameMs = MsSince(started);
     return true;
 }

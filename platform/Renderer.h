@@ -31,6 +31,7 @@ struct RenderStats {
     std::uint64_t framesSkipped = 0;
     int itemsLastFrame = 0;
     int texturesCached = 0;
+    std::int64_t textureBytes = 0;  // pixels held by the cached textures, 4 bytes each
     int rasterisedImages = 0;  // SVG/PNG rasterisations so far
     int rasterisedTexts = 0;
     double rasteriseImageMs = 0;  // time spent rasterising, in total
