@@ -1,9 +1,12 @@
 // A frame of the world map while the player scrolls through a world: the
 // content moves a brisk 24 units a frame, from the bottom of the world to
 // its top and back, and every frame is drawn. The counters say what the
-// renderer holds meanwhile: textures, their megabytes, and the items drawn.
+// renderer holds meanwhile (textures and their megabytes, on average and at
+// most), the items of the last frame, the art rasterised on the way and the
+// slowest frame drawn.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Audio.h"
@@ -51,7 +54,7 @@ void BM_WorldMapScrollFrame(benchmark::State& state) {
     if (auto* spring = content->GetComponent<SpringPosition>()) spring->enabled(false);
     renderer->Render(runner.engine(), true);
     float y = low.y, step = 24;
-    double texturesSum = 0, megabytesSum = 0, peakMegabytes = 0;
+    double texturesSum = 0, megabytesSum = 0, peakMegabytes = 0, worstMs = 0;
     const int rasterisedBefore = renderer->stats().rasterisedImages;
     for (auto _ : state) {
         y += step;
@@ -65,6 +68,7 @@ void BM_WorldMapScrollFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(renderer->Render(runner.engine(), true));
         const RenderStats& s = renderer->stats();
         texturesSum += s.texturesCached;
+        worstMs = std::max(worstMs, s.lastFrameMs);
         megabytesSum += static_cast<double>(s.textureBytes) / (1024 * 1024);
         peakMegabytes = std::max(peakMegabytes, static_cast<double>(s.textureBytes) / (1024 * 1024));
     }
@@ -75,6 +79,7 @@ void BM_WorldMapScrollFrame(benchmark::State& state) {
     state.counters["peakTextureMiB"] = peakMegabytes;
     state.counters["items"] = s.itemsLastFrame;
     state.counters["rasterised"] = s.rasterisedImages - rasterisedBefore;
+    state.counters["worstFrameMs"] = worstMs;
     LumoWorldMapTable::Clear();
 }
 BENCHMARK(BM_WorldMapScrollFrame)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->MinTime(3);

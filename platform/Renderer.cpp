@@ -33,6 +33,10 @@ namespace {
 
 // Textures not drawn for this many frames are released.
 constexpr std::uint64_t kEvictAfterFrames = 600;
+// While the textures hold more than their budget, those not drawn for this
+// many frames go sooner, the longest unused first: a scrolled map lets go of
+// what it left behind.
+constexpr std::uint64_t kEvictSoonAfterFrames = 60;
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -452,15 +456,30 @@ struct Renderer::Impl {
         return Upload(n->key);
     }
 
+    void Release(std::unordered_map<std::string, Cached>::iterator it) {
+        SDL_DestroyTexture(it->second.texture);
+        textureBytes -= std::int64_t{it->second.w} * it->second.h * 4;
+        textures.erase(it);
+    }
+
     void Evict() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (frame - it->second.lastUsed > kEvictAfterFrames) {
-                SDL_DestroyTexture(it->second.texture);
-                textureBytes -= std::int64_t{it->second.w} * it->second.h * 4;
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
+            auto next = std::next(it);
+            if (frame - it->second.lastUsed > kEvictAfterFrames) Release(it);
+            it = next;
+        }
+    }
+
+    std::int64_t textureBudget = Renderer::kDefaultTextureBudget;
+    void EvictOverBudget() {
+        if (textureBytes <= textureBudget) return;
+        std::vector<std::pair<std::uint64_t, std::unordered_map<std::string, Cached>::iterator>> idle;
+        for (auto it = textures.begin(); it != textures.end(); ++it)
+            if (frame - it->second.lastUsed > kEvictSoonAfterFrames) idle.emplace_back(it->second.lastUsed, it);
+        std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, it] : idle) {
+            if (textureBytes <= textureBudget) break;
+            Release(it);
         }
     }
 
@@ -1012,6 +1031,7 @@ bool Renderer::Render(Engine& engine, bool force) {
     if (d.trackChanges) d.NoteChanges();
     ++m_stats.framesDrawn;
     if (d.frame % 60 == 0) d.Evict();
+    d.EvictOverBudget();
     m_stats.texturesCached = static_cast<int>(d.textures.size());
     m_stats.textureBytes = d.textureBytes;
     m_stats.lastFrameMs = MsSince(started);
@@ -1025,6 +1045,9 @@ void Renderer::TrackChanges(bool on) {
 }
 
 const std::vector<std::string>& Renderer::lastChanges() const { return m_impl->changes; }
+
+void Renderer::textureBudget(std::int64_t bytes) { m_impl->textureBudget = std::max<std::int64_t>(0, bytes); }
+std::int64_t Renderer::textureBudget() const { return m_impl->textureBudget; }
 
 std::vector<std::uint8_t> Renderer::ReadPixels() const {
     const Impl& d = *m_impl;

@@ -87,6 +87,13 @@ public:
     std::vector<std::uint8_t> ReadPixels() const;
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
+    // Textures not drawn for 600 frames are released. While the cached
+    // textures hold more bytes than this, those not drawn for a second go
+    // at once, the longest unused first.
+    static constexpr std::int64_t kDefaultTextureBudget = std::int64_t{24} << 20;
+    void textureBudget(std::int64_t bytes);
+    std::int64_t textureBudget() const;
+
     // Colour of the area outside every picture.
     static constexpr Color kDefaultClear{0.11f, 0.08f, 0.12f, 1};
     Color clearColor = kDefaultClear;
