@@ -136,6 +136,10 @@ struct Renderer::Impl {
     RenderStats* stats = nullptr;
 
     ~Impl() {
+        if (aheadJob) {
+            if (aheadJob->thread.joinable()) aheadJob->thread.join();
+            for (SvgRaster& r : aheadJob->made) SDL_FreeSurface(r.surface);
+        }
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
         for (auto& [k, s] : sources) {
             if (s.svg) g_object_unref(s.svg);
@@ -203,6 +207,7 @@ struct Renderer::Impl {
         SurfacePtr surface;
         float unitsW = 0, unitsH = 0, margin = 0;
         bool owned = true;  // false: the surface belongs to a PNG source
+        std::uint64_t aheadOf = 0;  // made ahead of need in that frame (0: needed when made)
         Raster() = default;
         Raster(Raster&&) = default;
         Raster& operator=(Raster&&) = default;
@@ -348,6 +353,10 @@ struct Renderer::Impl {
             if (!n || textures.count(n->key) || prepared.count(n->key) || !queued.insert(n->key).second) continue;
             (n->label ? texts : images).push_back(std::move(*n));
         }
+        if (aheadJob && std::any_of(images.begin(), images.end(), [&](const Need& n) { return aheadJob->sources.count(n.source); })) {
+            FinishAhead();
+            std::erase_if(images, [&](const Need& n) { return prepared.count(n.key) > 0; });
+        }
         std::vector<std::vector<size_t>> perSource;  // indices into `images`, one list per handle
         std::vector<size_t> withFonts;
         std::unordered_map<const Source*, size_t> listOf;
@@ -434,6 +443,7 @@ struct Renderer::Impl {
             t->second.lastUsed = frame;
             return &t->second;
         }
+        if (!n->label && aheadJob && aheadJob->sources.count(n->source)) FinishAhead();
         if (!prepared.count(n->key)) {
             if (n->label) {
                 prepared.emplace(n->key, RasteriseText(n->label->m_strText, n->text));
@@ -485,9 +495,68 @@ struct Renderer::Impl {
 
     // ---- drawing
     std::vector<Item> items;
+    std::vector<Item> nearItems;  // sprites just outside the view, rasterised ahead
+
+    // Art about to scroll into view is rasterised on a helper thread over
+    // the frames before it shows, so a tile coming in costs no frame. The
+    // job only reads its sources' handles; the drawing thread waits for it
+    // before it draws one of them itself.
+    struct AheadJob {
+        std::vector<Need> needs;
+        std::vector<SvgRaster> made;
+        std::unordered_set<const Source*> sources;
+        std::atomic<bool> done{false};
+        std::thread thread;
+    };
+    std::unique_ptr<AheadJob> aheadJob;
+
+    void FinishAhead() {
+        if (!aheadJob) return;
+        if (aheadJob->thread.joinable()) aheadJob->thread.join();
+        for (size_t i = 0; i < aheadJob->needs.size(); ++i) {
+            if (!aheadJob->made[i].error.empty()) Log::Error(aheadJob->made[i].error);
+            Raster r;
+            r.surface.reset(aheadJob->made[i].surface);
+            r.aheadOf = frame;
+            prepared.emplace(aheadJob->needs[i].key, std::move(r));
+        }
+        stats->rasterisedImages += static_cast<int>(aheadJob->needs.size());
+        aheadJob.reset();
+    }
+
+    void RasteriseAhead() {
+        if (aheadJob && aheadJob->done) FinishAhead();
+        // What was made ahead for a view that turned back goes after two seconds.
+        std::erase_if(prepared, [&](const auto& p) { return p.second.aheadOf && frame - p.second.aheadOf > 120; });
+        if (aheadJob || nearItems.empty()) return;
+        auto job = std::make_unique<AheadJob>();
+        std::unordered_set<std::string> queued;
+        for (const Item& it : nearItems) {
+            auto n = NeedOf(it);
+            if (!n || !n->source->svg || n->source->usesFonts || textures.count(n->key) || prepared.count(n->key) ||
+                !queued.insert(n->key).second)
+                continue;
+            job->sources.insert(n->source);
+            job->needs.push_back(std::move(*n));
+        }
+        if (job->needs.empty()) return;
+        job->made.resize(job->needs.size());
+        AheadJob* j = job.get();
+        try {
+            job->thread = std::thread([j] {
+                for (size_t i = 0; i < j->needs.size(); ++i)
+                    j->made[i] = RasteriseSvg(*j->needs[i].source, j->needs[i].bucket, j->needs[i].image);
+                j->done = true;
+            });
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the art is made when it shows
+        }
+        aheadJob = std::move(job);
+    }
 
     void Collect(Engine& engine) {
         items.clear();
+        nearItems.clear();
         size_t order = 0;
         const float ox = width / 2.0f, oy = height / 2.0f;
         std::vector<GameObject*> stack(engine.roots().rbegin(), engine.roots().rend());
@@ -535,7 +604,11 @@ struct Renderer::Impl {
                 // What cannot reach the output (or its panel's clip) is
                 // neither rasterised nor drawn: a long scrolled list costs
                 // what it shows.
-                if (!MayShow(it)) continue;
+                if (!MayShow(it, 0)) {
+                    // Within half a screen of the view: soon in it.
+                    if (it.kind == Item::SpriteItem && MayShow(it, height / 2.0f)) nearItems.push_back(it);
+                    continue;
+                }
                 items.push_back(it);
             }
             for (auto c = o->children().rbegin(); c != o->children().rend(); ++c) stack.push_back(*c);
@@ -546,7 +619,7 @@ struct Renderer::Impl {
     // False when nothing of the item can land on the output or inside its
     // clip rectangle. A text's size is only known once it is laid out, so a
     // label is given room for every byte of its text at a generous advance.
-    bool MayShow(const Item& it) const {
+    bool MayShow(const Item& it, float margin) const {
         float hw = std::abs(it.w) / 2, hh = std::abs(it.h) / 2;
         if (it.kind == Item::LabelItem) {
             const auto& l = *static_cast<const Label*>(it.widget);
@@ -568,8 +641,9 @@ struct Renderer::Impl {
             view = Rect{std::max(view.x0, it.clip.x0), std::max(view.y0, it.clip.y0), std::min(view.x1, it.clip.x1),
                         std::min(view.y1, it.clip.y1)};
         // A pixel of slack: edges are rounded to whole pixels when drawn.
-        return it.cx + hw >= view.x0 - 1 && it.cx - hw <= view.x1 + 1 && it.cy + hh >= view.y0 - 1 &&
-               it.cy - hh <= view.y1 + 1;
+        const float m = margin + 1;
+        return it.cx + hw >= view.x0 - m && it.cx - hw <= view.x1 + m && it.cy + hh >= view.y0 - m &&
+               it.cy - hh <= view.y1 + m;
     }
 
     // What an item's drawing depends on. An upright, unsliced sprite is
@@ -1032,6 +1106,7 @@ bool Renderer::Render(Engine& engine, bool force) {
     ++m_stats.framesDrawn;
     if (d.frame % 60 == 0) d.Evict();
     d.EvictOverBudget();
+    d.RasteriseAhead();
     m_stats.texturesCached = static_cast<int>(d.textures.size());
     m_stats.textureBytes = d.textureBytes;
     m_stats.lastFrameMs = MsSince(started);
