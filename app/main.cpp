@@ -179,6 +179,7 @@ int RunScript(const Options& o, const std::string& scene) {
 
 int main(int argc, char** argv) {
     using namespace lumo;
+    Platform::KeepLargeBlocksApart();
     const auto launch = std::chrono::steady_clock::now();
     CatchStopSignals();
     RegisterGameComponents();

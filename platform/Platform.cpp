@@ -1,6 +1,9 @@
 #include "platform/Platform.h"
 
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 #include "LumoBuildConfig.h"
@@ -95,5 +98,12 @@ std::filesystem::path DataDir() {
 }
 
 std::filesystem::path StoreFile(const std::filesystem::path& dataDir) { return dataDir / "prefs.sqlite"; }
+
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // A quarter of a megabyte: a 256 x 256 picture and up.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 }  // namespace lumo::Platform

@@ -36,4 +36,11 @@ void SetDataDir(std::optional<std::filesystem::path> dir);
 // The durable store file inside a data folder.
 std::filesystem::path StoreFile(const std::filesystem::path& dataDir);
 
+// Pictures (textures of the software renderer, rasterised art) are each
+// allocated on their own and go back to the system when freed. Without it,
+// glibc raises its threshold for that after the first freed picture and keeps
+// later ones in its heaps, and the process grows by every picture it ever
+// held at once. The binaries call it first thing.
+void KeepLargeBlocksApart();
+
 }  // namespace lumo::Platform

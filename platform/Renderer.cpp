@@ -33,6 +33,10 @@ namespace {
 
 // Textures not drawn for this many frames are released.
 constexpr std::uint64_t kEvictAfterFrames = 600;
+// While the textures hold more than their budget, those not drawn for this
+// many frames go sooner, the longest unused first: a scrolled map lets go of
+// what it left behind.
+constexpr std::uint64_t kEvictSoonAfterFrames = 60;
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -128,9 +132,14 @@ struct Renderer::Impl {
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, Cached> textures;
+    std::int64_t textureBytes = 0;  // of `textures`
     RenderStats* stats = nullptr;
 
     ~Impl() {
+        if (aheadJob) {
+            if (aheadJob->thread.joinable()) aheadJob->thread.join();
+            for (SvgRaster& r : aheadJob->made) SDL_FreeSurface(r.surface);
+        }
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
         for (auto& [k, s] : sources) {
             if (s.svg) g_object_unref(s.svg);
@@ -198,6 +207,7 @@ struct Renderer::Impl {
         SurfacePtr surface;
         float unitsW = 0, unitsH = 0, margin = 0;
         bool owned = true;  // false: the surface belongs to a PNG source
+        std::uint64_t aheadOf = 0;  // made ahead of need in that frame (0: needed when made)
         Raster() = default;
         Raster(Raster&&) = default;
         Raster& operator=(Raster&&) = default;
@@ -343,6 +353,10 @@ struct Renderer::Impl {
             if (!n || textures.count(n->key) || prepared.count(n->key) || !queued.insert(n->key).second) continue;
             (n->label ? texts : images).push_back(std::move(*n));
         }
+        if (aheadJob && std::any_of(images.begin(), images.end(), [&](const Need& n) { return aheadJob->sources.count(n.source); })) {
+            FinishAhead();
+            std::erase_if(images, [&](const Need& n) { return prepared.count(n.key) > 0; });
+        }
         std::vector<std::vector<size_t>> perSource;  // indices into `images`, one list per handle
         std::vector<size_t> withFonts;
         std::unordered_map<const Source*, size_t> listOf;
@@ -417,6 +431,7 @@ struct Renderer::Impl {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         Cached c{tex, s->w, s->h, r.unitsW, r.unitsH, r.margin, frame};
+        textureBytes += std::int64_t{s->w} * s->h * 4;
         return &textures.emplace(key, c).first->second;
     }
 
@@ -428,6 +443,7 @@ struct Renderer::Impl {
             t->second.lastUsed = frame;
             return &t->second;
         }
+        if (!n->label && aheadJob && aheadJob->sources.count(n->source)) FinishAhead();
         if (!prepared.count(n->key)) {
             if (n->label) {
                 prepared.emplace(n->key, RasteriseText(n->label->m_strText, n->text));
@@ -450,22 +466,97 @@ struct Renderer::Impl {
         return Upload(n->key);
     }
 
+    void Release(std::unordered_map<std::string, Cached>::iterator it) {
+        SDL_DestroyTexture(it->second.texture);
+        textureBytes -= std::int64_t{it->second.w} * it->second.h * 4;
+        textures.erase(it);
+    }
+
     void Evict() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (frame - it->second.lastUsed > kEvictAfterFrames) {
-                SDL_DestroyTexture(it->second.texture);
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
+            auto next = std::next(it);
+            if (frame - it->second.lastUsed > kEvictAfterFrames) Release(it);
+            it = next;
+        }
+    }
+
+    std::int64_t textureBudget = Renderer::kDefaultTextureBudget;
+    void EvictOverBudget() {
+        if (textureBytes <= textureBudget) return;
+        std::vector<std::pair<std::uint64_t, std::unordered_map<std::string, Cached>::iterator>> idle;
+        for (auto it = textures.begin(); it != textures.end(); ++it)
+            if (frame - it->second.lastUsed > kEvictSoonAfterFrames) idle.emplace_back(it->second.lastUsed, it);
+        std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, it] : idle) {
+            if (textureBytes <= textureBudget) break;
+            Release(it);
         }
     }
 
     // ---- drawing
     std::vector<Item> items;
+    std::vector<Item> nearItems;  // sprites just outside the view, rasterised ahead
+
+    // Art about to scroll into view is rasterised on a helper thread over
+    // the frames before it shows, so a tile coming in costs no frame. The
+    // job only reads its sources' handles; the drawing thread waits for it
+    // before it draws one of them itself.
+    struct AheadJob {
+        std::vector<Need> needs;
+        std::vector<SvgRaster> made;
+        std::unordered_set<const Source*> sources;
+        std::atomic<bool> done{false};
+        std::thread thread;
+    };
+    std::unique_ptr<AheadJob> aheadJob;
+
+    void FinishAhead() {
+        if (!aheadJob) return;
+        if (aheadJob->thread.joinable()) aheadJob->thread.join();
+        for (size_t i = 0; i < aheadJob->needs.size(); ++i) {
+            if (!aheadJob->made[i].error.empty()) Log::Error(aheadJob->made[i].error);
+            Raster r;
+            r.surface.reset(aheadJob->made[i].surface);
+            r.aheadOf = frame;
+            prepared.emplace(aheadJob->needs[i].key, std::move(r));
+        }
+        stats->rasterisedImages += static_cast<int>(aheadJob->needs.size());
+        aheadJob.reset();
+    }
+
+    void RasteriseAhead() {
+        if (aheadJob && aheadJob->done) FinishAhead();
+        // What was made ahead for a view that turned back goes after two seconds.
+        std::erase_if(prepared, [&](const auto& p) { return p.second.aheadOf && frame - p.second.aheadOf > 120; });
+        if (aheadJob || nearItems.empty()) return;
+        auto job = std::make_unique<AheadJob>();
+        std::unordered_set<std::string> queued;
+        for (const Item& it : nearItems) {
+            auto n = NeedOf(it);
+            if (!n || !n->source->svg || n->source->usesFonts || textures.count(n->key) || prepared.count(n->key) ||
+                !queued.insert(n->key).second)
+                continue;
+            job->sources.insert(n->source);
+            job->needs.push_back(std::move(*n));
+        }
+        if (job->needs.empty()) return;
+        job->made.resize(job->needs.size());
+        AheadJob* j = job.get();
+        try {
+            job->thread = std::thread([j] {
+                for (size_t i = 0; i < j->needs.size(); ++i)
+                    j->made[i] = RasteriseSvg(*j->needs[i].source, j->needs[i].bucket, j->needs[i].image);
+                j->done = true;
+            });
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the art is made when it shows
+        }
+        aheadJob = std::move(job);
+    }
 
     void Collect(Engine& engine) {
         items.clear();
+        nearItems.clear();
         size_t order = 0;
         const float ox = width / 2.0f, oy = height / 2.0f;
         std::vector<GameObject*> stack(engine.roots().rbegin(), engine.roots().rend());
@@ -510,11 +601,49 @@ struct Renderer::Impl {
                     it.clip = Rect{ox + state.clip.x0 * scale, oy - state.clip.y1 * scale, ox + state.clip.x1 * scale,
                                    oy - state.clip.y0 * scale};
                 }
+                // What cannot reach the output (or its panel's clip) is
+                // neither rasterised nor drawn: a long scrolled list costs
+                // what it shows.
+                if (!MayShow(it, 0)) {
+                    // Within half a screen of the view: soon in it.
+                    if (it.kind == Item::SpriteItem && MayShow(it, height / 2.0f)) nearItems.push_back(it);
+                    continue;
+                }
                 items.push_back(it);
             }
             for (auto c = o->children().rbegin(); c != o->children().rend(); ++c) stack.push_back(*c);
         }
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    }
+
+    // False when nothing of the item can land on the output or inside its
+    // clip rectangle. A text's size is only known once it is laid out, so a
+    // label is given room for every byte of its text at a generous advance.
+    bool MayShow(const Item& it, float margin) const {
+        float hw = std::abs(it.w) / 2, hh = std::abs(it.h) / 2;
+        if (it.kind == Item::LabelItem) {
+            const auto& l = *static_cast<const Label*>(it.widget);
+            const float em = static_cast<float>(std::max(l.m_nFontSize, 1)) * scale *
+                             std::max(std::abs(it.sx), std::abs(it.sy)) * std::max(1.0f, l.m_fLineSpacing);
+            const float text = (static_cast<float>(l.m_strText.size()) * 1.5f + 4) * em;
+            hw += text;
+            hh += text;
+        }
+        if (it.angle != 0) {
+            const float a = it.angle * 3.14159265f / 180;
+            const float c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+            const float rw = hw * c + hh * s, rh = hw * s + hh * c;
+            hw = rw;
+            hh = rh;
+        }
+        Rect view{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        if (it.clipped)
+            view = Rect{std::max(view.x0, it.clip.x0), std::max(view.y0, it.clip.y0), std::min(view.x1, it.clip.x1),
+                        std::min(view.y1, it.clip.y1)};
+        // A pixel of slack: edges are rounded to whole pixels when drawn.
+        const float m = margin + 1;
+        return it.cx + hw >= view.x0 - m && it.cx - hw <= view.x1 + m && it.cy + hh >= view.y0 - m &&
+               it.cy - hh <= view.y1 + m;
     }
 
     // What an item's drawing depends on. An upright, unsliced sprite is
@@ -976,7 +1105,10 @@ bool Renderer::Render(Engine& engine, bool force) {
     if (d.trackChanges) d.NoteChanges();
     ++m_stats.framesDrawn;
     if (d.frame % 60 == 0) d.Evict();
+    d.EvictOverBudget();
+    d.RasteriseAhead();
     m_stats.texturesCached = static_cast<int>(d.textures.size());
+    m_stats.textureBytes = d.textureBytes;
     m_stats.lastFrameMs = MsSince(started);
     return true;
 }
@@ -988,6 +1120,9 @@ void Renderer::TrackChanges(bool on) {
 }
 
 const std::vector<std::string>& Renderer::lastChanges() const { return m_impl->changes; }
+
+void Renderer::textureBudget(std::int64_t bytes) { m_impl->textureBudget = std::max<std::int64_t>(0, bytes); }
+std::int64_t Renderer::textureBudget() const { return m_impl->textureBudget; }
 
 std::vector<std::uint8_t> Renderer::ReadPixels() const {
     const Impl& d = *m_impl;

@@ -31,6 +31,7 @@ struct RenderStats {
     std::uint64_t framesSkipped = 0;
     int itemsLastFrame = 0;
     int texturesCached = 0;
+    std::int64_t textureBytes = 0;  // pixels held by the cached textures, 4 bytes each
     int rasterisedImages = 0;  // SVG/PNG rasterisations so far
     int rasterisedTexts = 0;
     double rasteriseImageMs = 0;  // time spent rasterising, in total
@@ -85,6 +86,13 @@ public:
     // empty when it cannot be read back.
     std::vector<std::uint8_t> ReadPixels() const;
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
+
+    // Textures not drawn for 600 frames are released. While the cached
+    // textures hold more bytes than this, those not drawn for a second go
+    // at once, the longest unused first.
+    static constexpr std::int64_t kDefaultTextureBudget = std::int64_t{24} << 20;
+    void textureBudget(std::int64_t bytes);
+    std::int64_t textureBudget() const;
 
     // Colour of the area outside every picture.
     static constexpr Color kDefaultClear{0.11f, 0.08f, 0.12f, 1};

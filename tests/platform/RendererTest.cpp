@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Sprite.h"
+#include "platform/Widgets.h"
 #include "tests/TestSupport.h"
 
 namespace lumo {
@@ -286,6 +288,90 @@ TEST_F(RendererTest, ArtIsRasterisedOncePerSizeStepAndMissingArtLogsOnce) {
     Draw();
     EXPECT_TRUE(log.Contains("Nowhere/Missing"));
     EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+}
+
+// What cannot reach the output or its panel's clip rectangle is neither
+// rasterised nor drawn; what reaches it by an edge, a turned corner or the
+// run of its text still is.
+TEST_F(RendererTest, OnlyWhatCanReachTheViewIsRasterisedAndDrawn) {
+    GameObject* clipper = engine.CreateObject("Clipper");
+    Panel* panel = clipper->AddComponent<Panel>();
+    panel->m_IsClip = true;
+    panel->m_vClipSize = Vec2{200, 200};
+    Square("FarBelow", "Red", {0, -2000}, 0);
+    Square("FarRight", "Red", {1000, 0}, 0, 100);
+    Square("OutsideTheClip", "Blue", {0, 300}, 0, 100, clipper);
+    Draw();
+    EXPECT_EQ(renderer->stats().rasterisedImages, 0);
+    EXPECT_EQ(renderer->stats().itemsLastFrame, 0);
+    Square("EdgeIn", "Red", {-400, 0}, 0, 100);          // 10 units of it inside the left edge
+    Sprite* turned = Square("Turned", "Blue", {0, 700}, 0, 100);  // upright it would end above the top edge
+    turned->gameObject()->localRotation(45);
+    Square("InsideTheClip", "White", {0, 80}, 0, 100, clipper);
+    GameObject* go = engine.CreateObject("Caption");
+    go->localPosition(Vec3{-420, -300, 0});
+    Label* label = go->AddComponent<Label>();
+    label->text("a long caption");
+    label->size(Vec2{20, 40});
+    label->m_eAlign = TextAlign::Left;
+    label->m_nFontSize = 40;
+    Draw();
+    EXPECT_EQ(renderer->stats().itemsLastFrame, 4);
+    EXPECT_EQ(At({-355, 0}), kRed);
+    EXPECT_EQ(At({0, 634}), kBlue) << "its corner";
+    EXPECT_EQ(At({0, 60}), kWhite);
+    EXPECT_EQ(At({0, 300}), kBlack) << "clipped away";
+    int ink = 0;  // the caption runs from beyond the left edge into the view
+    for (int x = -355; x < -150; ++x)
+        for (int y = -320; y < -280; ++y) ink += At({static_cast<float>(x), static_cast<float>(y)}) != kBlack;
+    EXPECT_GT(ink, 100);
+}
+
+// Textures beyond the budget go once they have not been drawn for a second,
+// the longest unused first; those still drawn stay whatever the budget.
+TEST_F(RendererTest, TexturesOverTheBudgetGoSoonestWhenLongestUnused) {
+    Sprite* a = Square("A", "Red", {0, 0}, 0, 400);
+    Sprite* b = Square("B", "Blue", {0, 0}, 1, 400);
+    Sprite* c = Square("C", "White", {0, 0}, 2, 400);
+    Draw();
+    const std::int64_t each = renderer->stats().textureBytes / 3;
+    ASSERT_GT(each, 0);
+    renderer->textureBudget(2 * each);
+    a->gameObject()->SetActive(false);
+    Draw();
+    b->gameObject()->SetActive(false);
+    for (int i = 0; i < 30; ++i) Draw();
+    EXPECT_EQ(renderer->stats().texturesCached, 3) << "unused for less than a second";
+    for (int i = 0; i < 40; ++i) Draw();
+    EXPECT_EQ(renderer->stats().texturesCached, 2) << "the longest unused went, which was enough";
+    a->gameObject()->SetActive(true);
+    const int rasterised = renderer->stats().rasterisedImages;
+    Draw();
+    EXPECT_EQ(renderer->stats().rasterisedImages, rasterised + 1) << "A was the one released";
+    renderer->textureBudget(0);
+    b->gameObject()->SetActive(true);
+    c->gameObject()->SetActive(true);
+    Draw();
+    EXPECT_EQ(renderer->stats().texturesCached, 3) << "drawn now, kept over any budget";
+}
+
+// Art half a screen from the view is made before it scrolls in, so the
+// frame it enters rasterises nothing.
+TEST_F(RendererTest, ArtNearTheViewIsRasterisedBeforeItComesIn) {
+    Square("Tile", "Red", {0, 700}, 0, 100);  // just above the top edge
+    Draw();
+    EXPECT_EQ(renderer->stats().itemsLastFrame, 0);
+    for (int i = 0; i < 600 && renderer->stats().rasterisedImages == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Draw();
+    }
+    ASSERT_EQ(renderer->stats().rasterisedImages, 1);
+    EXPECT_EQ(renderer->stats().texturesCached, 0) << "not a texture before it shows";
+    Square("Far", "Blue", {0, 3000}, 0, 100);
+    engine.Find("Tile")->localPosition(Vec3{0, 500, 0});
+    Draw();
+    EXPECT_EQ(renderer->stats().rasterisedImages, 1);
+    EXPECT_EQ(At({0, 500}), kRed);
 }
 
 TEST_F(RendererTest, BrokenSvgLogsItsNameAndDrawsNothing) {

@@ -65,6 +65,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace lumo;
+    Platform::KeepLargeBlocksApart();
     tool::ToolArgs args;
     std::string error;
     if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item", "--scene"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy", "--why"},
