@@ -23,45 +23,29 @@
 #include "profile/LumoProfileStore.h"
 #include "worldmap/GameComponents.h"
 #include "tests/TestSupport.h"
+#include "tests/screens/TemplateTestSupport.h"
 
 namespace lumo {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Resources() {
-    auto dir = Platform::GameResourcesDir();
-    return dir ? *dir : fs::path();
-}
+fs::path Resources() { return test::GameResources(); }
 
 std::vector<std::string> PopupTemplates() {
     // Scenes are built whole.
     std::vector<std::string> out = {"Scenes/Intro", "Scenes/Loading", "Scenes/Loading (Boss)"};
     for (const char* folder : {"Prefabs_v2/Popup", "Prefabs_v2/Fx/NewScore", "Prefabs_v2/Loading"}) {
-        std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(Resources() / folder, ec)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            fs::path rel = e.path().lexically_relative(Resources());
-            out.push_back(rel.replace_extension().generic_string());
-        }
+        const std::vector<std::string> in = test::TemplatesUnder(folder);
+        out.insert(out.end(), in.begin(), in.end());
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-std::string TestName(const std::string& path) {
-    std::string out;
-    for (char c : path.substr(path.find('/') + 1)) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return out;
-}
+std::string TestName(const std::string& path) { return test::TemplateTestName(path); }
 
-bool Answers(GameObject* target, const std::string& hook) {
-    for (Component* comp : target->components()) {
-        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*comp)));
-        if (type && type->hooks.count(hook)) return true;
-    }
-    return false;
-}
+using test::Answers;
 
 class TemplateFixture : public ::testing::Test {
 protected:

@@ -25,6 +25,7 @@
 #include "profile/LumoProfileStore.h"
 #include "stage/LumoConfig.h"
 #include "tests/TestSupport.h"
+#include "tests/screens/TemplateTestSupport.h"
 #include "worldmap/GameComponents.h"
 #include "worldmap/LumoWorldMap.h"
 
@@ -33,38 +34,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Resources() {
-    auto dir = Platform::GameResourcesDir();
-    return dir ? *dir : fs::path();
-}
+fs::path Resources() { return test::GameResources(); }
 
 std::vector<std::string> WorldMapTemplates() {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(Resources() / "Prefabs_v2/Worldmap", ec)) {
-        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-        fs::path rel = e.path().lexically_relative(Resources());
-        out.push_back(rel.replace_extension().generic_string());
-    }
+    std::vector<std::string> out = test::TemplatesUnder("Prefabs_v2/Worldmap");
     out.push_back("Prefabs_v2/Fx/Fx Navi(Princess)");
     out.push_back("Prefabs_v2/Fx/Fx Navi(Merchant)");
     std::sort(out.begin(), out.end());
     return out;
 }
 
-std::string TestName(const std::string& path) {
-    std::string out;
-    for (char c : path.substr(path.find('/') + 1)) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return out;
-}
+std::string TestName(const std::string& path) { return test::TemplateTestName(path); }
 
-bool Answers(GameObject* target, const std::string& hook) {
-    for (Component* comp : target->components()) {
-        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*comp)));
-        if (type && type->hooks.count(hook)) return true;
-    }
-    return false;
-}
+using test::Answers;
 
 class WorldMapContent : public ::testing::Test {
 protected:

@@ -23,7 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "content"))
 from make_ui_art import INK, write_art  # noqa: E402
-from make_worldmap import TILE_H, TILE_W, keeper_offset, parse_layout, path_points  # noqa: E402
+from make_worldmap import TILE_H, TILE_W, catmull, keeper_offset, parse_layout, path_points  # noqa: E402
+from make_worldmap import bezier as bez  # noqa: E402
 
 CREAM = "#fffdf4"
 GRAD_REF = re.compile(r"url\(#([\w-]+)\)")
@@ -74,28 +75,6 @@ class Rand:
 # =============================================================================
 # Geometry: the path through the stops
 # =============================================================================
-
-def catmull(points, closed=False):
-    """Cubic Bezier segments (p0, c1, c2, p1) through the points."""
-    pts = list(points)
-    count = len(pts) if closed else len(pts) - 1
-    out = []
-    for i in range(count):
-        p0 = pts[(i - 1) % len(pts)] if closed or i > 0 else pts[0]
-        p1, p2 = pts[i], pts[(i + 1) % len(pts)]
-        p3 = pts[(i + 2) % len(pts)] if closed or i + 2 < len(pts) else p2
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        out.append((p1, c1, c2, p2))
-    return out
-
-
-def bez(seg, t):
-    (x0, y0), (x1, y1), (x2, y2), (x3, y3) = seg
-    u = 1 - t
-    return (u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
-            u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3)
-
 
 def split(seg, t):
     """The two halves of a Bezier segment at t."""

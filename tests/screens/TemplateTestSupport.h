@@ -1,0 +1,51 @@
+#pragma once
+// What the template tests of the game's own resources share: the resource
+// folder, the templates under a folder, a test name from a resource path,
+// and whether an object answers a hook.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Platform.h"
+#include "platform/SceneObject.h"
+
+namespace lumo::test {
+
+inline std::filesystem::path GameResources() {
+    auto dir = Platform::GameResourcesDir();
+    return dir ? *dir : std::filesystem::path();
+}
+
+// Resource paths ("Prefabs_v2/Popup/...") of the JSON files under a folder, sorted.
+inline std::vector<std::string> TemplatesUnder(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(GameResources() / folder, ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        std::filesystem::path rel = e.path().lexically_relative(GameResources());
+        out.push_back(rel.replace_extension().generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+inline std::string TemplateTestName(const std::string& path) {
+    std::string out;
+    for (char c : path.substr(path.find('/') + 1)) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
+// A component of the object has the hook.
+inline bool Answers(GameObject* target, const std::string& hook) {
+    for (Component* comp : target->components()) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*comp)));
+        if (type && type->hooks.count(hook)) return true;
+    }
+    return false;
+}
+
+}  // namespace lumo::test
