@@ -42,4 +42,6 @@ std::string Screen::systemLanguage() {
 
 std::string Screen::applicationVersion() { return LUMO_VERSION; }
 
+bool Screen::isDeveloperBuild() { return LUMO_DEVELOPER_BUILD != 0; }
+
 }  // namespace lumo

@@ -37,6 +37,8 @@ struct Screen {
     // The system's language as one of "EN", "KO", "JA", "TH" ("EN" otherwise).
     static std::string systemLanguage();
     static std::string applicationVersion();
+    // A developer build (CMake LUMO_DEVELOPER_BUILD): its test aids work.
+    static bool isDeveloperBuild();
 };
 
 }  // namespace lumo

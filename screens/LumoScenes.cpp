@@ -339,7 +339,7 @@ void LumoSceneStage::OnClickSkip() {
     LumoStageManager::Inst().SkipToSuccess();
 }
 
-void LumoBuildCheck::Start() { LumoUserManager::Inst().IsCheatMode(isCheatBuild); }
+void LumoBuildCheck::Start() { LumoUserManager::Inst().IsCheatMode(isCheatBuild || Screen::isDeveloperBuild()); }
 
 void RegisterSceneComponents(ComponentRegistry& r) {
     r.Register<LumoSceneIntro>("LumoSceneIntro")

@@ -111,7 +111,8 @@ public:
     GameObject* widgetBottom = nullptr;
 };
 
-// The build's developer flag (a scene setting), copied into the profile.
+// The build's developer flag (a scene setting, or a developer build), copied
+// into the profile when its scene starts.
 class LumoBuildCheck : public Component {
 public:
     void Start() override;

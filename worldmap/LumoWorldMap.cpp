@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/GCryptPlayerPrefs.h"
 #include "core/GValueParse.h"
 #include "data/LumoCSVManager.h"
 #include "data/LumoCSVQuest.h"
@@ -874,6 +875,52 @@ void LumoUIWolrdMap::OpenWorld(const std::string& number) {
     Close();
 }
 
+// ---- the developer's panel -------------------------------------------------------------------
+
+void LumoUIDeveloperPanel::Start() { gameObject()->SetActive(User().IsCheatMode()); }
+
+void LumoUIDeveloperPanel::AddHearts() {
+    User().heart(User().heart() + 10);
+    Prefs().SaveHeart();
+}
+
+void LumoUIDeveloperPanel::AddGold() {
+    User().gold(User().gold() + 100);
+    Prefs().SaveGold();
+}
+
+void LumoUIDeveloperPanel::AddStars() {
+    User().Star(User().Star() + 50);
+    Prefs().SavePlayerGetStar();
+}
+
+void LumoUIDeveloperPanel::ClearLevels() {
+    LumoUserManager& user = User();
+    int id = user.nStageIDNow();
+    for (int i = 0; i < 5 && id > 0; ++i) {
+        const LumoWorldMapTable::S_Map* record = LumoWorldMapTable::Find(id);
+        if (!record || record->IsEndStage) break;
+        user.SetScore(id, record->nMaxScore * (record->nScoreRate[1] + 1) / 100 + 1);
+        const int next = LumoWorldMapTable::GetNextID(id);
+        if (next == 0) break;
+        user.nStageIDNow(id);
+        user.nStageIDNext(next);
+        id = next;
+    }
+    Prefs().SaveScore();
+    Prefs().SaveStageIdNow();
+    Prefs().SaveStageIDNext();
+    LumoChangeScene::RunWorldMap(false);
+}
+
+void LumoUIDeveloperPanel::ResetAll() {
+    GCryptPlayerPrefs::DeleteAll();
+    Prefs().Flush();
+    Prefs().Load();
+    LumoWorldMapTable::Clear();
+    LumoChangeScene::RunIntro(false);
+}
+
 // ---- registration ------------------------------------------------------------------------------
 
 void RegisterWorldMapComponents(ComponentRegistry& r) {
@@ -936,6 +983,12 @@ void RegisterWorldMapComponents(ComponentRegistry& r) {
         .Hook("OnClickGold", &LumoUIPopupStageLocked::OnClickGold)
         .Hook("OnClickOK", &LumoUIPopupStageLocked::OnClickOK)
         .Hook("OnClickClose", &LumoUIPopupStageLocked::OnClickClose);
+    r.Register<LumoUIDeveloperPanel>("LumoUIDeveloperPanel")
+        .Hook("AddHearts", &LumoUIDeveloperPanel::AddHearts)
+        .Hook("AddGold", &LumoUIDeveloperPanel::AddGold)
+        .Hook("AddStars", &LumoUIDeveloperPanel::AddStars)
+        .Hook("ClearLevels", &LumoUIDeveloperPanel::ClearLevels)
+        .Hook("ResetAll", &LumoUIDeveloperPanel::ResetAll);
     RegisterPopup<LumoUIWolrdMap>(r, "LumoUIWolrdMap")
         .Hook("OpenWorld", [](LumoUIWolrdMap& list, const HookArg& arg) { list.OpenWorld(arg.text); });
 }

@@ -319,6 +319,22 @@ public:
     void OpenWorld(const std::string& number);
 };
 
+// The world map's test panel: shown only on a developer build (the
+// profile's developer flag). Hearts, gold and gold stars, the next levels
+// cleared, and everything erased.
+class LumoUIDeveloperPanel : public Component {
+public:
+    void Start() override;
+    void AddHearts();
+    void AddGold();
+    void AddStars();
+    // The current level and the four after it cleared with scores of two
+    // stars, then the map opened again to walk on.
+    void ClearLevels();
+    // Every saved value erased; the game starts again at the title.
+    void ResetAll();
+};
+
 void RegisterWorldMapComponents(ComponentRegistry& r);
 
 }  // namespace lumo

@@ -23,6 +23,7 @@
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "profile/LumoProfileStore.h"
+#include "profile/LumoUserManager.h"
 #include "stage/LumoConfig.h"
 #include "tests/TestSupport.h"
 #include "tests/screens/TemplateTestSupport.h"
@@ -148,6 +149,31 @@ TEST_F(WorldMapScene, LoadsAndRunsWithoutALogLine) {
     for (const char* path : {"SceneWorldMap", "UI Root Pop/Panel (HUD)/Top", "UI Root Pop/Panel (HUD)/Bottom",
                              "UI Root Pop/Panel (UI)/Popup", "Blur UI Root/Panel (Blur UI)"})
         EXPECT_NE(runner.Find(path), nullptr) << path;
+}
+
+// The test panel shows on a developer build only, and its buttons work.
+TEST_F(WorldMapScene, TheDevelopersPanelShowsOnlyOnADeveloperBuild) {
+    LumoUserManager& user = LumoUserManager::Inst();
+    user.IsCheatMode(false);
+    Load();
+    GameObject* panel = runner.Find("UI Root Pop/Panel (HUD)/Top/Developer");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf()) << "a player's build";
+
+    user.IsCheatMode(true);
+    Load();
+    panel = runner.Find("UI Root Pop/Panel (HUD)/Top/Developer");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    const int gold = user.gold(), hearts = user.heart(), stars = user.Star();
+    for (const char* button : {"+100 gold", "+10 hearts", "+50 stars"}) {
+        ASSERT_TRUE(runner.TapOn(panel->Find(button))) << button;
+        runner.Step(2);
+    }
+    EXPECT_EQ(user.gold(), gold + 100);
+    EXPECT_EQ(user.heart(), hearts + 10);
+    EXPECT_EQ(user.Star(), stars + 50);
+    user.IsCheatMode(false);
 }
 
 // Each world in play order: its stages, the reward stages after the stage

@@ -609,7 +609,8 @@ def blur_root():
 
 def intro_scene():
     steps = ["UI Root/Step-%d" % i for i in range(4)]
-    root = node("SceneIntro", components=[{"type": "LumoSceneIntro", "goStep": steps, "appVer": "UI Root/Version"}],
+    root = node("SceneIntro", components=[{"type": "LumoSceneIntro", "goStep": steps, "appVer": "UI Root/Version"},
+                                          {"type": "LumoBuildCheck"}],
                 children=[node("UI Root", children=[step_opening(), node("Step-1", active=False), step_title(False),
                                                     step_title(True), version_label()])])
     return {"objects": [root, blur_root()]}

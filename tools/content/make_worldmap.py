@@ -645,6 +645,18 @@ def hud():
         round_button("Option", (164, 78), "UI/Button_Round_Wood", "UI/Icon_Settings", "OnClickSubMenu"),
         round_button("World List", (282, 78), "UI/Button_Round_Wood", "Result/Icon-Map", "OnClickWolrdMap"),
     ]
+    # The developer's test panel (shown on a developer build only): a column
+    # of small buttons under the hearts. Developer aids: their words are
+    # not translated.
+    tests = []
+    for i, (word, hook) in enumerate([("+10 hearts", "AddHearts"), ("+100 gold", "AddGold"),
+                                      ("+50 stars", "AddStars"), ("Clear 5", "ClearLevels"),
+                                      ("Erase all", "ResetAll")]):
+        tests.append(node(word, (-250, -160 - 104 * i),
+                          [{"type": "Sprite", "image": "UI/Button_Blue", "size": [200, 96], "border": 40, "depth": d}]
+                          + press(hook, (200, 96), cue=None, target="Top/Developer"),
+                          [label("Label", (0, 3), (180, 40), 22, d + 1, text=word)]))
+    developer = node("Developer", components=[{"type": "LumoUIDeveloperPanel"}], children=tests, active=True)
     return node("Panel (HUD)", components=[
         {"type": "Panel", "depth": HUD_DEPTH},
         {"type": "LumoUIWorldMapStatus", "uiGold": "Top/Hud (Gold)/Label", "uiHeart": "Top/Hud (Heart)/Count",
@@ -653,7 +665,7 @@ def hud():
          "goOption": "Bottom/Option", "goWorldList": "Bottom/World List", "widgetTop": "Top",
          "widgetBottom": "Bottom"},
     ], children=[
-        node("Top", components=[{"type": "Anchor", "side": "Top"}], children=[heart, gold, star]),
+        node("Top", components=[{"type": "Anchor", "side": "Top"}], children=[heart, gold, star, developer]),
         node("Bottom", components=[{"type": "Anchor", "side": "Bottom"}], children=bottom),
     ])
 
