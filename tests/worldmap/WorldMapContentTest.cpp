@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "data/LumoWorldMapTable.h"
 #include "platform/Animator.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -149,6 +150,25 @@ TEST_F(WorldMapScene, LoadsAndRunsWithoutALogLine) {
     for (const char* path : {"SceneWorldMap", "UI Root Pop/Panel (HUD)/Top", "UI Root Pop/Panel (HUD)/Bottom",
                              "UI Root Pop/Panel (UI)/Popup", "Blur UI Root/Panel (Blur UI)"})
         EXPECT_NE(runner.Find(path), nullptr) << path;
+}
+
+// The last level of world 1 won: the next visit clears world 1, shows world
+// 2 and starts its first level afresh.
+TEST_F(WorldMapScene, AFinishedWorldOpensTheNextOne) {
+    LumoUserManager& user = LumoUserManager::Inst();
+    user.nStageIDNow(60);
+    user.nStageIDNext(0);
+    LumoWorldMapTable::Clear();
+    Load();
+    EXPECT_EQ(user.GetWorldClearNum(0), 1);
+    EXPECT_FALSE(Panel(1)->activeSelf());
+    EXPECT_TRUE(Panel(2)->activeSelf());
+    EXPECT_EQ(LumoWorldMap::Shown(), Panel(2)->GetComponent<LumoWorldMap>());
+    EXPECT_EQ(user.nStageIDNow(), 61);
+    EXPECT_EQ(user.nStageIDNext(), 61) << "62 has no map yet: the end of the content";
+    EXPECT_NE(LumoWorldMapTable::Find(61), nullptr);
+    EXPECT_EQ(LumoWorldMapTable::GetC2SMapID(61), 64) << "world 2 counts on after world 1's 63 levels";
+    LumoWorldMapTable::Clear();
 }
 
 // The test panel shows on a developer build only, and its buttons work.
