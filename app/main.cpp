@@ -9,6 +9,7 @@
 #include "LumoBuildConfig.h"
 #include "app/ScriptRunner.h"
 #include "core/GValueParse.h"
+#include "platform/ArtCache.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -321,6 +322,9 @@ int main(int argc, char** argv) {
     Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
               : o.replay       ? std::string("a replay: progress kept in memory only")
                                : "progress kept in memory only: " + profile.problem);
+    // Art drawn once is read back on later starts (offscreen runs above
+    // stay without it: they must not write the data folder).
+    Renderer::UseArtCache(std::make_shared<ArtCache>(Platform::DataDir() / "cache" / "art"));
     std::unique_ptr<PreparedFrame> prepared;
     WeakRef<LumoReplayPlayer> replay;
     // The scene's first frame and its art are made while the window opens.

@@ -16,8 +16,10 @@
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <mutex>
 #include <unordered_set>
 
+#include "platform/ArtCache.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
@@ -85,6 +87,14 @@ struct Rect {
     float x0, y0, x1, y1;  // pixels, y down
 };
 
+std::mutex g_artCacheLock;
+std::shared_ptr<ArtCache> g_artCache;  // the one renderers made from now on use
+
+std::shared_ptr<ArtCache> CurrentArtCache() {
+    std::lock_guard lock(g_artCacheLock);
+    return g_artCache;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -121,6 +131,7 @@ struct Renderer::Impl {
         // Text in an SVG goes through pango and cairo's font caches, which
         // are not safe to use from several threads at once.
         bool usesFonts = false;
+        std::uint64_t digest = 0;  // of the SVG's bytes, for the art cache
     };
     std::unordered_map<std::string, Source> sources;
     std::unordered_set<std::string> missing;
@@ -134,6 +145,8 @@ struct Renderer::Impl {
     std::unordered_map<std::string, Cached> textures;
     std::int64_t textureBytes = 0;  // of `textures`
     RenderStats* stats = nullptr;
+    std::shared_ptr<ArtCache> artCache = CurrentArtCache();
+    bool artCacheFailed = false;  // a failure to store is logged once
 
     ~Impl() {
         if (aheadJob) {
@@ -170,6 +183,8 @@ struct Renderer::Impl {
             GError* err = nullptr;
             src.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg->data()), svg->size(), &err);
             src.usesFonts = svg->find("<text") != std::string::npos;
+            // Another librsvg may draw the same file differently.
+            if (artCache) src.digest = ArtCache::Digest(*svg) * 31 + ArtCache::Digest(LIBRSVG_VERSION);
             if (!src.svg) {
                 Log::Error("image Art/" + image + ".svg does not load: " + (err ? err->message : "unknown error"));
                 if (err) g_error_free(err);
@@ -223,16 +238,30 @@ struct Renderer::Impl {
     struct SvgRaster {
         SDL_Surface* surface = nullptr;
         std::string error;  // logged by the thread that asked
+        std::string cacheError;
+        bool fromCache = false;
     };
     // The SVG at `bucket` pixels per image unit. Logs nothing and touches
     // nothing but the source's handle, so several threads may call it for
     // different sources; one handle must never be drawn by two threads at
-    // once (librsvg panics or corrupts memory).
-    static SvgRaster RasteriseSvg(const Source& src, float bucket, const std::string& image) {
+    // once (librsvg panics or corrupts memory). With a cache, a picture
+    // stored by an earlier run is read back instead, and one drawn is stored.
+    static SvgRaster RasteriseSvg(const Source& src, float bucket, const std::string& image, ArtCache* cache) {
         SvgRaster out;
         const int w = std::max(1, static_cast<int>(std::ceil(src.w * bucket)));
         const int h = std::max(1, static_cast<int>(std::ceil(src.h * bucket)));
         if (w > 8192 || h > 8192) return out;
+        const std::string cacheKey = cache ? ArtCache::KeyOf(src.digest, w, h) : std::string();
+        if (cache) {
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                if (cache->Load(cacheKey, w, h, s->pixels, static_cast<size_t>(s->pitch))) {
+                    out.surface = s;
+                    out.fromCache = true;
+                    return out;
+                }
+                SDL_FreeSurface(s);
+            }
+        }
         cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(cs);
         RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
@@ -253,6 +282,7 @@ struct Renderer::Impl {
         }
         cairo_surface_destroy(cs);
         out.surface = s;
+        if (cache && s && out.error.empty()) cache->Store(cacheKey, w, h, s->pixels, static_cast<size_t>(s->pitch), out.cacheError);
         return out;
     }
 
@@ -377,7 +407,7 @@ struct Renderer::Impl {
         std::atomic<size_t> next{0};
         auto work = [&] {
             for (size_t list; (list = next++) < perSource.size();)
-                for (size_t i : perSource[list]) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image);
+                for (size_t i : perSource[list]) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image, artCache.get());
         };
         const auto started = std::chrono::steady_clock::now();
         std::vector<std::thread> workers;
@@ -399,13 +429,13 @@ struct Renderer::Impl {
             }
         }
         for (const Need& n : texts) prepared.emplace(n.key, RasteriseText(n.label->m_strText, n.text));
-        for (size_t i : withFonts) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image);
+        for (size_t i : withFonts) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image, artCache.get());
         work();
         for (std::thread& t : workers) t.join();
         for (size_t i = 0; i < images.size(); ++i) {
             Raster r;
             if (images[i].source->svg) {
-                if (!made[i].error.empty()) Log::Error(made[i].error);
+                Note(made[i]);
                 r.surface.reset(made[i].surface);
             } else {
                 r.surface.reset(images[i].source->png);
@@ -417,6 +447,16 @@ struct Renderer::Impl {
             stats->rasterisedImages += static_cast<int>(svgCount);
             stats->rasteriseImageMs += MsSince(started);
         }
+    }
+
+    // Logs what a worker could not say and counts the picture.
+    void Note(const SvgRaster& made) {
+        if (!made.error.empty()) Log::Error(made.error);
+        if (!made.cacheError.empty() && !artCacheFailed) {
+            artCacheFailed = true;
+            Log::Info(made.cacheError + " (the art is drawn each time instead)");
+        }
+        if (made.fromCache) ++stats->imagesFromCache;
     }
 
     Cached* Upload(const std::string& key) {
@@ -451,8 +491,8 @@ struct Renderer::Impl {
                 Raster r;
                 if (n->source->svg) {
                     const auto started = std::chrono::steady_clock::now();
-                    SvgRaster made = RasteriseSvg(*n->source, n->bucket, n->image);
-                    if (!made.error.empty()) Log::Error(made.error);
+                    SvgRaster made = RasteriseSvg(*n->source, n->bucket, n->image, artCache.get());
+                    Note(made);
                     r.surface.reset(made.surface);
                     ++stats->rasterisedImages;
                     stats->rasteriseImageMs += MsSince(started);
@@ -505,6 +545,7 @@ struct Renderer::Impl {
         std::vector<Need> needs;
         std::vector<SvgRaster> made;
         std::unordered_set<const Source*> sources;
+        std::shared_ptr<ArtCache> cache;
         std::atomic<bool> done{false};
         std::thread thread;
     };
@@ -514,7 +555,7 @@ struct Renderer::Impl {
         if (!aheadJob) return;
         if (aheadJob->thread.joinable()) aheadJob->thread.join();
         for (size_t i = 0; i < aheadJob->needs.size(); ++i) {
-            if (!aheadJob->made[i].error.empty()) Log::Error(aheadJob->made[i].error);
+            Note(aheadJob->made[i]);
             Raster r;
             r.surface.reset(aheadJob->made[i].surface);
             r.aheadOf = frame;
@@ -541,11 +582,12 @@ struct Renderer::Impl {
         }
         if (job->needs.empty()) return;
         job->made.resize(job->needs.size());
+        job->cache = artCache;
         AheadJob* j = job.get();
         try {
             job->thread = std::thread([j] {
                 for (size_t i = 0; i < j->needs.size(); ++i)
-                    j->made[i] = RasteriseSvg(*j->needs[i].source, j->needs[i].bucket, j->needs[i].image);
+                    j->made[i] = RasteriseSvg(*j->needs[i].source, j->needs[i].bucket, j->needs[i].image, j->cache.get());
                 j->done = true;
             });
         } catch (const std::system_error&) {
@@ -1066,8 +1108,14 @@ void Renderer::Adopt(std::unique_ptr<PreparedFrame> frame) {
     from.prepared.clear();
     m_stats.rasterisedImages += frame->m_stats.rasterisedImages;
     m_stats.rasterisedTexts += frame->m_stats.rasterisedTexts;
+    m_stats.imagesFromCache += frame->m_stats.imagesFromCache;
     m_stats.rasteriseImageMs += frame->m_stats.rasteriseImageMs;
     m_stats.rasteriseTextMs += frame->m_stats.rasteriseTextMs;
+}
+
+void Renderer::UseArtCache(std::shared_ptr<ArtCache> cache) {
+    std::lock_guard lock(g_artCacheLock);
+    g_artCache = std::move(cache);
 }
 
 void Renderer::PlanScreen(int width, int height) {
