@@ -47,24 +47,29 @@ private:
     std::string m_file;
 };
 
-// A word at a time, so checking a picture costs little next to reading it.
+// Four words at a time in separate lanes, so checking a picture costs
+// little next to reading it.
 struct Checksum {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    std::uint64_t h = 0;  // of everything added so far
     void Add(const unsigned char* p, size_t n) {
         size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            Mix(w);
-        }
-        std::uint64_t tail = 0;
-        std::memcpy(&tail, p + i, n - i);
-        Mix(tail ^ (std::uint64_t{n - i} << 56));
+        for (; i + 32 <= n; i += 32)
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i + 8 * k, 8);
+                lane[k] = Mix(lane[k], w);
+            }
+        std::uint64_t tail[4] = {};
+        std::memcpy(tail, p + i, n - i);
+        for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], tail[k] ^ (std::uint64_t{n - i} << 56));
+        h = lane[0];
+        for (int k = 1; k < 4; ++k) h = Mix(h, lane[k]);
     }
-    void Mix(std::uint64_t w) {
+    static std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
         h ^= w;
         h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
+        return h ^ (h >> 29);
     }
 };
 
