@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -156,15 +158,7 @@ bool ArtCache::Load(const std::string& key, int width, int height, void* pixels,
     return ok;
 }
 
-bool ArtCache::Store(const std::string& key, int width, int height, const void* pixels, size_t pitch,
-                     std::string& error) {
-    if (width <= 0 || height <= 0) {
-        error = "art cache: nothing to store for " + key;
-        return false;
-    }
-    const std::filesystem::path file = FileOf(key);
-    std::error_code ec;
-    std::filesystem::create_directories(m_folder, ec);
+std::string ArtCache::Encode(int width, int height, const void* pixels, size_t pitch) {
     const size_t row = size_t(width) * 4;
     std::string bytes(kHeaderBytes + row * size_t(height), '\0');
     auto* out = reinterpret_cast<unsigned char*>(bytes.data());
@@ -178,6 +172,78 @@ bool ArtCache::Store(const std::string& key, int width, int height, const void* 
         c.Add(to, row);
     }
     std::memcpy(out + 16, &c.h, 8);
+    return bytes;
+}
+
+bool ArtCache::Store(const std::string& key, int width, int height, const void* pixels, size_t pitch,
+                     std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "art cache: nothing to store for " + key;
+        return false;
+    }
+    return Write(key, Encode(width, height, pixels, pitch), error);
+}
+
+void ArtCache::StoreLater(const std::string& key, int width, int height, Fill fill) {
+    if (width <= 0 || height <= 0 || !fill) return;
+    std::lock_guard lock(m_queueLock);
+    m_queue.push_back({key, width, height, std::move(fill)});
+    if (!m_writer.joinable()) {
+        try {
+            m_writer = std::thread([this] { WriteQueued(); });
+        } catch (const std::system_error&) {
+            m_queue.clear();  // no thread to be had: drawn again next time
+            if (m_writeError.empty()) m_writeError = "art cache: no thread to write with";
+            return;
+        }
+    }
+    m_queueChanged.notify_all();
+}
+
+void ArtCache::WriteQueued() {
+    std::unique_lock lock(m_queueLock);
+    for (;;) {
+        m_queueChanged.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+        if (m_queue.empty()) return;
+        Queued job = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_writing = true;
+        lock.unlock();
+        std::string error;
+        bool ok = false;
+        {
+            const size_t pitch = size_t(job.width) * 4;
+            std::vector<unsigned char> pixels(pitch * size_t(job.height));
+            job.fill(pixels.data(), pitch);
+            job.fill = nullptr;  // lets go of what it read
+            ok = Write(job.key, Encode(job.width, job.height, pixels.data(), pitch), error);
+        }
+        lock.lock();
+        m_writing = false;
+        if (!ok && m_writeError.empty()) m_writeError = error;
+        m_queueChanged.notify_all();
+    }
+}
+
+std::string ArtCache::Flush() {
+    std::unique_lock lock(m_queueLock);
+    m_queueChanged.wait(lock, [&] { return m_queue.empty() && !m_writing; });
+    return std::exchange(m_writeError, std::string());
+}
+
+ArtCache::~ArtCache() {
+    {
+        std::lock_guard lock(m_queueLock);
+        m_stopping = true;
+    }
+    m_queueChanged.notify_all();
+    if (m_writer.joinable()) m_writer.join();
+}
+
+bool ArtCache::Write(const std::string& key, const std::string& bytes, std::string& error) {
+    const std::filesystem::path file = FileOf(key);
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
 
     // No fsync: a picture cut short by a crash fails its size or checksum
     // and is drawn again.

@@ -8,10 +8,15 @@
 // written by two threads at once. Past the size bound, the files used least
 // recently go first.
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace lumo {
 
@@ -22,6 +27,10 @@ public:
     static constexpr std::uint32_t kFormatVersion = 1;
 
     explicit ArtCache(std::filesystem::path folder, std::int64_t maxBytes = kDefaultMaxBytes);
+    // Writes what was left to store later.
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
     const std::filesystem::path& folder() const { return m_folder; }
 
     // A digest of an SVG file's bytes, part of its pictures' keys.
@@ -37,15 +46,39 @@ public:
     // Stores a picture under `key`; false with `error` on any failure (the
     // file is then left as it was).
     bool Store(const std::string& key, int width, int height, const void* pixels, size_t pitch, std::string& error);
+    // The same on a writer thread of the cache's own, so the caller waits
+    // neither for the disk nor for a copy: `fill` writes the picture's rows
+    // (`pitch` bytes apart) on that thread and must own what it reads.
+    using Fill = std::function<void(void* pixels, size_t pitch)>;
+    void StoreLater(const std::string& key, int width, int height, Fill fill);
+    // Waits until everything left to store is written; the first failure
+    // since the last call, empty when none.
+    std::string Flush();
     // Removes the files used least recently until the folder holds at most
     // the bound.
     void Trim() const;
 
 private:
+    static std::string Encode(int width, int height, const void* pixels, size_t pitch);
+    bool Write(const std::string& key, const std::string& bytes, std::string& error);
+    void WriteQueued();
+
     std::filesystem::path m_folder;
     std::int64_t m_maxBytes;
     std::int64_t m_storedSinceTrim = 0;  // these two guarded by the class's lock
     bool m_trimmed = false;
+    std::mutex m_queueLock;  // guards the queue, the error and the writer
+    std::condition_variable m_queueChanged;
+    struct Queued {
+        std::string key;
+        int width, height;
+        Fill fill;
+    };
+    std::deque<Queued> m_queue;
+    bool m_writing = false;
+    bool m_stopping = false;
+    std::string m_writeError;
+    std::thread m_writer;
 };
 
 }  // namespace lumo

@@ -66,10 +66,10 @@ struct Hash {
 };
 
 // Cairo gives premultiplied ARGB; SDL blends straight alpha.
-void Unpremultiply(SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
+void Unpremultiply(void* pixels, int w, int h, size_t pitch) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + size_t(y) * pitch);
+        for (int x = 0; x < w; ++x) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
             if (a == 0 || a == 255) continue;
@@ -77,6 +77,15 @@ void Unpremultiply(SDL_Surface* s) {
             row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
         }
     }
+}
+
+// Straight-alpha rows from a cairo picture.
+void CopyUnpremultiplied(cairo_surface_t* cs, int w, int h, void* to, size_t pitch) {
+    const int stride = cairo_image_surface_get_stride(cs);
+    const unsigned char* data = cairo_image_surface_get_data(cs);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(to) + size_t(y) * pitch, data + size_t(y) * stride, size_t(w) * 4);
+    Unpremultiply(to, w, h, pitch);
 }
 
 double MsSince(std::chrono::steady_clock::time_point t) {
@@ -146,7 +155,6 @@ struct Renderer::Impl {
     std::int64_t textureBytes = 0;  // of `textures`
     RenderStats* stats = nullptr;
     std::shared_ptr<ArtCache> artCache = CurrentArtCache();
-    bool artCacheFailed = false;  // a failure to store is logged once
 
     ~Impl() {
         if (aheadJob) {
@@ -238,7 +246,6 @@ struct Renderer::Impl {
     struct SvgRaster {
         SDL_Surface* surface = nullptr;
         std::string error;  // logged by the thread that asked
-        std::string cacheError;
         bool fromCache = false;
     };
     // The SVG at `bucket` pixels per image unit. Logs nothing and touches
@@ -273,16 +280,15 @@ struct Renderer::Impl {
         cairo_destroy(cr);
         cairo_surface_flush(cs);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s) {
-            const int stride = cairo_image_surface_get_stride(cs);
-            const unsigned char* data = cairo_image_surface_get_data(cs);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, data + y * stride, size_t(w) * 4);
-            Unpremultiply(s);
+        if (s) CopyUnpremultiplied(cs, w, h, s->pixels, static_cast<size_t>(s->pitch));
+        out.surface = s;
+        if (cache && s && out.error.empty()) {
+            // The writer keeps the cairo picture (its count is atomic) and
+            // makes its own copy, off the way to the first frame.
+            std::shared_ptr<cairo_surface_t> kept(cairo_surface_reference(cs), cairo_surface_destroy);
+            cache->StoreLater(cacheKey, w, h, [kept, w, h](void* to, size_t pitch) { CopyUnpremultiplied(kept.get(), w, h, to, pitch); });
         }
         cairo_surface_destroy(cs);
-        out.surface = s;
-        if (cache && s && out.error.empty()) cache->Store(cacheKey, w, h, s->pixels, static_cast<size_t>(s->pitch), out.cacheError);
         return out;
     }
 
@@ -452,10 +458,6 @@ struct Renderer::Impl {
     // Logs what a worker could not say and counts the picture.
     void Note(const SvgRaster& made) {
         if (!made.error.empty()) Log::Error(made.error);
-        if (!made.cacheError.empty() && !artCacheFailed) {
-            artCacheFailed = true;
-            Log::Info(made.cacheError + " (the art is drawn each time instead)");
-        }
         if (made.fromCache) ++stats->imagesFromCache;
     }
 

@@ -69,7 +69,8 @@ public:
     // rasterising again.
     void Adopt(std::unique_ptr<PreparedFrame> frame);
     // Renderers and prepared frames made from now on read rasterised SVGs
-    // from this cache and store those they draw (none: always draw them).
+    // from this cache and store those they draw, on the cache's writer
+    // thread (none: always draw them).
     // Off unless set, so offscreen pictures and tests never write a folder.
     static void UseArtCache(std::shared_ptr<ArtCache> cache);
     // Publishes an output size to Screen before any renderer exists.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -125,6 +126,37 @@ TEST(ArtCache, AFailedStoreSaysWhyAndLeavesNothing) {
     EXPECT_FALSE(cache.Store("k", p.w, p.h, p.bytes.data(), p.pitch, error));
     EXPECT_NE(error.find("art cache"), std::string::npos) << error;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Fills the writer's rows from a picture, as the renderer does from its own.
+ArtCache::Fill Copier(const Picture& p) {
+    return [p](void* to, size_t pitch) {
+        for (int y = 0; y < p.h; ++y)
+            std::memcpy(static_cast<unsigned char*>(to) + size_t(y) * pitch, p.bytes.data() + size_t(y) * p.pitch, size_t(p.w) * 4);
+    };
+}
+
+// The game stores on the cache's own thread; a failure comes out of Flush.
+TEST(ArtCache, StoringLaterWritesOnTheCachesThreadAndFlushSaysWhatFailed) {
+    test::TempDir dir;
+    const Picture a(6, 4, 5), b(4, 6, 6);
+    Picture got(6, 4, 0), gotB(4, 6, 0);
+    {
+        ArtCache cache(dir.path());
+        cache.StoreLater("a", a.w, a.h, Copier(a));
+        EXPECT_EQ(cache.Flush(), "");
+        ASSERT_TRUE(LoadInto(cache, "a", got));
+        EXPECT_EQ(got.Rows(), a.Rows());
+        cache.StoreLater("b", b.w, b.h, Copier(b));
+    }  // written before the cache goes
+    ASSERT_TRUE(LoadInto(ArtCache(dir.path()), "b", gotB));
+    EXPECT_EQ(gotB.Rows(), b.Rows());
+
+    std::ofstream(dir.path() / "file") << "not a folder";
+    ArtCache broken(dir.path() / "file");
+    broken.StoreLater("a", a.w, a.h, Copier(a));
+    EXPECT_NE(broken.Flush().find("art cache: cannot write"), std::string::npos);
+    EXPECT_EQ(broken.Flush(), "") << "said once";
 }
 
 // Past the bound the files used least recently go; a file read counts as used.

@@ -535,10 +535,12 @@ TEST_F(RendererThreadsTest, WithAnArtCacheLaterRenderersReadTheArtBackAndDrawThe
     Draw();  // without a cache (the default): nothing stored
     const std::vector<std::uint8_t> drawn = renderer->ReadPixels();
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    Renderer::UseArtCache(std::make_shared<ArtCache>(dir.path()));
+    auto cache = std::make_shared<ArtCache>(dir.path());
+    Renderer::UseArtCache(cache);
     Use(720, 1280);
     Draw();
     EXPECT_EQ(renderer->stats().imagesFromCache, 0);
+    EXPECT_EQ(cache->Flush(), "");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "read back" : "one file damaged");
         std::unique_ptr<PreparedFrame> prepared;
@@ -552,6 +554,7 @@ TEST_F(RendererThreadsTest, WithAnArtCacheLaterRenderersReadTheArtBackAndDrawThe
         EXPECT_EQ(renderer->stats().imagesFromCache, kRasters - round);
         EXPECT_EQ(renderer->ReadPixels(), drawn);
         EXPECT_EQ(log.text(), "");
+        EXPECT_EQ(cache->Flush(), "");
         // Cut one file short: that picture is drawn again and stored whole.
         const auto first = *std::filesystem::directory_iterator(dir.path());
         std::filesystem::resize_file(first.path(), 30);
