@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -202,6 +203,8 @@ void ArtCache::StoreLater(const std::string& key, int width, int height, Fill fi
 
 void ArtCache::WriteQueued() {
     std::unique_lock lock(m_queueLock);
+    // The first screen's art is still being drawn meanwhile: the disk can wait.
+    m_queueChanged.wait_for(lock, std::chrono::milliseconds(1500), [&] { return m_stopping || m_flushing; });
     for (;;) {
         m_queueChanged.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
         if (m_queue.empty()) return;
@@ -227,7 +230,10 @@ void ArtCache::WriteQueued() {
 
 std::string ArtCache::Flush() {
     std::unique_lock lock(m_queueLock);
+    m_flushing = true;
+    m_queueChanged.notify_all();
     m_queueChanged.wait(lock, [&] { return m_queue.empty() && !m_writing; });
+    m_flushing = false;
     return std::exchange(m_writeError, std::string());
 }
 

@@ -77,6 +77,7 @@ private:
     std::deque<Queued> m_queue;
     bool m_writing = false;
     bool m_stopping = false;
+    bool m_flushing = false;
     std::string m_writeError;
     std::thread m_writer;
 };
