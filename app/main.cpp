@@ -9,6 +9,7 @@
 #include "LumoBuildConfig.h"
 #include "app/ScriptRunner.h"
 #include "core/GValueParse.h"
+#include "platform/ArtCache.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -321,6 +322,10 @@ int main(int argc, char** argv) {
     Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
               : o.replay       ? std::string("a replay: progress kept in memory only")
                                : "progress kept in memory only: " + profile.problem);
+    // Art drawn once is read back on later starts (offscreen runs above
+    // stay without it: they must not write the data folder).
+    auto artCache = std::make_shared<ArtCache>(Platform::DataDir() / "cache" / "art");
+    Renderer::UseArtCache(artCache);
     std::unique_ptr<PreparedFrame> prepared;
     WeakRef<LumoReplayPlayer> replay;
     // The scene's first frame and its art are made while the window opens.
@@ -342,6 +347,8 @@ int main(int argc, char** argv) {
     auto replayStopped = [&] { return replay && replay->stopAsked(); };
     const LoopStats stats = window->Run(engine, launch, [&] { return StopAsked() || replayStopped(); });
     if (StopAsked()) Log::Info(std::string("stopping on ") + StopSignalName());
+    if (const std::string failed = artCache->Flush(); !failed.empty())
+        Log::Info(failed + " (that art is drawn again on the next start)");
     if (replayStopped()) Log::Info("the replay was stopped with Escape");
     Log::Info("frames " + std::to_string(stats.frames) + ", drawn " + std::to_string(stats.drawn));
     if (!CloseProfile()) Log::Error("progress of this run could not be saved (see the store errors above)");

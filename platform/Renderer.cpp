@@ -16,8 +16,10 @@
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <mutex>
 #include <unordered_set>
 
+#include "platform/ArtCache.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
@@ -64,10 +66,10 @@ struct Hash {
 };
 
 // Cairo gives premultiplied ARGB; SDL blends straight alpha.
-void Unpremultiply(SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
+void Unpremultiply(void* pixels, int w, int h, size_t pitch) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + size_t(y) * pitch);
+        for (int x = 0; x < w; ++x) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
             if (a == 0 || a == 255) continue;
@@ -77,6 +79,15 @@ void Unpremultiply(SDL_Surface* s) {
     }
 }
 
+// Straight-alpha rows from a cairo picture.
+void CopyUnpremultiplied(cairo_surface_t* cs, int w, int h, void* to, size_t pitch) {
+    const int stride = cairo_image_surface_get_stride(cs);
+    const unsigned char* data = cairo_image_surface_get_data(cs);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(to) + size_t(y) * pitch, data + size_t(y) * stride, size_t(w) * 4);
+    Unpremultiply(to, w, h, pitch);
+}
+
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
@@ -84,6 +95,14 @@ double MsSince(std::chrono::steady_clock::time_point t) {
 struct Rect {
     float x0, y0, x1, y1;  // pixels, y down
 };
+
+std::mutex g_artCacheLock;
+std::shared_ptr<ArtCache> g_artCache;  // the one renderers made from now on use
+
+std::shared_ptr<ArtCache> CurrentArtCache() {
+    std::lock_guard lock(g_artCacheLock);
+    return g_artCache;
+}
 
 }  // namespace
 
@@ -121,6 +140,7 @@ struct Renderer::Impl {
         // Text in an SVG goes through pango and cairo's font caches, which
         // are not safe to use from several threads at once.
         bool usesFonts = false;
+        std::uint64_t digest = 0;  // of the SVG's bytes, for the art cache
     };
     std::unordered_map<std::string, Source> sources;
     std::unordered_set<std::string> missing;
@@ -134,6 +154,7 @@ struct Renderer::Impl {
     std::unordered_map<std::string, Cached> textures;
     std::int64_t textureBytes = 0;  // of `textures`
     RenderStats* stats = nullptr;
+    std::shared_ptr<ArtCache> artCache = CurrentArtCache();
 
     ~Impl() {
         if (aheadJob) {
@@ -170,6 +191,8 @@ struct Renderer::Impl {
             GError* err = nullptr;
             src.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg->data()), svg->size(), &err);
             src.usesFonts = svg->find("<text") != std::string::npos;
+            // Another librsvg may draw the same file differently.
+            if (artCache) src.digest = ArtCache::Digest(*svg) * 31 + ArtCache::Digest(LIBRSVG_VERSION);
             if (!src.svg) {
                 Log::Error("image Art/" + image + ".svg does not load: " + (err ? err->message : "unknown error"));
                 if (err) g_error_free(err);
@@ -223,16 +246,29 @@ struct Renderer::Impl {
     struct SvgRaster {
         SDL_Surface* surface = nullptr;
         std::string error;  // logged by the thread that asked
+        bool fromCache = false;
     };
     // The SVG at `bucket` pixels per image unit. Logs nothing and touches
     // nothing but the source's handle, so several threads may call it for
     // different sources; one handle must never be drawn by two threads at
-    // once (librsvg panics or corrupts memory).
-    static SvgRaster RasteriseSvg(const Source& src, float bucket, const std::string& image) {
+    // once (librsvg panics or corrupts memory). With a cache, a picture
+    // stored by an earlier run is read back instead, and one drawn is stored.
+    static SvgRaster RasteriseSvg(const Source& src, float bucket, const std::string& image, ArtCache* cache) {
         SvgRaster out;
         const int w = std::max(1, static_cast<int>(std::ceil(src.w * bucket)));
         const int h = std::max(1, static_cast<int>(std::ceil(src.h * bucket)));
         if (w > 8192 || h > 8192) return out;
+        const std::string cacheKey = cache ? ArtCache::KeyOf(src.digest, w, h) : std::string();
+        if (cache) {
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                if (cache->Load(cacheKey, w, h, s->pixels, static_cast<size_t>(s->pitch))) {
+                    out.surface = s;
+                    out.fromCache = true;
+                    return out;
+                }
+                SDL_FreeSurface(s);
+            }
+        }
         cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(cs);
         RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
@@ -244,15 +280,15 @@ struct Renderer::Impl {
         cairo_destroy(cr);
         cairo_surface_flush(cs);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s) {
-            const int stride = cairo_image_surface_get_stride(cs);
-            const unsigned char* data = cairo_image_surface_get_data(cs);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, data + y * stride, size_t(w) * 4);
-            Unpremultiply(s);
+        if (s) CopyUnpremultiplied(cs, w, h, s->pixels, static_cast<size_t>(s->pitch));
+        out.surface = s;
+        if (cache && s && out.error.empty()) {
+            // The writer keeps the cairo picture (its count is atomic) and
+            // makes its own copy, off the way to the first frame.
+            std::shared_ptr<cairo_surface_t> kept(cairo_surface_reference(cs), cairo_surface_destroy);
+            cache->StoreLater(cacheKey, w, h, [kept, w, h](void* to, size_t pitch) { CopyUnpremultiplied(kept.get(), w, h, to, pitch); });
         }
         cairo_surface_destroy(cs);
-        out.surface = s;
         return out;
     }
 
@@ -377,7 +413,7 @@ struct Renderer::Impl {
         std::atomic<size_t> next{0};
         auto work = [&] {
             for (size_t list; (list = next++) < perSource.size();)
-                for (size_t i : perSource[list]) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image);
+                for (size_t i : perSource[list]) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image, artCache.get());
         };
         const auto started = std::chrono::steady_clock::now();
         std::vector<std::thread> workers;
@@ -399,13 +435,13 @@ struct Renderer::Impl {
             }
         }
         for (const Need& n : texts) prepared.emplace(n.key, RasteriseText(n.label->m_strText, n.text));
-        for (size_t i : withFonts) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image);
+        for (size_t i : withFonts) made[i] = RasteriseSvg(*images[i].source, images[i].bucket, images[i].image, artCache.get());
         work();
         for (std::thread& t : workers) t.join();
         for (size_t i = 0; i < images.size(); ++i) {
             Raster r;
             if (images[i].source->svg) {
-                if (!made[i].error.empty()) Log::Error(made[i].error);
+                Note(made[i]);
                 r.surface.reset(made[i].surface);
             } else {
                 r.surface.reset(images[i].source->png);
@@ -417,6 +453,12 @@ struct Renderer::Impl {
             stats->rasterisedImages += static_cast<int>(svgCount);
             stats->rasteriseImageMs += MsSince(started);
         }
+    }
+
+    // Logs what a worker could not say and counts the picture.
+    void Note(const SvgRaster& made) {
+        if (!made.error.empty()) Log::Error(made.error);
+        if (made.fromCache) ++stats->imagesFromCache;
     }
 
     Cached* Upload(const std::string& key) {
@@ -451,8 +493,8 @@ struct Renderer::Impl {
                 Raster r;
                 if (n->source->svg) {
                     const auto started = std::chrono::steady_clock::now();
-                    SvgRaster made = RasteriseSvg(*n->source, n->bucket, n->image);
-                    if (!made.error.empty()) Log::Error(made.error);
+                    SvgRaster made = RasteriseSvg(*n->source, n->bucket, n->image, artCache.get());
+                    Note(made);
                     r.surface.reset(made.surface);
                     ++stats->rasterisedImages;
                     stats->rasteriseImageMs += MsSince(started);
@@ -505,6 +547,7 @@ struct Renderer::Impl {
         std::vector<Need> needs;
         std::vector<SvgRaster> made;
         std::unordered_set<const Source*> sources;
+        std::shared_ptr<ArtCache> cache;
         std::atomic<bool> done{false};
         std::thread thread;
     };
@@ -514,7 +557,7 @@ struct Renderer::Impl {
         if (!aheadJob) return;
         if (aheadJob->thread.joinable()) aheadJob->thread.join();
         for (size_t i = 0; i < aheadJob->needs.size(); ++i) {
-            if (!aheadJob->made[i].error.empty()) Log::Error(aheadJob->made[i].error);
+            Note(aheadJob->made[i]);
             Raster r;
             r.surface.reset(aheadJob->made[i].surface);
             r.aheadOf = frame;
@@ -541,11 +584,12 @@ struct Renderer::Impl {
         }
         if (job->needs.empty()) return;
         job->made.resize(job->needs.size());
+        job->cache = artCache;
         AheadJob* j = job.get();
         try {
             job->thread = std::thread([j] {
                 for (size_t i = 0; i < j->needs.size(); ++i)
-                    j->made[i] = RasteriseSvg(*j->needs[i].source, j->needs[i].bucket, j->needs[i].image);
+                    j->made[i] = RasteriseSvg(*j->needs[i].source, j->needs[i].bucket, j->needs[i].image, j->cache.get());
                 j->done = true;
             });
         } catch (const std::system_error&) {
@@ -1066,8 +1110,14 @@ void Renderer::Adopt(std::unique_ptr<PreparedFrame> frame) {
     from.prepared.clear();
     m_stats.rasterisedImages += frame->m_stats.rasterisedImages;
     m_stats.rasterisedTexts += frame->m_stats.rasterisedTexts;
+    m_stats.imagesFromCache += frame->m_stats.imagesFromCache;
     m_stats.rasteriseImageMs += frame->m_stats.rasteriseImageMs;
     m_stats.rasteriseTextMs += frame->m_stats.rasteriseTextMs;
+}
+
+void Renderer::UseArtCache(std::shared_ptr<ArtCache> cache) {
+    std::lock_guard lock(g_artCacheLock);
+    g_artCache = std::move(cache);
 }
 
 void Renderer::PlanScreen(int width, int height) {

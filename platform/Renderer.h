@@ -23,6 +23,7 @@ struct SDL_Window;
 
 namespace lumo {
 
+class ArtCache;
 class Engine;
 class PreparedFrame;
 
@@ -33,6 +34,7 @@ struct RenderStats {
     int texturesCached = 0;
     std::int64_t textureBytes = 0;  // pixels held by the cached textures, 4 bytes each
     int rasterisedImages = 0;  // SVG/PNG rasterisations so far
+    int imagesFromCache = 0;   // of those, read back from the art cache
     int rasterisedTexts = 0;
     double rasteriseImageMs = 0;  // time spent rasterising, in total
     double rasteriseTextMs = 0;
@@ -66,6 +68,11 @@ public:
     // Takes over prepared art; what fits the output is used without
     // rasterising again.
     void Adopt(std::unique_ptr<PreparedFrame> frame);
+    // Renderers and prepared frames made from now on read rasterised SVGs
+    // from this cache and store those they draw, on the cache's writer
+    // thread (none: always draw them).
+    // Off unless set, so offscreen pictures and tests never write a folder.
+    static void UseArtCache(std::shared_ptr<ArtCache> cache);
     // Publishes an output size to Screen before any renderer exists.
     static void PlanScreen(int width, int height);
 

@@ -480,7 +480,9 @@ LoopStats GameWindow::Run(Engine& engine, std::chrono::steady_clock::time_point 
                 Log::Info("first frame drawn " + std::to_string(static_cast<int>(stats.firstFrameMs)) +
                           " ms after launch (drawing " + std::to_string(static_cast<int>(r.lastFrameMs)) +
                           " ms: art " + std::to_string(static_cast<int>(r.rasteriseImageMs)) + " ms for " +
-                          std::to_string(r.rasterisedImages) + ", text " + std::to_string(static_cast<int>(r.rasteriseTextMs)) +
+                          std::to_string(r.rasterisedImages) +
+                          (r.imagesFromCache ? " (" + std::to_string(r.imagesFromCache) + " from the cache)" : std::string()) +
+                          ", text " + std::to_string(static_cast<int>(r.rasteriseTextMs)) +
                           " ms for " + std::to_string(r.rasterisedTexts) + ")");
             }
         }

@@ -13,6 +13,7 @@
 #include <vector>
 #include <thread>
 
+#include "platform/ArtCache.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
@@ -522,6 +523,41 @@ TEST_F(RendererThreadsTest, OneImageAtSeveralSizesRastersSafelyAcrossWorkers) {
         EXPECT_EQ(renderer->stats().rasterisedImages, kRasters);
         EXPECT_EQ(log.text(), "");
         if (HasFailure()) break;
+    }
+}
+
+// The game's start reads the first screen's art back from the data folder.
+TEST_F(RendererThreadsTest, WithAnArtCacheLaterRenderersReadTheArtBackAndDrawTheSame) {
+    test::TempDir dir;
+    struct Off {
+        ~Off() { Renderer::UseArtCache(nullptr); }
+    } off;
+    Draw();  // without a cache (the default): nothing stored
+    const std::vector<std::uint8_t> drawn = renderer->ReadPixels();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    auto cache = std::make_shared<ArtCache>(dir.path());
+    Renderer::UseArtCache(cache);
+    Use(720, 1280);
+    Draw();
+    EXPECT_EQ(renderer->stats().imagesFromCache, 0);
+    EXPECT_EQ(cache->Flush(), "");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "read back" : "one file damaged");
+        std::unique_ptr<PreparedFrame> prepared;
+        std::thread helper([&] { prepared = Renderer::Prepare(engine, 720, 1280); });
+        helper.join();
+        Use(720, 1280);
+        renderer->Adopt(std::move(prepared));
+        LogCapture log;
+        Draw();
+        EXPECT_EQ(renderer->stats().rasterisedImages, kRasters);
+        EXPECT_EQ(renderer->stats().imagesFromCache, kRasters - round);
+        EXPECT_EQ(renderer->ReadPixels(), drawn);
+        EXPECT_EQ(log.text(), "");
+        EXPECT_EQ(cache->Flush(), "");
+        // Cut one file short: that picture is drawn again and stored whole.
+        const auto first = *std::filesystem::directory_iterator(dir.path());
+        std::filesystem::resize_file(first.path(), 30);
     }
 }
 
