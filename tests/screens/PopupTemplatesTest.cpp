@@ -47,16 +47,8 @@ std::string TestName(const std::string& path) { return test::TemplateTestName(pa
 
 using test::Answers;
 
-class TemplateFixture : public ::testing::Test {
+class TemplateFixture : public test::GameTemplatesTest {
 protected:
-    void SetUp() override {
-        Platform::SetResources(nullptr);
-        Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
-        ASSERT_TRUE(Platform::GameResourcesDir().has_value());
-        RegisterGameComponents();
-        OpenMemoryProfile();
-    }
-    void TearDown() override { Platform::SetSettings(nullptr); }
 
     // The template's root, or every root of the scene "Scenes/NAME"; empty
     // when it does not build.

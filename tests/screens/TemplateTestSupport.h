@@ -9,9 +9,15 @@
 #include <typeindex>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/ComponentRegistry.h"
+#include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "platform/SceneObject.h"
+#include "platform/StoredSettings.h"
+#include "profile/LumoProfileStore.h"
+#include "worldmap/GameComponents.h"
 
 namespace lumo::test {
 
@@ -47,5 +53,21 @@ inline bool Answers(GameObject* target, const std::string& hook) {
     }
     return false;
 }
+
+// The game's own resources, every component and a fresh profile in memory,
+// on a headless runner.
+class GameTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::SetResources(nullptr);
+        Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
+        ASSERT_TRUE(Platform::GameResourcesDir().has_value());
+        RegisterGameComponents();
+        OpenMemoryProfile();
+    }
+    void TearDown() override { Platform::SetSettings(nullptr); }
+
+    HeadlessRunner runner;
+};
 
 }  // namespace lumo::test

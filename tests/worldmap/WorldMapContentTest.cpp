@@ -50,23 +50,14 @@ std::string TestName(const std::string& path) { return test::TemplateTestName(pa
 
 using test::Answers;
 
-class WorldMapContent : public ::testing::Test {
+class WorldMapContent : public test::GameTemplatesTest {
 protected:
-    void SetUp() override {
-        Platform::SetResources(nullptr);
-        Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
-        ASSERT_TRUE(Platform::GameResourcesDir().has_value());
-        RegisterGameComponents();
-        OpenMemoryProfile();
-    }
-    void TearDown() override { Platform::SetSettings(nullptr); }
 
     template <class C>
     static std::vector<C*> All(GameObject* root) {
         return root->GetComponentsInChildren<C>(true);
     }
 
-    HeadlessRunner runner;
 };
 
 class WorldMapTemplateFileTest : public WorldMapContent, public ::testing::WithParamInterface<std::string> {
