@@ -137,7 +137,7 @@ int Screenshot(const Options& o, const std::string& scene) {
     Web::Shutdown();
     renderer->Render(runner.engine(), true);
     if (!renderer->SavePng(*o.screenshot, error)) return Fail(error);
-    std::cout << "wrote " << o.screenshot->string() << " (" << o.width << "x" << o.height << ", scene " << scene;
+    std::cout << "wrote " << o.screenshot->string() << " (" << o.width << "x" << o.height << ", scene " << (runner.engine().sceneName().empty() ? scene : runner.engine().sceneName());
     if (replay) {
         const LumoStageManager* stage = LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr;
         const char* end = !stage || !stage->isFinished() ? "waits for the player" : stage->isSuccess() ? "won" : "lost";

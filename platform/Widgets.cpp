@@ -496,6 +496,18 @@ void Anchor::LateUpdate() {
     if (!m_hasApplied || !(CurrentKey() == m_applied)) Apply();
 }
 
+void ScreenCover::Apply() {
+    const Vec2 visible = Screen::visibleSize();
+    m_applied = visible;
+    if (m_vSize.x <= 0 || m_vSize.y <= 0) return;
+    const float k = std::max({1.0f, visible.x / m_vSize.x, visible.y / m_vSize.y});
+    gameObject()->localScale(Vec3{k, k, 1});
+}
+
+void ScreenCover::LateUpdate() {
+    if (!(Screen::visibleSize() == m_applied)) Apply();
+}
+
 // ---- springs and scrolling ----------------------------------------------------
 
 SpringPosition* SpringPosition::Begin(GameObject* object, Vec3 target, float strength) {
@@ -534,6 +546,13 @@ bool ScrollView::Moves(int axis) const {
 }
 
 ClipRect ScrollView::viewRect() const {
+    if (m_IsScreenView) {
+        // The visible screen in this object's local units.
+        const Vec2 visible = Screen::visibleSize();
+        const Vec3 at = gameObject()->position(), scale = gameObject()->lossyScale();
+        const float sx = scale.x != 0 ? scale.x : 1, sy = scale.y != 0 ? scale.y : 1;
+        return ClipRect::FromCenter(Vec2{-at.x / sx, -at.y / sy}, Vec2{visible.x / sx, visible.y / sy});
+    }
     for (Panel* panel : gameObject()->GetComponents<Panel>())
         if (panel->m_IsClip) return panel->localClip();
     if (auto* collider = GetComponent<BoxCollider2D>()) return ClipRect::FromCenter(collider->m_vCenter, collider->m_vSize);
@@ -677,6 +696,13 @@ SpringPosition* ScrollView::CenterOn(GameObject* child, bool clamp) {
 }
 
 void ScrollView::Update() {
+    if (m_IsScreenView)
+        if (auto* collider = GetComponent<BoxCollider2D>()) {
+            // Drags anywhere on the screen move the view.
+            const ClipRect view = viewRect();
+            collider->m_vCenter = Vec2{(view.x0 + view.x1) / 2, (view.y0 + view.y1) / 2};
+            collider->m_vSize = Vec2{view.x1 - view.x0, view.y1 - view.y0};
+        }
     if (!m_goContent) return;
     const float dt = FrameTime(m_IsIgnoreTimeScale);
     Vec3 p = m_goContent->localPosition();
@@ -1066,7 +1092,9 @@ void RegisterWidgetComponents(ComponentRegistry& r) {
         .Field("deceleration", &ScrollView::m_fDeceleration)
         .Field("elasticity", &ScrollView::m_fElasticity)
         .Field("springStrength", &ScrollView::m_fSpringStrength)
-        .Field("ignoreTimeScale", &ScrollView::m_IsIgnoreTimeScale);
+        .Field("ignoreTimeScale", &ScrollView::m_IsIgnoreTimeScale)
+        .Field("screenView", &ScrollView::m_IsScreenView);
+    r.Register<ScreenCover>("ScreenCover").Field("size", &ScreenCover::m_vSize);
 
     const std::vector<std::pair<std::string, Ease>> eases = {
         {"Linear", Ease::Linear},         {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},

@@ -295,6 +295,21 @@ private:
     bool m_hasApplied = false;
 };
 
+// Scales its object uniformly (never below its own scale) so that a picture
+// of `size` design units centred on it covers the whole visible screen: a
+// backdrop on a taller or wider window than the design area.
+class ScreenCover : public Component {
+public:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override;
+    void Apply();
+
+    Vec2 m_vSize{Screen::kDesignWidth, Screen::kDesignHeight};
+
+private:
+    Vec2 m_applied{};
+};
+
 // ---- springs and scrolling ----------------------------------------------------
 
 // Moves its object's local position towards a target, faster the farther it
@@ -357,6 +372,9 @@ public:
     float m_fElasticity = 120;
     float m_fSpringStrength = 13;
     bool m_IsIgnoreTimeScale = false;
+    // The view is the whole visible screen (its collider follows it), not
+    // the clip or the collider's rectangle: a full-screen map.
+    bool m_IsScreenView = false;
     // Momentum below this speed (units per second) stops.
     static constexpr float kStopSpeed = 5;
 

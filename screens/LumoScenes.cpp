@@ -308,10 +308,6 @@ bool LumoUIPopupConnectFailed::IsShown() const { return gameObject()->activeInHi
 
 // ---- the stage scene ----------------------------------------------------------------
 
-void LumoSceneStage::Awake() {
-    // The safe area comes with the screen's insets (none on the desktop).
-}
-
 void LumoSceneStage::Update() {
     Input& input = gameObject()->engine().input();
     if (!LumoUserManager::Inst().IsCheatMode()) return;
@@ -358,8 +354,6 @@ void RegisterSceneComponents(ComponentRegistry& r) {
     RegisterPopup<LumoUIPopupConnectFailed>(r, "LumoUIPopupConnectFailed")
         .Hook("OnClickRetry", &LumoUIPopupConnectFailed::OnClickRetry);
     r.Register<LumoSceneStage>("LumoSceneStage")
-        .Field("widgetTop", &LumoSceneStage::widgetTop)
-        .Field("widgetBottom", &LumoSceneStage::widgetBottom)
         .Hook("OnClickPause", &LumoSceneStage::OnClickPause)
         .Hook("OnClickSkip", &LumoSceneStage::OnClickSkip);
     r.Register<LumoBuildCheck>("LumoBuildCheck").Field("isCheatBuild", &LumoBuildCheck::isCheatBuild);

@@ -97,18 +97,15 @@ public:
     bool IsShown() const;
 };
 
-// The stage scene's frame controller: the safe area, the back key (a
-// booster given back, else the pause), the pause button, and on a developer
-// build its keys and the Skip button.
+// The stage scene's frame controller: the back key (a booster given back,
+// else the pause), the pause button, and on a developer build its keys and the
+// Skip button. The HUD's top and bottom holders keep to the safe area by their
+// anchors in the scene.
 class LumoSceneStage : public Component {
 public:
-    void Awake() override;
     void Update() override;
     void OnClickPause();
     void OnClickSkip();
-
-    GameObject* widgetTop = nullptr;
-    GameObject* widgetBottom = nullptr;
 };
 
 // The build's developer flag (a scene setting, or a developer build), copied

@@ -611,6 +611,41 @@ TEST_F(WidgetsTest, AnchorFollowsScreenChangesAndItsParent) {
     EXPECT_EQ(go->position(), (Vec3{490, 586, 0}));
 }
 
+// A backdrop grows to cover windows of another shape than its picture and
+// never shrinks below its own size.
+TEST_F(WidgetsTest, ScreenCoverScalesItsPictureToCoverTheWindow) {
+    struct Case {
+        Vec2 visible, picture;
+        float scale;
+    };
+    const Case cases[] = {
+        {{720, 1280}, {720, 1280}, 1},     // the design screen
+        {{720, 1560}, {720, 1280}, 1560.0f / 1280},  // a tall phone: the height rules
+        {{2275, 1280}, {720, 1280}, 2275.0f / 720},  // a wide desktop window: the width rules
+        {{720, 1560}, {1000, 1800}, 1},    // a picture larger than the window keeps its size
+    };
+    for (const Case& c : cases) {
+        GameObject* go = engine().CreateObject("Backdrop");
+        auto* cover = go->AddComponent<ScreenCover>();
+        cover->m_vSize = c.picture;
+        Screen::Set(c.visible, 1);
+        Frame();
+        EXPECT_FLOAT_EQ(go->localScale().x, c.scale) << c.visible.x << "x" << c.visible.y;
+        EXPECT_FLOAT_EQ(go->localScale().y, c.scale) << c.visible.x << "x" << c.visible.y;
+        engine().Destroy(go);
+        Screen::Set(Vec2{Screen::kDesignWidth, Screen::kDesignHeight}, 1);
+        Frame();
+    }
+    // It follows the window when it changes.
+    GameObject* go = engine().CreateObject("Backdrop");
+    go->AddComponent<ScreenCover>();
+    Frame();
+    EXPECT_FLOAT_EQ(go->localScale().y, 1);
+    Screen::Set(Vec2{720, 1600}, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(go->localScale().y, 1.25f);
+}
+
 // ---- springs ------------------------------------------------------------------
 
 TEST_F(WidgetsTest, SpringSettlesOnTheTargetWithoutOvershoot) {
@@ -681,6 +716,35 @@ TEST_F(WidgetsScrollTest, LimitsKeepTheViewFilled) {
     ASSERT_TRUE(scroll->ContentLimits(low, high));
     EXPECT_FLOAT_EQ(low.y, 0) << "content shorter than the view stays at the top";
     EXPECT_FLOAT_EQ(high.y, 0);
+}
+
+// A full-screen map: on a taller window the view is the whole window, so the
+// content scrolls to its very ends there and a drag anywhere moves it.
+TEST_F(WidgetsTest, AScreenViewScrollsOverTheWholeWindow) {
+    GameObject* view = engine().CreateObject("View");
+    view->AddComponent<BoxCollider2D>()->m_vSize = Vec2{720, 1280};
+    GameObject* content = engine().CreateObject("Content", view);
+    Box("Tall", {0, 0}, {720, 3000}, content, 0, false);
+    auto* scroll = view->AddComponent<ScrollView>();
+    scroll->m_goContent = content;
+    scroll->m_IsScreenView = true;
+    Screen::Set(Vec2{720, 1560}, 1);
+    Frame();
+    Vec2 low, high;
+    ASSERT_TRUE(scroll->ContentLimits(low, high));
+    EXPECT_FLOAT_EQ(low.y, 780 - 1500) << "the content's top on the window's top";
+    EXPECT_FLOAT_EQ(high.y, 1500 - 780) << "its bottom on the window's bottom";
+
+    // A drag in the band below the design screen moves the content.
+    input().InjectPress(Vec2{0, -700});
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        input().InjectMove(Vec2{0, -700.0f + 20 * i});
+        Frame();
+    }
+    input().InjectRelease(Vec2{0, -600});
+    Frame();
+    EXPECT_GT(content->localPosition().y, 50);
 }
 
 TEST_F(WidgetsScrollTest, DragOnARowMovesTheContentWithTheFinger) {

@@ -144,8 +144,9 @@ TEST_F(ResultScreensTest, AWonCurrentLevelMakesTheNextOneTheNextLevel) {
         runner.RunSeconds(3);  // the buttons come in after the stars
         Press(go, "OnClickWorldMap");
         EXPECT_EQ(user().nStageIDNext(), c.nextAfter) << c.now << " " << c.stage;
-        if (c.now == GetMapID(c.stage, c.reward))
+        if (c.now == GetMapID(c.stage, c.reward)) {
             EXPECT_EQ(Stored("stageIdNext"), std::to_string(c.nextAfter)) << "saved";
+        }
     }
     LumoWorldMapTable::Clear();
 }

@@ -89,7 +89,9 @@ TEST_F(IntroTest, MoreThanThirtyDaysAwayShowsTheGuideBubblesAgain) {
         EXPECT_EQ(Stored("gamelogin"), GValueParse::DateToText(clock().UtcNow())) << "the login is now";
         for (int i = 0; i < c.seen; ++i)
             EXPECT_EQ(Prefs::HasKey(LumoPlayerPrefs::KnightGuideKey(i)), c.kept) << c.away.count() << " s, bubble " << i;
-        if (c.seen > 0) EXPECT_EQ(Prefs::HasKey("GuideNum"), c.kept) << c.away.count() << " s";
+        if (c.seen > 0) {
+            EXPECT_EQ(Prefs::HasKey("GuideNum"), c.kept) << c.away.count() << " s";
+        }
     }
 }
 

@@ -69,8 +69,10 @@ def guide_bar():
     return {
         "name": "Location (Guide Icon)",
         "position": [0, 372],
+        # Kept below the top of the safe area, as the rest of the top HUD.
         "components": [{"type": "LumoUIGuide", "icons": names, "grid": "."},
-                       {"type": "Grid", "cellSize": [CELL, 100], "center": True}],
+                       {"type": "Grid", "cellSize": [CELL, 100], "center": True},
+                       {"type": "Anchor", "side": "Top", "offset": [0, 372 - 640]}],
         # Hidden until the map asks for them.
         "children": [{"template": GUIDE + n, "active": False} for n in names],
     }

@@ -595,17 +595,18 @@ def world_panel(world):
         node("Level (Position)", children=stretches),
         node("Stage Lock", children=locks),
     ])
-    # The view is the design screen (the collider's rectangle): taller and
-    # wider phones see more of the picture around it, and the backdrop past
-    # the world's ends.
+    # The view is the whole screen: taller phones see more of the picture and
+    # scroll to its very ends; wider windows see the backdrop at the sides.
     scroll = node("Scroll", components=[
-        {"type": "ScrollView", "movement": "Vertical", "content": "Scroll/Content"},
+        {"type": "ScrollView", "movement": "Vertical", "content": "Scroll/Content", "screenView": True},
         {"type": "Panel"},
         {"type": "BoxCollider2D", "size": [720, 1280]},
     ], children=[content])
+    backdrop = sprite("Backdrop", ART + "World-%d/Backdrop" % n_, (1000, 1800), TILE_DEPTH - 1)
+    backdrop["components"].append({"type": "ScreenCover", "size": [1000, 1800]})
     return node("WorldMap %d" % n_, components=[
         {"type": "LumoWorldMap", "WorldNumber": n_, "scrollView": "Scroll"},
-    ], children=[sprite("Backdrop", ART + "World-%d/Backdrop" % n_, (1000, 1800), TILE_DEPTH - 1), scroll])
+    ], children=[backdrop, scroll])
 
 
 # --------------------------------------------------------------- status bar
