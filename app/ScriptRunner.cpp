@@ -155,6 +155,11 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string*
         c.text = std::move(*file);
         return c;
     }
+    if (word == "expect-quit") {
+        if (!rest.empty()) return Fail(error, "expect-quit takes nothing, not \"" + std::string(rest) + "\"");
+        c.kind = K::ExpectQuit;
+        return c;
+    }
     if (word == "expect" || word == "expect-not") {
         auto path = Quoted(rest);
         if (!path) return Fail(error, w + " needs an object's path in quotes" + Not(rest));
@@ -192,7 +197,9 @@ std::optional<Script> Script::Parse(std::string_view text, std::string name, std
 
 bool ScriptRunner::Run(const Script& script, std::string& error) {
     for (const Script::Step& step : script.steps) {
-        const std::string why = Execute(step.command);
+        // The game's window would be gone: nothing more can happen in it.
+        const bool quit = m_runner.engine().quitRequested() && step.command.kind != ScriptCommand::Kind::ExpectQuit;
+        const std::string why = quit ? "the game has already quit" : Execute(step.command);
         if (!why.empty()) {
             error = script.name + ":" + std::to_string(step.line) + ": " + why;
             return false;
@@ -242,6 +249,9 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             return {};
         case K::ExpectNot:
             if (ActiveObject(engine, c.text, why)) return "expect-not \"" + c.text + "\": it is there and active";
+            return {};
+        case K::ExpectQuit:
+            if (!engine.quitRequested()) return "expect-quit: the game has not asked to end";
             return {};
         case K::Dump: {
             nlohmann::json out = {{"scene", engine.sceneName()},

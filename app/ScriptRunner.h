@@ -11,6 +11,8 @@
 //   shot FILE.png       the current frame as a picture
 //   expect "PATH"       the object is there and active
 //   expect-not "PATH"   it is not there or not active
+//   expect-quit         the game has asked to end (its quit button); no
+//                       command but this one runs after that
 //   dump FILE.json      {"scene": ..., "stack": [popups, bottom to top]}
 //
 // Blank lines and lines starting with '#' are skipped. Taps and keys reach
@@ -30,7 +32,7 @@ class HeadlessRunner;
 class Renderer;
 
 struct ScriptCommand {
-    enum class Kind { Blank, Wait, TapAt, TapPath, Key, Shot, Expect, ExpectNot, Dump };
+    enum class Kind { Blank, Wait, TapAt, TapPath, Key, Shot, Expect, ExpectNot, ExpectQuit, Dump };
     Kind kind = Kind::Blank;
     int frames = 0;     // Wait
     Vec2 point{};       // TapAt, in design coordinates

@@ -43,7 +43,7 @@ const char* kUsage =
     "  --screenshot FILE     render offscreen (no display needed) and write a PNG, then exit\n"
     "  --script FILE         play offscreen as FILE says, one command a line (wait N, tap X,Y,\n"
     "                        tap \"PATH\", key NAME, shot FILE.png, expect \"PATH\", expect-not \"PATH\",\n"
-    "                        dump FILE.json), then exit; 1 at the first that fails\n"
+    "                        expect-quit, dump FILE.json), then exit; 1 at the first that fails\n"
     "  --frames N            with --screenshot: frames to run before the picture (default 60;\n"
     "                        with --replay: after the replay has ended)\n"
     "  --size WxH            with --screenshot or --script: picture size in pixels (default 720x1280)\n"
@@ -345,7 +345,8 @@ int main(int argc, char** argv) {
     window->renderer().Adopt(std::move(prepared));
     if (!Audio::OpenDevice()) Log::Info("no audio device; the game runs silent");
     auto replayStopped = [&] { return replay && replay->stopAsked(); };
-    const LoopStats stats = window->Run(engine, launch, [&] { return StopAsked() || replayStopped(); });
+    const LoopStats stats = window->Run(engine, launch,
+                                          [&] { return StopAsked() || replayStopped() || engine.quitRequested(); });
     if (StopAsked()) Log::Info(std::string("stopping on ") + StopSignalName());
     if (const std::string failed = artCache->Flush(); !failed.empty())
         Log::Info(failed + " (that art is drawn again on the next start)");

@@ -103,6 +103,10 @@ public:
     UiStack& uiStack() { return *m_uiStack; }
     const UiStack& uiStack() const { return *m_uiStack; }
     std::function<void()> onRender;
+    // The game asks the program to end (its quit button); the frame loop
+    // stops after the frame.
+    void RequestQuit() { m_IsQuitRequested = true; }
+    bool quitRequested() const { return m_IsQuitRequested; }
 
     // ---- routines (components call these through StartRoutine)
     RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -162,6 +166,7 @@ private:
     double m_idleWokeAt = 0;
 
     std::string m_sceneName;
+    bool m_IsQuitRequested = false;
     std::string m_pendingScene;
     bool m_hasPendingScene = false;
     struct AsyncLoad {

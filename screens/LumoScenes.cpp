@@ -18,6 +18,7 @@
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoUserManager.h"
 #include "screens/LumoChangeScene.h"
+#include "screens/LumoUIOption.h"
 #include "screens/LumoUIResult.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoMapData.h"
@@ -120,20 +121,11 @@ void LumoSceneIntro::OnClickStart() {
 }
 
 void LumoSceneIntro::OnClickExit() {
-    // The quit popup comes with the options menu; until then the quit
-    // animation plays.
-    if (m_aniQuit) m_aniQuit->SetTrigger("ExitGame_Show");
+    if (!LumoUIPopupExit::Inst()) LumoUIPopupExit::Create();
 }
 
 void LumoSceneIntro::OnSetLang() {
-    // The language popup comes with the options menu: until then the next
-    // language in turn.
-    const auto& all = Localization::kLanguages;
-    auto it = std::find(all.begin(), all.end(), Localization::language());
-    const std::string next(it == all.end() || it + 1 == all.end() ? all.front() : *(it + 1));
-    Localization::SetLanguage(next);
-    LumoUserManager::Inst().myLanguage(next);
-    LumoPlayerPrefs::Inst().SaveLang();
+    if (!HuxUIPopupSetLanguage::Inst()) HuxUIPopupSetLanguage::Create();
 }
 
 void LumoSceneIntro::ButtonSoundPlay() {

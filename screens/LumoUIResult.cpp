@@ -10,6 +10,7 @@
 #include "profile/LumoPurchase.h"
 #include "profile/LumoUserManager.h"
 #include "screens/LumoChangeScene.h"
+#include "screens/LumoUIOption.h"
 #include "screens/LumoUIShop.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoStageManager.h"
@@ -228,32 +229,17 @@ void LumoUILevelFail::LevelFailSoundWithPrincess() { PlayVoiceSetLater("disappoi
 
 // ---- pause -------------------------------------------------------------------------
 
-void LumoUIPopupPause::Start() {
-    LumoUserManager& user = LumoUserManager::Inst();
-    if (uiToggleFXSound) uiToggleFXSound->Set(user.isSFXMute(), false);
-    if (uiToggleBGM) uiToggleBGM->Set(user.isBGMMute(), false);
-    if (uiToggleENV) uiToggleENV->Set(user.isEVSMute(), false);
-}
+void LumoUIPopupPause::Start() { LumoMuteToggles::Show(uiToggleFXSound, uiToggleBGM, uiToggleENV); }
 
 void LumoUIPopupPause::OnClickFXSound() {
     if (!uiToggleFXSound) return;
-    LumoUserManager::Inst().isSFXMute(uiToggleFXSound->isOn());
-    LumoPlayerPrefs::Inst().SaveSFX();
+    LumoMuteToggles::ApplyFX(uiToggleFXSound);
     sfxMute(uiToggleFXSound->isOn());
 }
 
-void LumoUIPopupPause::OnClickBGM() {
-    if (!uiToggleBGM) return;
-    LumoUserManager::Inst().isBGMMute(uiToggleBGM->isOn());
-    LumoPlayerPrefs::Inst().SaveBGM();
-}
+void LumoUIPopupPause::OnClickBGM() { LumoMuteToggles::ApplyBGM(uiToggleBGM); }
 
-void LumoUIPopupPause::OnClickENV() {
-    if (!uiToggleENV) return;
-    // The profile hands the flag on to the sound, which mutes the ambience.
-    LumoUserManager::Inst().isEVSMute(uiToggleENV->isOn());
-    LumoPlayerPrefs::Inst().SaveEVS();
-}
+void LumoUIPopupPause::OnClickENV() { LumoMuteToggles::ApplyEVS(uiToggleENV); }
 
 void LumoUIPopupPause::OnRetry() {
     if (isClosing()) return;

@@ -7,6 +7,7 @@
 #include "screens/LumoUIGuide.h"
 #include "screens/LumoUIItem.h"
 #include "screens/LumoUIMessage.h"
+#include "screens/LumoUIOption.h"
 #include "screens/LumoScenes.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
@@ -23,6 +24,7 @@ static void RegisterPopups(ComponentRegistry& r) {
     r.Register<LumoUIStageLinks>("LumoUIStageLinks");
     RegisterResultScreens(r);
     RegisterShopScreens(r);
+    RegisterOptionComponents(r);
     RegisterSceneComponents(r);
 }
 

@@ -22,6 +22,7 @@
 #include "profile/LumoUserManager.h"
 #include "screens/LumoChangeScene.h"
 #include "screens/LumoUIItem.h"
+#include "screens/LumoUIOption.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "stage/LumoConfig.h"
@@ -656,7 +657,13 @@ void LumoUIWorldMapStatus::OnClickQuest() {
 }
 
 void LumoUIWorldMapStatus::OnClickSubMenu() {
-    if (LumoSceneWorldMap::links.OpenOptions) LumoSceneWorldMap::links.OpenOptions();
+    // A menu hidden (not closed) comes back as it was.
+    if (GameObject* menu = LumoUISubMenu::go.get(); menu && !menu->isDestroying()) {
+        menu->SetActive(true);
+        if (auto* popup = menu->GetComponent<LumoUISubMenu>()) menu->engine().uiStack().Open(popup);
+        return;
+    }
+    LumoUISubMenu::Create();
 }
 
 void LumoUIWorldMapStatus::OnClickWolrdMap() { LumoUIWolrdMap::Create(); }

@@ -188,7 +188,6 @@ public:
         std::function<void(int mapID, int stars)> RewardBonus;
         std::function<void()> AskRating;
         std::function<void()> OpenQuests;
-        std::function<void()> OpenOptions;
     };
     static inline Links links;
 

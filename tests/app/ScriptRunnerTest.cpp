@@ -61,6 +61,7 @@ TEST(ScriptLineTest, ReadsEachCommand) {
         {"dump stack.json", Command(K::Dump, "stack.json")},
         {R"(expect "UI Root/Blocks")", Command(K::Expect, "UI Root/Blocks")},
         {R"(expect-not "UI Root Pop/Result")", Command(K::ExpectNot, "UI Root Pop/Result")},
+        {"expect-quit", Command(K::ExpectQuit)},
     };
     for (const auto& [line, want] : cases) {
         SCOPED_TRACE(line);
@@ -105,6 +106,7 @@ TEST(ScriptLineTest, RefusesWhatIsNoCommand) {
         {"dump", "dump needs a file name"},
         {"expect UI Root", R"(expect needs an object's path in quotes, not "UI Root")"},
         {"expect-not", "expect-not needs an object's path in quotes"},
+        {"expect-quit now", R"(expect-quit takes nothing, not "now")"},
     };
     for (const auto& [line, why] : cases) {
         SCOPED_TRACE(line);
@@ -281,6 +283,17 @@ TEST_F(ScriptRunnerTest, WaitRunsItsFramesUnlessAskedToStop) {
     m_script->stopReason = [&] { return ++asked > 2 ? std::string("stopped by SIGTERM") : std::string(); };
     EXPECT_EQ(Run("wait 1\nwait 5\nwait 1"), "s.txt:2: stopped by SIGTERM");
     EXPECT_EQ(engine().currentFrame() - start, 9u);
+}
+
+// Once the game has asked to end, only expect-quit may follow.
+TEST_F(ScriptRunnerTest, NothingRunsAfterTheGameHasQuit) {
+    Add("Board", nullptr, {});
+    EXPECT_EQ(Run("expect-quit"), "s.txt:1: expect-quit: the game has not asked to end");
+    engine().RequestQuit();
+    const auto frame = engine().currentFrame();
+    EXPECT_EQ(Run("expect-quit\nexpect \"Board\""), "s.txt:2: the game has already quit");
+    EXPECT_EQ(Run("wait 5"), "s.txt:1: the game has already quit");
+    EXPECT_EQ(engine().currentFrame(), frame);
 }
 
 TEST_F(ScriptRunnerTest, KeysReachTheGameInTheNextFrame) {

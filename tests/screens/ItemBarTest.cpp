@@ -139,7 +139,9 @@ TEST_F(ItemBarTest, TheBarShowsTheTwoBoostersOfTheStagesRow) {
             EXPECT_EQ(w->id(), expected[i]) << i;
             EXPECT_EQ(w->m_uiItem->type, expected[i]) << "the tap chooses what the slot shows";
             EXPECT_EQ(w->gameObject()->activeSelf(), expected[i] != I::None) << "an empty slot hides";
-            if (expected[i] != I::None) EXPECT_EQ(w->m_uiIcon->image(), Widget::IconImage(expected[i], true));
+            if (expected[i] != I::None) {
+                EXPECT_EQ(w->m_uiIcon->image(), Widget::IconImage(expected[i], true));
+            }
         }
         stage->Reset(true);
         runner.Step();

@@ -12,6 +12,7 @@
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
 #include "screens/LumoScenes.h"
+#include "screens/LumoUIOption.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "worldmap/GameComponents.h"
@@ -80,6 +81,9 @@ const std::map<std::string, PopupSample>& Samples() {
         {"connect-failed", {"the loading screen's lost connection", [](const ToolArgs&) {
                                 LumoUIPopupConnectFailed::Create(FindUILayer(LumoUILayer::Popup));
                             }}},
+        {"options", {"the world map's options", [](const ToolArgs&) { LumoUISubMenu::Create(); }}},
+        {"language", {"the title's language choice", [](const ToolArgs&) { HuxUIPopupSetLanguage::Create(); }}},
+        {"quit", {"the title's quit question", [](const ToolArgs&) { LumoUIPopupExit::Create(); }}},
         {"buy-item", {"buying a booster (--item 1..4, --buy: after buying)", [](const ToolArgs& a) {
                           GameObject* go = LumoUIPopupBuyItem::Create(
                               static_cast<LumoCSVItem::E_ITEM>(IntArg(a, "--item", 1)));
