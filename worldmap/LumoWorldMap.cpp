@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Localization.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -928,6 +929,27 @@ void LumoUIDeveloperPanel::ResetAll() {
     LumoChangeScene::RunIntro(false);
 }
 
+void LumoUIDeveloperPanel::PlayStage(const std::string& typed) {
+    const std::string text = typed.empty() && uiStageNumber ? uiStageNumber->text() : typed;
+    const auto n = GValueParse::TryInteger<int>(text);
+    const LumoWorldMapTable::S_Map* record = n ? LumoWorldMapTable::Find(LumoUserManager::GetMapID(*n, false)) : nullptr;
+    if (!record || record->IsEndStage) {
+        Log::Info("developer panel: the game has no stage \"" + text + "\"");
+        return;
+    }
+    LumoChangeScene::RunStage(*n, false);
+}
+
+void LumoUIDeveloperPanel::ChangeTimeScale() {
+    constexpr float kScales[] = {1, 2, 4, 0.5f};
+    const float now = Time::timeScale();
+    size_t at = 0;
+    while (at < std::size(kScales) && kScales[at] != now) ++at;
+    const float next = kScales[at < std::size(kScales) ? (at + 1) % std::size(kScales) : 0];
+    Time::timeScale(next);
+    if (uiTimeScale) uiTimeScale->text(next == 0.5f ? "Speed x0.5" : "Speed x" + std::to_string(static_cast<int>(next)));
+}
+
 // ---- registration ------------------------------------------------------------------------------
 
 void RegisterWorldMapComponents(ComponentRegistry& r) {
@@ -995,7 +1017,11 @@ void RegisterWorldMapComponents(ComponentRegistry& r) {
         .Hook("AddGold", &LumoUIDeveloperPanel::AddGold)
         .Hook("AddStars", &LumoUIDeveloperPanel::AddStars)
         .Hook("ClearLevels", &LumoUIDeveloperPanel::ClearLevels)
-        .Hook("ResetAll", &LumoUIDeveloperPanel::ResetAll);
+        .Hook("ResetAll", &LumoUIDeveloperPanel::ResetAll)
+        .Hook("PlayStage", [](LumoUIDeveloperPanel& p, const HookArg& a) { p.PlayStage(a.text); })
+        .Hook("ChangeTimeScale", &LumoUIDeveloperPanel::ChangeTimeScale)
+        .Field("uiStageNumber", &LumoUIDeveloperPanel::uiStageNumber)
+        .Field("uiTimeScale", &LumoUIDeveloperPanel::uiTimeScale);
     RegisterPopup<LumoUIWolrdMap>(r, "LumoUIWolrdMap")
         .Hook("OpenWorld", [](LumoUIWolrdMap& list, const HookArg& arg) { list.OpenWorld(arg.text); });
 }

@@ -16,6 +16,7 @@
 namespace lumo {
 
 class Animator;
+class InputField;
 class Label;
 class ScrollView;
 class Sprite;
@@ -332,6 +333,13 @@ public:
     void ClearLevels();
     // Every saved value erased; the game starts again at the title.
     void ResetAll();
+    // The stage whose number is typed (or handed by Enter), when the game has it.
+    void PlayStage(const std::string& typed);
+    // The game's speed in turn: x1, x2, x4, x0.5.
+    void ChangeTimeScale();
+
+    InputField* uiStageNumber = nullptr;
+    Label* uiTimeScale = nullptr;
 };
 
 void RegisterWorldMapComponents(ComponentRegistry& r);

@@ -26,6 +26,9 @@
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
 #include "stage/LumoConfig.h"
+#include "stage/LumoStageManager.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
 #include "tests/TestSupport.h"
 #include "tests/screens/TemplateTestSupport.h"
 #include "worldmap/GameComponents.h"
@@ -184,6 +187,32 @@ TEST_F(WorldMapScene, TheDevelopersPanelShowsOnlyOnADeveloperBuild) {
     EXPECT_EQ(user.gold(), gold + 100);
     EXPECT_EQ(user.heart(), hearts + 10);
     EXPECT_EQ(user.Star(), stars + 50);
+
+    // The speed goes round x1, x2, x4, x0.5 and back.
+    GameObject* speed = panel->Find("Speed x1");
+    const std::pair<float, const char*> speeds[] = {{2, "Speed x2"}, {4, "Speed x4"}, {0.5f, "Speed x0.5"}, {1, "Speed x1"}};
+    for (const auto& [scale, text] : speeds) {
+        ASSERT_TRUE(runner.TapOn(speed));
+        runner.Step(2);
+        EXPECT_FLOAT_EQ(Time::timeScale(), scale);
+        EXPECT_EQ(speed->Find("Label")->GetComponent<Label>()->text(), text);
+    }
+
+    // A stage by its number: one the game lacks changes nothing; one it has loads.
+    auto* field = panel->Find("Stage Number")->GetComponent<InputField>();
+    ASSERT_NE(field, nullptr);
+    for (const char* typed : {"", "0", "999", "x", "12"}) {  // 12: no map yet
+        field->text(typed);
+        ASSERT_TRUE(runner.TapOn(panel->Find("Play")));
+        runner.Step(5);
+        EXPECT_EQ(runner.engine().sceneName(), "Worldmap") << '"' << typed << '"';
+    }
+    field->text("9");
+    ASSERT_TRUE(runner.TapOn(panel->Find("Play")));
+    ASSERT_TRUE(runner.RunUntil([&] { return runner.engine().sceneName() == "SceneStage"; }, 2000))
+        << runner.engine().sceneName();
+    EXPECT_EQ(LumoStageManager::g_nStageID, 9);
+    EXPECT_FALSE(LumoStageManager::g_IsRewardMap);
     user.IsCheatMode(false);
 }
 

@@ -657,7 +657,25 @@ def hud():
                           [{"type": "Sprite", "image": "UI/Button_Blue", "size": [200, 96], "border": 40, "depth": d}]
                           + press(hook, (200, 96), cue=None, target="Top/Developer"),
                           [label("Label", (0, 3), (180, 40), 22, d + 1, text=word)]))
-    developer = node("Developer", components=[{"type": "LumoUIDeveloperPanel"}], children=tests, active=True)
+    # A second column: a stage by its number (typed, then Play or Enter) and
+    # the game's speed.
+    field = node("Stage Number", (-40, -160), [
+        {"type": "Sprite", "image": "UI/Input_Field", "size": [200, 96], "border": 28, "depth": d},
+        {"type": "BoxCollider2D", "size": [200, 96]},
+        {"type": "InputField", "label": "Text", "placeholder": "Placeholder", "maxLength": 3, "caretBlink": 0.5,
+         "target": "Top/Developer", "submitHook": "PlayStage"},
+    ], [label("Text", (0, 3), (170, 44), 30, d + 1, colour=INK, outline=False, align="Left"),
+        label("Placeholder", (0, 3), (170, 44), 24, d + 1, colour=INK + "80", outline=False, align="Left",
+              text="Stage no.")])
+    tests.append(field)
+    for i, (word, hook) in enumerate([("Play", "PlayStage"), ("Speed x1", "ChangeTimeScale")], 1):
+        tests.append(node(word, (-40, -160 - 104 * i),
+                          [{"type": "Sprite", "image": "UI/Button_Blue", "size": [200, 96], "border": 40, "depth": d}]
+                          + press(hook, (200, 96), cue=None, target="Top/Developer"),
+                          [label("Label", (0, 3), (180, 40), 22, d + 1, text=word)]))
+    developer = node("Developer", components=[{"type": "LumoUIDeveloperPanel", "uiStageNumber": "Top/Developer/Stage Number",
+                                               "uiTimeScale": "Top/Developer/Speed x1/Label"}],
+                     children=tests, active=True)
     return node("Panel (HUD)", components=[
         {"type": "Panel", "depth": HUD_DEPTH},
         {"type": "LumoUIWorldMapStatus", "uiGold": "Top/Hud (Gold)/Label", "uiHeart": "Top/Hud (Heart)/Count",
