@@ -54,9 +54,14 @@ void BM_WorldMapScrollFrame(benchmark::State& state) {
     }
     GameObject* content = scroll->m_goContent;
     if (auto* spring = content->GetComponent<SpringPosition>()) spring->enabled(false);
+    // The first screen, and what its helper makes ahead meanwhile, before
+    // the scrolling is timed (as the loading screen covers it in the game).
+    renderer->Render(runner.engine(), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     renderer->Render(runner.engine(), true);
     float y = std::clamp(content->localPosition().y, low.y, high.y), step = 24;
-    double texturesSum = 0, megabytesSum = 0, peakMegabytes = 0, worstMs = 0;
+    double texturesSum = 0, megabytesSum = 0, peakMegabytes = 0, worstMs = 0, worstTextMs = 0, worstImageMs = 0;
+    int framesOver16 = 0;
     const int rasterisedBefore = renderer->stats().rasterisedImages;
     for (auto _ : state) {
         const auto frameStart = std::chrono::steady_clock::now();
@@ -68,10 +73,16 @@ void BM_WorldMapScrollFrame(benchmark::State& state) {
         Vec3 p = content->localPosition();
         content->localPosition(Vec3{p.x, y, p.z});
         runner.Step();
+        const double textBefore = renderer->stats().rasteriseTextMs, imageBefore = renderer->stats().rasteriseImageMs;
         benchmark::DoNotOptimize(renderer->Render(runner.engine(), true));
         const RenderStats& s = renderer->stats();
         texturesSum += s.texturesCached;
-        worstMs = std::max(worstMs, s.lastFrameMs);
+        if (s.lastFrameMs > worstMs) {
+            worstMs = s.lastFrameMs;
+            worstTextMs = s.rasteriseTextMs - textBefore;
+            worstImageMs = s.rasteriseImageMs - imageBefore;
+        }
+        framesOver16 += s.lastFrameMs > 16.7 ? 1 : 0;
         megabytesSum += static_cast<double>(s.textureBytes) / (1024 * 1024);
         peakMegabytes = std::max(peakMegabytes, static_cast<double>(s.textureBytes) / (1024 * 1024));
         // The game steps 60 times a second; the helper that rasterises ahead
@@ -88,6 +99,10 @@ void BM_WorldMapScrollFrame(benchmark::State& state) {
     state.counters["items"] = s.itemsLastFrame;
     state.counters["rasterised"] = s.rasterisedImages - rasterisedBefore;
     state.counters["worstFrameMs"] = worstMs;
+    // What the slowest frame spent rasterising texts and pictures itself.
+    state.counters["worstFrameTextMs"] = worstTextMs;
+    state.counters["worstFrameImageMs"] = worstImageMs;
+    state.counters["framesOver16ms"] = framesOver16;
     LumoWorldMapTable::Clear();
 }
 BENCHMARK(BM_WorldMapScrollFrame)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(480);

@@ -160,6 +160,10 @@ struct Renderer::Impl {
         if (aheadJob) {
             if (aheadJob->thread.joinable()) aheadJob->thread.join();
             for (SvgRaster& r : aheadJob->made) SDL_FreeSurface(r.surface);
+            for (AheadJob::Load& l : aheadJob->loads) {
+                SDL_FreeSurface(l.made.surface);
+                if (l.source.svg) g_object_unref(l.source.svg);
+            }
         }
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
         for (auto& [k, s] : sources) {
@@ -183,25 +187,38 @@ struct Renderer::Impl {
         drewOnce = false;
     }
 
+    // Parses an SVG into a source (any thread: the handle is new); false
+    // with the reason when it does not load.
+    static bool ParseSvg(const std::string& image, const std::string& svg, bool digest, Source& src,
+                         std::string& error) {
+        GError* err = nullptr;
+        src.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
+        src.usesFonts = svg.find("<text") != std::string::npos;
+        // Another librsvg may draw the same file differently.
+        if (digest) src.digest = ArtCache::Digest(svg) * 31 + ArtCache::Digest(LIBRSVG_VERSION);
+        if (!src.svg) {
+            error = "image Art/" + image + ".svg does not load: " + (err ? err->message : "unknown error");
+            if (err) g_error_free(err);
+            return false;
+        }
+        if (!rsvg_handle_get_intrinsic_size_in_pixels(src.svg, &src.w, &src.h)) {
+            RsvgRectangle ink{}, logical{};
+            rsvg_handle_get_geometry_for_layer(src.svg, nullptr, nullptr, &ink, &logical, nullptr);
+            src.w = logical.width;
+            src.h = logical.height;
+        }
+        return true;
+    }
+
     const Source* LoadSource(const std::string& image) {
+        // A source being parsed ahead is waited for.
+        if (aheadJob && aheadJob->loading.count(image)) FinishAhead();
         if (auto it = sources.find(image); it != sources.end()) return &it->second;
         if (missing.count(image)) return nullptr;
         Source src;
         if (auto svg = Platform::Resources().Read("Art/" + image + ".svg")) {
-            GError* err = nullptr;
-            src.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg->data()), svg->size(), &err);
-            src.usesFonts = svg->find("<text") != std::string::npos;
-            // Another librsvg may draw the same file differently.
-            if (artCache) src.digest = ArtCache::Digest(*svg) * 31 + ArtCache::Digest(LIBRSVG_VERSION);
-            if (!src.svg) {
-                Log::Error("image Art/" + image + ".svg does not load: " + (err ? err->message : "unknown error"));
-                if (err) g_error_free(err);
-            } else if (!rsvg_handle_get_intrinsic_size_in_pixels(src.svg, &src.w, &src.h)) {
-                RsvgRectangle ink{}, logical{};
-                rsvg_handle_get_geometry_for_layer(src.svg, nullptr, nullptr, &ink, &logical, nullptr);
-                src.w = logical.width;
-                src.h = logical.height;
-            }
+            std::string error;
+            if (!ParseSvg(image, *svg, artCache != nullptr, src, error)) Log::Error(error);
         } else if (auto png = Platform::Resources().Read("Art/" + image + ".png")) {
             SDL_RWops* rw = SDL_RWFromConstMem(png->data(), static_cast<int>(png->size()));
             SDL_Surface* raw = IMG_Load_RW(rw, 1);
@@ -345,10 +362,18 @@ struct Renderer::Impl {
     };
     // The scale an image is rasterised at for this item (before bucketing);
     // nothing when it draws nothing.
+    struct Footprint {
+        float w = 0, h = 0, sx = 1, sy = 1;
+        bool bordered = false;
+    };
+    static Footprint FootprintOf(const Item& it, const Sprite& s) { return {it.w, it.h, it.sx, it.sy, !s.m_border.empty()}; }
+    static std::optional<float> ImageScaleOf(const Footprint& f, float pixelScale, const Source& src) {
+        if (f.w == 0 || f.h == 0 || src.w <= 0 || src.h <= 0) return std::nullopt;
+        if (f.bordered) return pixelScale * std::max(std::abs(f.sx), std::abs(f.sy));
+        return std::max(std::abs(f.w) / static_cast<float>(src.w), std::abs(f.h) / static_cast<float>(src.h));
+    }
     std::optional<float> ImageScale(const Item& it, const Sprite& s, const Source& src) const {
-        if (it.w == 0 || it.h == 0 || src.w <= 0 || src.h <= 0) return std::nullopt;
-        if (!s.m_border.empty()) return scale * std::max(std::abs(it.sx), std::abs(it.sy));
-        return std::max(std::abs(it.w) / static_cast<float>(src.w), std::abs(it.h) / static_cast<float>(src.h));
+        return ImageScaleOf(FootprintOf(it, s), scale, src);
     }
     std::optional<Need> NeedOf(const Item& it) {
         Need n;
@@ -547,6 +572,21 @@ struct Renderer::Impl {
         std::vector<Need> needs;
         std::vector<SvgRaster> made;
         std::unordered_set<const Source*> sources;
+        // Pictures not parsed yet: their SVG text is read on the drawing
+        // thread, parsed (and rasterised) here; the drawing thread keeps
+        // the sources when the job is finished.
+        struct Load {
+            std::string image, svg;
+            Footprint footprint;
+            Source source;
+            bool parsed = false;
+            std::string error;
+            std::string key;
+            SvgRaster made;
+        };
+        std::vector<Load> loads;
+        std::unordered_set<std::string> loading;  // the images of `loads`
+        float pixelScale = 1;
         std::shared_ptr<ArtCache> cache;
         std::atomic<bool> done{false};
         std::thread thread;
@@ -564,6 +604,26 @@ struct Renderer::Impl {
             prepared.emplace(aheadJob->needs[i].key, std::move(r));
         }
         stats->rasterisedImages += static_cast<int>(aheadJob->needs.size());
+        for (AheadJob::Load& l : aheadJob->loads) {
+            if (!l.parsed) {
+                Log::Error(l.error);
+                missing.insert(l.image);
+                continue;
+            }
+            if (l.source.w <= 0 || l.source.h <= 0) {
+                g_object_unref(l.source.svg);
+                missing.insert(l.image);
+                continue;
+            }
+            sources.emplace(l.image, l.source);
+            if (!l.made.surface) continue;
+            Note(l.made);
+            Raster r;
+            r.surface.reset(l.made.surface);
+            r.aheadOf = frame;
+            prepared.emplace(l.key, std::move(r));
+            ++stats->rasterisedImages;
+        }
         aheadJob.reset();
     }
 
@@ -575,6 +635,22 @@ struct Renderer::Impl {
         auto job = std::make_unique<AheadJob>();
         std::unordered_set<std::string> queued;
         for (const Item& it : nearItems) {
+            // A picture not parsed yet is parsed ahead too: a large one takes
+            // longer to parse than a frame lasts.
+            const auto* sprite = it.kind == Item::SpriteItem ? static_cast<const Sprite*>(it.widget) : nullptr;
+            if (sprite && !sprite->m_strImage.empty() && !sources.count(sprite->m_strImage) &&
+                !missing.count(sprite->m_strImage)) {
+                if (job->loading.count(sprite->m_strImage)) continue;
+                auto svg = Platform::Resources().Read("Art/" + sprite->m_strImage + ".svg");
+                if (!svg) continue;  // a PNG, or nothing: the drawing thread sees to it
+                AheadJob::Load load;
+                load.image = sprite->m_strImage;
+                load.svg = std::move(*svg);
+                load.footprint = FootprintOf(it, *sprite);
+                job->loading.insert(load.image);
+                job->loads.push_back(std::move(load));
+                continue;
+            }
             auto n = NeedOf(it);
             if (!n || !n->source->svg || n->source->usesFonts || textures.count(n->key) || prepared.count(n->key) ||
                 !queued.insert(n->key).second)
@@ -582,14 +658,25 @@ struct Renderer::Impl {
             job->sources.insert(n->source);
             job->needs.push_back(std::move(*n));
         }
-        if (job->needs.empty()) return;
+        if (job->needs.empty() && job->loads.empty()) return;
         job->made.resize(job->needs.size());
         job->cache = artCache;
+        job->pixelScale = scale;
         AheadJob* j = job.get();
         try {
             job->thread = std::thread([j] {
                 for (size_t i = 0; i < j->needs.size(); ++i)
                     j->made[i] = RasteriseSvg(*j->needs[i].source, j->needs[i].bucket, j->needs[i].image, j->cache.get());
+                for (AheadJob::Load& l : j->loads) {
+                    l.parsed = ParseSvg(l.image, l.svg, j->cache != nullptr, l.source, l.error);
+                    l.svg.clear();
+                    if (!l.parsed || l.source.usesFonts) continue;
+                    const auto rs = ImageScaleOf(l.footprint, j->pixelScale, l.source);
+                    if (!rs) continue;
+                    const float bucket = ScaleBucket(*rs);
+                    l.key = ImageKey(l.image, bucket);
+                    l.made = RasteriseSvg(l.source, bucket, l.image, j->cache.get());
+                }
                 j->done = true;
             });
         } catch (const std::system_error&) {

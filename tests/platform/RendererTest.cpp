@@ -375,6 +375,25 @@ TEST_F(RendererTest, ArtNearTheViewIsRasterisedBeforeItComesIn) {
     EXPECT_EQ(At({0, 500}), kRed);
 }
 
+// A broken picture found while parsing ahead is reported once, on the
+// drawing thread, and draws nothing when it comes in.
+TEST_F(RendererTest, BrokenSvgNearTheViewIsReportedOnceAndDrawsNothing) {
+    m_resources->Set("Art/Broken.svg", "<svg this is not xml");
+    LogCapture log;
+    Square("B", "Broken", {0, 700}, 0, 100);
+    for (int i = 0; i < 600 && !log.Contains("Art/Broken.svg"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Draw();
+    }
+    ASSERT_TRUE(log.Contains("Art/Broken.svg"));
+    const std::string reported = log.text();
+    engine.Find("B")->localPosition(Vec3{0, 0, 0});
+    Draw();
+    Draw();
+    EXPECT_EQ(log.text(), reported) << "reported once";
+    EXPECT_EQ(At({0, 0}), kBlack);
+}
+
 TEST_F(RendererTest, BrokenSvgLogsItsNameAndDrawsNothing) {
     m_resources->Set("Art/Broken.svg", "<svg this is not xml");
     LogCapture log;
