@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
 
     if (o.language && !Localization::SetLanguage(*o.language))
         return Fail("unknown language " + *o.language + " (use EN, KO, JA or TH)");
+    if (o.language) LumoSceneIntro::g_strLanguageOverride = *o.language;
     if (o.stage) {
         LumoMapError error;
         auto maps = LumoMapData::LoadMap(*o.stage, o.reward, &error);

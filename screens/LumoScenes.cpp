@@ -53,11 +53,16 @@ void LumoSceneIntro::Awake() {
     LumoUserManager& user = LumoUserManager::Inst();
     prefs.Load();
     IsFirst = user.isInit();
-    if (IsFirst) {
+    // The language: the system's on a first run that has chosen none, else
+    // the one the player chose (kept in the profile).
+    const auto& all = Localization::kLanguages;
+    const bool chosen = std::find(all.begin(), all.end(), user.myLanguage()) != all.end();
+    if (IsFirst && !chosen) {
         user.myLanguage(SettingLanguage());
-        Localization::SetLanguage(user.myLanguage());
         prefs.SaveLang();
     }
+    if (!g_strLanguageOverride.empty()) user.myLanguage(g_strLanguageOverride);
+    if (IsFirst || chosen || !g_strLanguageOverride.empty()) Localization::SetLanguage(user.myLanguage());
     LastLogin = user.gmLogin();
     if (!user.isGameLogin()) {
         user.gmLogin(Time::UtcNow());

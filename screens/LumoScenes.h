@@ -48,6 +48,10 @@ public:
     GDateTime LastLogin{};
     int TimeDiffDay = 0;
 
+    // A language chosen for this run (lumo --language): it wins over the
+    // profile's and the system's, and is not saved.
+    static inline std::string g_strLanguageOverride;
+
 private:
     Animator* m_aniLogin = nullptr;
     Animator* m_aniQuit = nullptr;

@@ -11,6 +11,7 @@
 #include "data/LumoCSVManager.h"
 #include "data/LumoDataHost.h"
 #include "platform/Headless.h"
+#include "platform/Localization.h"
 #include "platform/Web.h"
 #include "profile/LumoProfileStore.h"
 #include "tests/TestHttpServer.h"
@@ -93,6 +94,43 @@ TEST_F(IntroTest, MoreThanThirtyDaysAwayShowsTheGuideBubblesAgain) {
             EXPECT_EQ(Prefs::HasKey("GuideNum"), c.kept) << c.away.count() << " s";
         }
     }
+}
+
+// The language a run shows: the system's on a first run that chose none,
+// else the chosen one (it survives a restart); a run's own language
+// (lumo --language) wins for that run and is not kept.
+TEST_F(IntroTest, TheChosenLanguageComesBackAfterARestart) {
+    struct Case {
+        const char* name;
+        bool first;
+        const char* stored;    // nullptr: never chosen
+        const char* override;  // "": none
+        std::string shown;
+        std::optional<std::string> kept;
+    };
+    const std::string system = LumoSceneIntro::SettingLanguage();
+    const Case cases[] = {
+        {"a first run takes the system's", true, nullptr, "", system, system},
+        {"a first run keeps what was chosen on the title", true, "TH", "", "TH", "TH"},
+        {"a returning player gets the chosen one", false, "JA", "", "JA", "JA"},
+        {"the run's own language wins and is not kept", false, "JA", "KO", "KO", "JA"},
+        {"an unknown stored language is left alone", false, "XX", "", "EN", "XX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        GCryptPlayerPrefs::DeleteAll();
+        if (!c.first) Prefs::SetBool("init", false);
+        if (c.stored) Prefs::SetString("mylang", c.stored);
+        Localization::SetLanguage("EN");
+        LumoSceneIntro::g_strLanguageOverride = c.override;
+        Intro();
+        Frame();
+        LumoSceneIntro::g_strLanguageOverride.clear();
+        EXPECT_EQ(Localization::language(), c.shown);
+        EXPECT_EQ(Stored("mylang"), c.kept);
+    }
+    Localization::SetLanguage("EN");
 }
 
 TEST_F(IntroTest, ANewPlayersStartGoesStraightIntoTheFirstStage) {
