@@ -53,6 +53,7 @@ LumoUserManager& LumoPlayerPrefs::User() { return LumoUserManager::Inst(); }
 
 void LumoPlayerPrefs::Awake() {
     GSingletonMono<LumoPlayerPrefs>::Awake();
+    if (g_onAwake) g_onAwake(*this);
     LumoUserManager& user = User();
     user.isInit(ReadBool("init", true));
     user.isBGMMute(ReadBool("bgm", false));

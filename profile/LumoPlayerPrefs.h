@@ -55,6 +55,8 @@ public:
         std::function<bool()> save;
     };
     QuestTexts quests;
+    // Called by every new saver's Awake: the quest manager attaches there.
+    static inline std::function<void(LumoPlayerPrefs&)> g_onAwake;
 
     // Reads "init", "bgm", "sfx", "evs" into the profile and disables itself.
     void Awake() override;

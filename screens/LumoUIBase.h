@@ -65,8 +65,6 @@ struct LumoUILinks {
     std::function<void(const std::string& cue)> PlayAmbience;
     std::function<void()> FadeOut;
     std::function<bool()> IsFadedOut;
-    // Quests: (kind, amount, target).
-    std::function<void(int kind, int amount, int target)> UpdateQuest;
     // The leaderboard's score and an achievement's step.
     std::function<void(const std::string& board, int score)> ReportScore;
     std::function<void(const std::string& achievement)> AdvanceAchievement;

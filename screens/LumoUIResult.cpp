@@ -11,6 +11,7 @@
 #include "profile/LumoUserManager.h"
 #include "screens/LumoChangeScene.h"
 #include "screens/LumoUIOption.h"
+#include "quests/LumoQuestManager.h"
 #include "screens/LumoUIShop.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoStageManager.h"
@@ -27,7 +28,7 @@ void PlayVoiceSet(const char* set) {
 }
 
 void UpdateQuest(LumoCSVQuest::E_TYPE kind, int amount, int target) {
-    if (LumoUIPopup::links.UpdateQuest) LumoUIPopup::links.UpdateQuest(static_cast<int>(kind), amount, target);
+    LumoQuestManager::Inst().Update(kind, amount, target);
 }
 
 LumoStageManager* Stage() { return LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr; }

@@ -13,6 +13,7 @@
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoPurchase.h"
 #include "profile/LumoUserManager.h"
+#include "quests/LumoQuestManager.h"
 #include "stage/LumoConfig.h"
 
 namespace lumo {
@@ -142,7 +143,7 @@ void LumoUIHeartShop::OnClickFreeHeart() {
 
 void LumoUIHeartShop::OnClickFacebookHeart() {
     Close();
-    if (links.UpdateQuest) links.UpdateQuest(static_cast<int>(LumoCSVQuest::E_TYPE::HeartGift), 1, 0);
+    LumoQuestManager::Inst().Update(LumoCSVQuest::E_TYPE::HeartGift, 1, 0);
 }
 
 // ---- heart added -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "screens/LumoUIItem.h"
 #include "screens/LumoUIMessage.h"
 #include "screens/LumoUIOption.h"
+#include "screens/LumoUIQuest.h"
 #include "screens/LumoScenes.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
@@ -25,6 +26,7 @@ static void RegisterPopups(ComponentRegistry& r) {
     RegisterResultScreens(r);
     RegisterShopScreens(r);
     RegisterOptionComponents(r);
+    RegisterQuestScreens(r);
     RegisterSceneComponents(r);
 }
 

@@ -51,6 +51,10 @@ struct LumoStageLinks {
     std::function<void(LumoCSVQuest::E_TYPE, int, int)> UpdateMission;
     // The in-stage quest popups are still queued (a won stage waits for them).
     std::function<bool()> QuestPopupsQueued;
+    // A won stage's level-clear effect shows the quests it advanced; a stage
+    // reset forgets what the last one advanced.
+    std::function<void()> QuestListRenewal;
+    std::function<void()> ClearQuestProgress;
 
     // Result screens.
     std::function<void(const LumoLevelClearResult&)> ShowLevelClear;

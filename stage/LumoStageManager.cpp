@@ -55,6 +55,11 @@ void LumoStageManager::CreateHud(int mapCount) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Item/Item Slot";
         if (Platform::Resources().Read(path)) m_goItemSlot = engine.Instantiate(path, holder("Location (Item)"));
     }
+    // The map's missions, beside the guide bar.
+    if (!m_goMission) {
+        const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Mission/Location (Mission)";
+        if (Platform::Resources().Read(path)) m_goMission = engine.Instantiate(path, panel);
+    }
     // The scene holds the guide bar; a stage run without it makes one.
     if (!m_goGuide) {
         GameObject* go = panel->Find("Location (Guide Icon)");
@@ -266,10 +271,12 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
 
 void LumoStageManager::Reset(bool IsDestroy) {
     StopAllRoutines();
+    Call(links.ClearQuestProgress);
     if (IsDestroy) {
         // Forgotten at once: a load in the same frame makes them anew (a
         // destroyed object goes only at the end of the frame).
-        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission, &m_goBossStatus, &m_goBossStress, &m_goItemSlot}) {
+        for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission, &m_goBossStatus,
+                          &m_goBossStress, &m_goItemSlot, &m_goMission}) {
             if (GameObject* go = hud->get()) gameObject()->engine().Destroy(go);
             hud->reset();
         }
@@ -856,6 +863,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 }
                 m_scene.levelClearEffect = effect;
                 levelClearPending = true;
+                Call(links.QuestListRenewal);
                 break;
             }
             case K::BonusPicked:

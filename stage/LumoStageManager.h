@@ -272,6 +272,7 @@ private:
     WeakRef<GameObject> m_goBossStatus, m_goBossStress;
     // The item bar (the stage's two boosters).
     WeakRef<GameObject> m_goItemSlot;
+    WeakRef<GameObject> m_goMission;
     bool m_IsGuideMade = false;
     std::shared_ptr<const LumoStageModel*> m_guideModel;
     // What the screen holds of the stage being played; a new stage starts

@@ -24,6 +24,8 @@
 #include "screens/LumoChangeScene.h"
 #include "screens/LumoUIItem.h"
 #include "screens/LumoUIOption.h"
+#include "screens/LumoUIQuest.h"
+#include "quests/LumoQuestManager.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "stage/LumoConfig.h"
@@ -603,16 +605,20 @@ Routine LumoSceneWorldMap::StartStep() {
         if (links.RewardBonus) links.RewardBonus(ui.nMapID, ui.uiLevel->m_nStarCount - record->nStarCount);
         record->nStarCount = ui.uiLevel->m_nStarCount;
     }
-    if (user.nStageIDNow() == user.nStageIDNext() && links.RefreshQuestButton) links.RefreshQuestButton();
+    if (user.nStageIDNow() == user.nStageIDNext()) LumoUIWorldMapStatus::RefreshQuestMark();
     map->CheckLevel();
 }
 
 Routine LumoSceneWorldMap::AutoPopups(LumoWorldMap*) {
     LumoUserManager& user = User();
     if (links.StillCutCheck) links.StillCutCheck();
-    if (links.AcceptNewQuests)
-        if (const int n = links.AcceptNewQuests(); n > 0 && links.ShowNewQuests) links.ShowNewQuests(n);
-    if (links.RefreshQuestButton) links.RefreshQuestButton();
+    // Quests whose maps now have a score: counted, and announced.
+    if (const int n = LumoQuestManager::Inst().UpdateAccept(); n > 0) {
+        user.newQuestCount(user.newQuestCount() + n);
+        Prefs().SaveNewQuestCount();
+        LumoUIPopupNewQuest::Create();
+    }
+    LumoUIWorldMapStatus::RefreshQuestMark();
     if (user.heart() <= 0 && !IsTherePop()) LumoUIPopupNotEnoughHeart::Create(nullptr, false);
     if (links.ShowWorldGuides) links.ShowWorldGuides(user.nStageIDNow(), user.nStageIDNext());
     if (links.DailyGift) links.DailyGift();
@@ -625,6 +631,14 @@ void LumoUIWorldMapStatus::Start() {
     Update();
     if (std::exchange(LumoChangeScene::heartShop, false)) LumoUIHeartShop::Create(nullptr);
     UpdateEnableQuest();
+    RefreshQuestMark();
+    LumoUIQuest::onClosed = [] { RefreshQuestMark(); };
+}
+
+void LumoUIWorldMapStatus::OnDestroy() { LumoUIQuest::onClosed = nullptr; }
+
+void LumoUIWorldMapStatus::RefreshQuestMark() {
+    if (LumoUIWorldMapStatus* bar = Inst()) SetActive(bar->goQuestComplete, LumoQuestManager::Inst().AnyComplete());
 }
 
 void LumoUIWorldMapStatus::Update() {
@@ -653,9 +667,7 @@ void LumoUIWorldMapStatus::Update() {
 
 void LumoUIWorldMapStatus::OnClickHeart() { LumoUIHeartShop::Create(nullptr); }
 
-void LumoUIWorldMapStatus::OnClickQuest() {
-    if (LumoSceneWorldMap::links.OpenQuests) LumoSceneWorldMap::links.OpenQuests();
-}
+void LumoUIWorldMapStatus::OnClickQuest() { LumoUIQuest::Create(); }
 
 void LumoUIWorldMapStatus::OnClickSubMenu() {
     // A menu hidden (not closed) comes back as it was.
@@ -796,7 +808,7 @@ void LumoUIPopupStageLocked::Release(bool withGold) {
     }
     LumoUIWorldMapLock* lock = m_uiLock.get();
     if (lock) lock->eState(LumoUIWorldMapLock::E_STATE::Release);
-    if (links.UpdateQuest) links.UpdateQuest(static_cast<int>(LumoCSVQuest::E_TYPE::Lock), 1, m_nID);
+    LumoQuestManager::Inst().Update(LumoCSVQuest::E_TYPE::Lock, 1, m_nID);
     LumoWorldMap* map = lock ? lock->m_worldMap : LumoWorldMap::Shown();
     if (map) map->isStageLockRelease(true);
     Close();
@@ -923,6 +935,7 @@ void LumoUIDeveloperPanel::ClearLevels() {
 
 void LumoUIDeveloperPanel::ResetAll() {
     GCryptPlayerPrefs::DeleteAll();
+    LumoQuestManager::Inst().Clear();
     Prefs().Flush();
     Prefs().Load();
     LumoWorldMapTable::Clear();

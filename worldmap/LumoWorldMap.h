@@ -181,14 +181,10 @@ public:
     // the store rating); empty handlers do nothing.
     struct Links {
         std::function<void()> StillCutCheck;
-        std::function<int()> AcceptNewQuests;  // how many new quests were accepted
-        std::function<void(int)> ShowNewQuests;
-        std::function<void()> RefreshQuestButton;
         std::function<void(int now, int next)> ShowWorldGuides;
         std::function<void()> DailyGift;
         std::function<void(int mapID, int stars)> RewardBonus;
         std::function<void()> AskRating;
-        std::function<void()> OpenQuests;
     };
     static inline Links links;
 
@@ -214,6 +210,9 @@ public:
     void Update() override;
     void OnEnable() override {}
     void OnDisable() override {}
+    void OnDestroy() override;
+    // The quest button's mark: some quest waits for its reward.
+    static void RefreshQuestMark();
 
     void OnClickHeart();
     void OnClickQuest();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "core/GCrypt.h"
 #include "platform/Log.h"
@@ -16,7 +17,19 @@ using namespace std::chrono_literals;
 using test::Utc;
 using Prefs = GCryptPlayerPrefs;
 
-class PrefsTest : public test::ProfileFixture {};
+// The saver on its own: no quest manager attaches to it.
+class PrefsTest : public test::ProfileFixture {
+protected:
+    void SetUp() override {
+        m_attach = std::exchange(LumoPlayerPrefs::g_onAwake, nullptr);
+        ProfileFixture::SetUp();
+    }
+    void TearDown() override {
+        ProfileFixture::TearDown();
+        LumoPlayerPrefs::g_onAwake = std::move(m_attach);
+    }
+    std::function<void(LumoPlayerPrefs&)> m_attach;
+};
 
 // ---- loading ------------------------------------------------------------------
 
