@@ -166,6 +166,10 @@ void LumoQuestManager::Attach(LumoPlayerPrefs& prefs) {
     prefs.quests.save = [this] { return Save(); };
 }
 
+void LumoQuestManager::AttachToEveryProfile() {
+    LumoPlayerPrefs::g_onAwake = [](LumoPlayerPrefs& prefs) { Inst().Attach(prefs); };
+}
+
 bool LumoQuestManager::Save() {
     if (!changed) return false;
     SaveComplete();

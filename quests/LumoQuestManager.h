@@ -57,6 +57,8 @@ public:
     // these. `changed`: the lists were replaced from elsewhere (a cloud copy)
     // and must be written locally.
     void Attach(LumoPlayerPrefs& prefs);
+    // Every profile saver made from now on attaches the quest manager.
+    static void AttachToEveryProfile();
     bool Save();
     bool changed = false;
 

@@ -350,7 +350,7 @@ void LumoUIQuestLinks::OnDestroy() {
 
 void RegisterQuestScreens(ComponentRegistry& r) {
     // Every profile saver reads and writes the quest lists.
-    LumoPlayerPrefs::g_onAwake = [](LumoPlayerPrefs& prefs) { LumoQuestManager::Inst().Attach(prefs); };
+    LumoQuestManager::AttachToEveryProfile();
     r.Register<LumoUIQuestItem>("LumoUIQuestItem")
         .Field("goProgress", &LumoUIQuestItem::goProgress)
         .Field("goComplete", &LumoUIQuestItem::goComplete)

@@ -1324,6 +1324,56 @@ TEST_F(LumoToolTest, ProfileShowPrintsTheLoadedProfile) {
     EXPECT_EQ(Run({"profile", "list"}).code, 1);
 }
 
+// The quests as the game keeps them: none at a first start, accepted once a
+// map has a score (as the world map does), advanced by a stage played on the
+// profile, which also reports the map's missions.
+TEST_F(LumoToolTest, QuestsAreAcceptedShownAndAdvancedByPlay) {
+    const std::string header = "level,level_reward,id,type,target_id,amount,reward_gold,descKo,descEn,descJa,descTh\n";
+    WriteFile(Overlay() / "Data" / "Quest.csv",
+              header + "1,0,1,16,1,1,10,a,b,c,d\n1,0,2,1,0,3,15,a,b,c,d\n2,0,3,7,0,2,15,a,b,c,d\n");
+    WriteFile(Overlay() / "Data" / "Mission.csv", header + "1,0,11,1,0,1,0,a,b,c,d\n1,0,12,8,0,1,0,a,b,c,d\n");
+    const std::filesystem::path dir = m_dir.path() / "player";
+    const std::string store = (dir / "prefs.sqlite").string();
+    std::filesystem::create_directories(dir);
+    auto quests = [&](const std::vector<std::string>& words) {
+        std::vector<std::string> args = {"--resources", Overlay().string(), "quests"};
+        args.insert(args.end(), words.begin(), words.end());
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return nlohmann::ordered_json::parse(r.out.empty() ? "{}" : r.out);
+    };
+    EXPECT_EQ(quests({"show", "--data-dir", dir.string()}),
+              nlohmann::ordered_json::parse(R"({"accepted": [], "completed": [], "newQuestCount": 0})"));
+
+    ASSERT_EQ(Run({"prefs", "set", "score", "1&500", "--store", store}).code, 0);
+    const auto accepted = quests({"accept", "--data-dir", dir.string()});
+    EXPECT_EQ(accepted, nlohmann::ordered_json::parse(R"({"accepted": [
+        {"id": 1, "amount": 0, "need": 1, "done": false}, {"id": 2, "amount": 0, "need": 3, "done": false}],
+        "completed": [], "newQuestCount": 2})"))
+        << "map 2's quest waits for a score there";
+    EXPECT_EQ(quests({"accept", "--data-dir", dir.string()}), accepted) << "accepted once";
+
+    Result play = Run({"--resources", Overlay().string(), "play", "1", "--bot", "--data-dir", dir.string()});
+    ASSERT_EQ(play.code, 0) << play.err;
+    const auto j = nlohmann::json::parse(play.out);
+    ASSERT_EQ(j["result"], "won");
+    EXPECT_EQ(j["missions"], nlohmann::json::parse(
+                                 R"([{"id": 11, "remaining": 0, "done": true}, {"id": 12, "remaining": 0, "done": true}])"));
+    EXPECT_EQ(j["quests"], nlohmann::json::parse(R"([{"id": 2, "amount": 1}, {"id": 1, "amount": 1}])"))
+        << "the key first, the stage clear at the end";
+    const auto after = quests({"show", "--store", store});
+    EXPECT_EQ(after["accepted"], nlohmann::ordered_json::parse(R"([
+        {"id": 1, "amount": 1, "need": 1, "done": true}, {"id": 2, "amount": 1, "need": 3, "done": false}])"));
+
+    // Without a data folder nothing is accepted, so nothing advances.
+    Result bare = Run({"--resources", Overlay().string(), "play", "1", "--bot"});
+    ASSERT_EQ(bare.code, 0) << bare.err;
+    EXPECT_EQ(nlohmann::json::parse(bare.out)["quests"], nlohmann::json::array());
+
+    EXPECT_EQ(Run({"quests", "accept", "--store", store}).code, 1);
+    EXPECT_EQ(Run({"quests", "list"}).code, 1);
+}
+
 TEST_F(LumoToolTest, ProfileShowLooksWithoutTouchingTheStore) {
     const std::filesystem::path dir = m_dir.path() / "player";
     const std::string store = (dir / "prefs.sqlite").string();

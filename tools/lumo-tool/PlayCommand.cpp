@@ -19,9 +19,12 @@
 #include "platform/Headless.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "data/LumoCSVManager.h"
 #include "profile/LumoProfileStore.h"
 #include "profile/LumoUserManager.h"
 #include "profile/LumoStageProgress.h"
+#include "quests/LumoMissionManager.h"
+#include "quests/LumoQuestManager.h"
 #include "worldmap/GameComponents.h"
 #include "stage/LumoMapCheck.h"
 #include "stage/LumoStageManager.h"
@@ -176,13 +179,29 @@ int Play(const PlayRequest& r) {
     replay.seed = r.seed;
     replay.foot = foot;
 
+    // Quests advance as in the game (kept with --data-dir); the map's missions count.
+    LumoQuestManager& quests = LumoQuestManager::Inst();
+    LumoMissionManager& missions = LumoMissionManager::Inst();
+    const int mapID = LumoUserManager::GetMapID(r.stage, r.reward);
+    quests.ClearStageProgress();
+    missions.mapID(mapID);
+    const auto report = [&](const LumoStageEvent& e) {
+        if (e.kind != LumoStageEventKind::Report) return;
+        quests.Update(static_cast<LumoCSVQuest::E_TYPE>(e.value), 1, e.value2);
+        missions.Update(static_cast<LumoCSVQuest::E_TYPE>(e.value), 1, e.value3);
+    };
+
     const auto started = std::chrono::steady_clock::now();
     int turns = 0;
     std::string eventLines;
     std::string json;
     double simulated = 0;
     long long frames = 0;
+    bool won = false;
     if (r.engine) {
+        auto& links = LumoStageManager::links;
+        links.UpdateQuest = [&](LumoCSVQuest::E_TYPE k, int n, int t) { quests.Update(k, n, t); };
+        links.UpdateMission = [&](LumoCSVQuest::E_TYPE k, int n, int t) { missions.Update(k, n, t); };
         LumoStageManager& stage = LumoStageManager::Inst();
         LumoStageManager::LoadOptions options;
         options.seed = r.seed;
@@ -222,6 +241,7 @@ int Play(const PlayRequest& r) {
         LumoPlaySummary summary = stage.Summary(turns);
         summary.ReadBoosters(stage.model());
         json = LumoPlayJson(stage.model(), summary);
+        won = stage.isFinished() && stage.model().isSuccess();
         if (r.events)
             for (const LumoStageEvent& e : stage.playedEvents()) eventLines += e.ToJson() + "\n";
         frames = runner.engine().currentFrame();
@@ -237,6 +257,7 @@ int Play(const PlayRequest& r) {
         auto keep = [&] {
             for (const LumoStageEvent& e : stage.TakeEvents()) {
                 progress.Apply(e, stage);
+                report(e);
                 if (r.events) eventLines += e.ToJson() + "\n";
             }
         };
@@ -279,8 +300,32 @@ int Play(const PlayRequest& r) {
         summary.turns = turns;
         summary.ReadBoosters(stage);
         json = LumoPlayJson(stage, summary);
+        won = stage.isFinished() && stage.isSuccess();
         frames = stage.frames();
         simulated = static_cast<double>(frames) / 60.0;
+    }
+    // A won stage counts as the level-clear screen counts it.
+    if (won) quests.Update(LumoCSVQuest::E_TYPE::StageClear, 1, mapID);
+    json.pop_back();
+    json += ", \"missions\": [";
+    for (size_t i = 0; i < missions.listPrgress().size(); ++i) {
+        const int id = missions.listPrgress()[i];
+        const int left = std::max(0, LumoCSVManager::Inst().mission().GetData(id).nAmount() - missions.GetAmount(id));
+        json += std::string(i ? ", " : "") + "{\"id\": " + std::to_string(id) + ", \"remaining\": " +
+                std::to_string(left) + ", \"done\": " + (left == 0 ? "true" : "false") + "}";
+    }
+    json += "], \"quests\": [";
+    const auto& advanced = quests.stageProgress().ids;
+    for (size_t i = 0; i < advanced.size(); ++i) {
+        LumoQuestManager::S_Quest* q = quests.GetQuestData(advanced[i]);
+        const int amount = q ? q->nAmount() : LumoCSVManager::Inst().quest().GetData(advanced[i]).nAmount();
+        json += std::string(i ? ", " : "") + "{\"id\": " + std::to_string(advanced[i]) + ", \"amount\": " +
+                std::to_string(amount) + "}";
+    }
+    json += "]}";
+    if (r.engine) {
+        LumoStageManager::links.UpdateQuest = nullptr;
+        LumoStageManager::links.UpdateMission = nullptr;
     }
     if (r.stats) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

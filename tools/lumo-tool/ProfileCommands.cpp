@@ -18,12 +18,10 @@ const char* kUsage = "usage: profile show [--data-dir DIR | --store FILE]";
 
 }  // namespace
 
-int ProfileCommand(const ToolArgs& args) {
-    const auto& words = args.positional();
-    if (words.size() != 2 || words[1] != "show") return Fail(kUsage);
+int LoadProfileToShow(const ToolArgs& args, const std::string& command) {
     const auto store = args.value("--store");
     const auto dataDir = args.value("--data-dir");
-    if (store && dataDir) return Fail("profile show takes --data-dir DIR or --store FILE, not both");
+    if (store && dataDir) return Fail(command + " takes --data-dir DIR or --store FILE, not both");
     if (store && store->empty()) return Fail("--store needs a file");
     if (dataDir && dataDir->empty()) return Fail("--data-dir needs a folder");
     const std::filesystem::path file =
@@ -35,9 +33,6 @@ int ProfileCommand(const ToolArgs& args) {
     const bool firstStart = none && !store && std::filesystem::is_directory(file.parent_path(), ec);
     if (none && !firstStart) return Fail("no store at " + file.string());
 
-    // The profile lives on scene objects; the engine's clock is the system's,
-    // so dates missing from the store read as now, as in the game.
-    Engine engine;
     if (firstStart) {
         OpenMemoryProfile();
         std::cerr << "lumo-tool: no store at " << file.string() << " yet; a first start loads these defaults\n";
@@ -49,6 +44,16 @@ int ProfileCommand(const ToolArgs& args) {
     if (unreadable > 0)
         std::cerr << "lumo-tool: " << unreadable << " stored entr" << (unreadable == 1 ? "y" : "ies")
                   << " cannot be read (another pass phrase, or damage); the game uses defaults for them\n";
+    return 0;
+}
+
+int ProfileCommand(const ToolArgs& args) {
+    const auto& words = args.positional();
+    if (words.size() != 2 || words[1] != "show") return Fail(kUsage);
+    // The profile lives on scene objects; the engine's clock is the system's,
+    // so dates missing from the store read as now, as in the game.
+    Engine engine;
+    if (const int failed = LoadProfileToShow(args, "profile show")) return failed;
     std::cout << ProfileJson(LumoUserManager::Inst()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
               << "\n";
     return 0;

@@ -24,6 +24,10 @@ const char* kUsage =
     "  prefs delete KEY [--store FILE]\n"
     "  profile show [--data-dir DIR | --store FILE]\n"
     "                                    the player's profile as the game loads it, as JSON\n"
+    "  quests show [--data-dir DIR | --store FILE]\n"
+    "                                    the player's quests: accepted (amount, need, done), completed\n"
+    "  quests accept [--data-dir DIR]    accept the quests whose maps have a score, as the world map\n"
+    "                                    does, save them and print them\n"
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--use KIND:X,Y ...] [--items N]\n"
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
     if (group == "map") return tool::MapCommand(args);
     if (group == "prefs") return tool::PrefsCommand(args);
     if (group == "profile") return tool::ProfileCommand(args);
+    if (group == "quests") return tool::QuestsCommand(args);
     if (group == "render") return tool::RenderCommand(args);
     if (group == "astar") return tool::AStarCommand(args);
     if (group == "play") return tool::PlayCommand(args);
