@@ -542,8 +542,12 @@ TEST_F(ShippedTables, EveryStageHasItsBoostersAndMissionsAndQuestsPointAtStages)
         std::vector<E_TYPE> types;
         for (int id : csv.mission().GetDataMapList(GetMapID(stage, false))) {
             LumoCSVQuest::S_Data& m = csv.mission().GetData(id);
-            types.push_back(m.eType);
-            EXPECT_EQ(m.nTargetID, 0) << "mission " << id << ": keys and goals count with target 0";
+            // Side goals (monsters, summons, obstacles) may come besides the key and the goal.
+            const bool side = m.eType == E_TYPE::Monster || m.eType == E_TYPE::Summon || m.eType == E_TYPE::Obstacle;
+            if (!side) {
+                types.push_back(m.eType);
+                EXPECT_EQ(m.nTargetID, 0) << "mission " << id << ": keys and goals count with target 0";
+            }
             EXPECT_GT(m.nAmount(), 0) << "mission " << id;
             for (const char* lang : {"EN", "KO", "JA", "TH"}) {
                 const std::string& text = std::string(lang) == "EN" ? m.strDescEn
