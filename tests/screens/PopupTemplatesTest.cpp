@@ -21,6 +21,7 @@
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "profile/LumoProfileStore.h"
+#include "quests/LumoMissionManager.h"
 #include "worldmap/GameComponents.h"
 #include "tests/TestSupport.h"
 #include "tests/screens/TemplateTestSupport.h"
@@ -32,10 +33,13 @@ namespace fs = std::filesystem;
 
 fs::path Resources() { return test::GameResources(); }
 
+#define kHud "Prefabs_v2/HUD(InGame) Puzzle Navi/"
+
 std::vector<std::string> PopupTemplates() {
     // Scenes are built whole.
     std::vector<std::string> out = {"Scenes/Intro", "Scenes/Loading", "Scenes/Loading (Boss)"};
-    for (const char* folder : {"Prefabs_v2/Popup", "Prefabs_v2/Fx/NewScore", "Prefabs_v2/Loading"}) {
+    for (const char* folder : {"Prefabs_v2/Popup", "Prefabs_v2/Fx/NewScore", "Prefabs_v2/Loading", kHud "Mission",
+                               kHud "Sub Mission", kHud "Main Mission"}) {
         const std::vector<std::string> in = test::TemplatesUnder(folder);
         out.insert(out.end(), in.begin(), in.end());
     }
@@ -144,12 +148,16 @@ TEST_F(TemplateFixture, TheAnimatorsTheCodeDrivesHaveItsTriggers) {
         {"Scenes/Intro", "SceneIntro/UI Root/Step-3/Animation", {"StartIntro_FB(LogOut)"}},
         {"Scenes/Intro", "SceneIntro/UI Root/Step-2/Quit Game", {"ExitGame_Show"}},
         {"Scenes/Intro", "SceneIntro/UI Root/Step-3/Quit Game", {"ExitGame_Show"}},
+        {kHud "Mission/Location (Mission)", "Slot 1", {"MissionComplete"}},
+        {kHud "Mission/Location (Mission)", "Slot 2", {"MissionComplete"}},
     };
     for (const Case& c : cases) {
         const std::vector<GameObject*> roots = Build(c.file);
         ASSERT_FALSE(roots.empty()) << c.file;
         const bool scene = std::string(c.file).rfind("Scenes/", 0) == 0;
-        GameObject* animated = scene ? runner.engine().Find(c.object) : roots.front();
+        GameObject* animated = scene                              ? runner.engine().Find(c.object)
+                               : std::string(c.object) == "." ? roots.front()
+                                                              : roots.front()->Find(c.object);
         ASSERT_NE(animated, nullptr) << c.file << " lacks " << c.object;
         Animator* a = animated->GetComponent<Animator>();
         ASSERT_NE(a, nullptr) << c.file << ": no animator on " << c.object;
@@ -159,6 +167,41 @@ TEST_F(TemplateFixture, TheAnimatorsTheCodeDrivesHaveItsTriggers) {
         for (const char* t : c.triggers)
             EXPECT_GE(controller->ParamIndex(t), 0) << a->m_strController << " has no trigger " << t;
     }
+}
+
+TEST_F(TemplateFixture, EveryMissionMarkHasAnIconTheSlotCanShow) {
+    for (int m = 0; m < static_cast<int>(LumoMissionManager::E_MARK::Total); ++m) {
+        const std::string icon = LumoMissionManager::GetMarkResID(static_cast<LumoMissionManager::E_MARK>(m));
+        if (icon.empty()) continue;
+        SCOPED_TRACE(icon);
+        const std::vector<GameObject*> roots = Build(icon);
+        ASSERT_FALSE(roots.empty());
+        const std::vector<Sprite*> sprites = All<Sprite>(roots);
+        ASSERT_FALSE(sprites.empty());
+        for (Sprite* s : sprites) EXPECT_TRUE(fs::is_regular_file(Resources() / "Art" / (s->image() + ".svg")));
+    }
+}
+
+TEST_F(TemplateFixture, AMissionSlotPopsAndKeepsItsCheckMark) {
+    const std::vector<GameObject*> roots = Build(kHud "Mission/Location (Mission)");
+    ASSERT_FALSE(roots.empty());
+    GameObject* slot = roots.front()->Find("Slot 1");
+    ASSERT_NE(slot, nullptr);
+    GameObject* done = slot->Find("Done");
+    ASSERT_NE(done, nullptr);
+    runner.Step();
+    // Without a stage the HUD hides its slots; show them as a map with missions does.
+    for (GameObject* s : {slot, roots.front()->Find("Slot 2")}) s->SetActive(true);
+    runner.Step();
+    EXPECT_FALSE(done->activeSelf()) << "an open mission shows no check mark";
+    slot->GetComponent<Animator>()->SetTrigger("MissionComplete");
+    runner.RunSeconds(0.14);
+    EXPECT_GT(slot->localScale().x, 1.1f) << "the slot pops";
+    runner.RunSeconds(1);
+    EXPECT_TRUE(done->activeSelf());
+    EXPECT_FLOAT_EQ(done->localScale().x, 1);
+    EXPECT_FLOAT_EQ(slot->localScale().x, 1);
+    EXPECT_FALSE(roots.front()->Find("Slot 2/Done")->activeSelf()) << "only the completed slot";
 }
 
 INSTANTIATE_TEST_SUITE_P(PopupTemplates, PopupTemplateFileTest, ::testing::ValuesIn(PopupTemplates()),
