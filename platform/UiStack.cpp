@@ -66,6 +66,11 @@ UiScreen* UiStack::top() const {
     return nullptr;
 }
 
+bool UiStack::hasPendingOpen() const {
+    return std::any_of(m_requests.begin(), m_requests.end(),
+                       [](const Request& r) { return r.open && Alive(r.screen.get()); });
+}
+
 std::vector<std::string> UiStack::Names() const {
     std::vector<std::string> out;
     for (UiScreen* s : screens()) out.push_back(s->screenName());

@@ -123,6 +123,8 @@ public:
     // The screen names of the open screens, bottom to top.
     std::vector<std::string> Names() const;
     size_t queuedCount() const { return m_queue.size(); }
+    // A screen was asked to open and its request is not applied yet.
+    bool hasPendingOpen() const;
     // The back key went down this frame and no screen kept it.
     bool IsBackKeyForScene() const;
 

@@ -504,7 +504,16 @@ Routine LumoWorldMap::OnNextStage(int nNowMapID) {
     if (LumoChangeScene::autoPopup && !g_nPrincessClear) {
         co_await WaitForSeconds(C::DELAY_WORLDMAP_AUTO_POPUP);
         isEnableScroll(true);
-        target->OnClickStart();
+        if (LumoSceneWorldMap::IsTherePop()) {
+            // The news shown on arrival (new quests) is read first; the
+            // next level's start waits behind it.
+            gameObject()->engine().uiStack().Queue([level = WeakRef<LumoUIWorldMapLevel>(target)]() -> UiScreen* {
+                if (LumoUIWorldMapLevel* l = level.get()) l->OnClickStart();
+                return LumoUIWorldMapStart::Inst();
+            });
+        } else {
+            target->OnClickStart();
+        }
         LumoChangeScene::autoPopup = false;
     } else {
         isEnableScroll(true);
@@ -568,7 +577,9 @@ Routine LumoWorldMap::OnCheckClearPrincessLv(int checkLv) {
 // ---- the scene ----------------------------------------------------------------------------
 
 bool LumoSceneWorldMap::IsTherePop() {
-    return Engine::HasCurrent() && !Engine::Current().uiStack().Names().empty();
+    if (!Engine::HasCurrent()) return false;
+    const UiStack& stack = Engine::Current().uiStack();
+    return !stack.Names().empty() || stack.hasPendingOpen();
 }
 
 void LumoSceneWorldMap::Start() {

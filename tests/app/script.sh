@@ -95,6 +95,7 @@ overlays="$scripts/../overlays"
 title won "$scripts/stage1-won.txt" --resources "$overlays/won"
 [ "$(stack won cleared.json)" = "LumoUILevelClear" ] || fail "a won stage: stack $(stack won cleared.json)"
 [ "$(scene won loading.json)" = "Loading" ] || fail "Next shows no loading screen: $(scene won loading.json)"
+[ "$(stack won quests.json)" = "LumoUIPopupNewQuest" ] || fail "stage 1 won announces no quest: $(stack won quests.json)"
 [ "$(scene won next.json)" = "Worldmap" ] && [ "$(stack won next.json)" = "LumoUIWorldMapStart" ] ||
   fail "after the walk: $(scene won next.json) $(stack won next.json)"
 [ "$(scene won stage2.json)" = "SceneStage" ] || fail "Go plays no stage: $(scene won stage2.json)"

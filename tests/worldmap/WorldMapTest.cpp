@@ -1,3 +1,4 @@
+#include "screens/LumoUIQuest.h"
 #include "worldmap/LumoWorldMap.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,14 @@ TEST_F(WorldMapTest, AWonLevelShowsItsStarsAndTheKnightWalksOnAndOffersTheNext) 
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->Level(1)->m_nStarCount, 1);
     EXPECT_FALSE(map->isEnableScroll()) << "no taps while the knight walks";
+    // The scores made the quests of maps 1 and 2 available: that news comes
+    // first and holds the map; the knight walks once it is closed.
+    runner.Step(3);
+    ASSERT_EQ(Stack(), Names{"LumoUIPopupNewQuest"});
+    EXPECT_GT(user().newQuestCount(), 0);
+    runner.RunSeconds(1);
+    EXPECT_EQ(map->knightMarker()->parent(), Under(map, 1)) << "the news holds the walk";
+    LumoUIPopupNewQuest::Inst()->OnClickClose();
     ASSERT_TRUE(runner.RunUntil([&] { return !map->isMapMove(); }, 600));
     EXPECT_EQ(map->knightMarker()->parent(), Under(map, 2));
     EXPECT_EQ(user().nStageIDNow(), 2);
