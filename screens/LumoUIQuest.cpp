@@ -111,10 +111,11 @@ GameObject* LumoUIQuest::Create() {
 }
 
 void LumoUIQuest::OnEnable() {
-    // The world map's status bar steps aside while the screen shows.
+    // The world map's status bar steps aside while the screen shows (the
+    // base hides what is on the list, and shows it again when it goes).
     if (Engine::HasCurrent())
         for (const char* path : {"UI Root Pop/Panel (HUD)/Top", "UI Root Pop/Panel (HUD)/Bottom"})
-            Hide(Engine::Current().Find(path));
+            if (GameObject* bar = Engine::Current().Find(path)) m_listHide.emplace_back(bar);
     LumoUIPopup::OnEnable();
     ShowPages(true);
 }
@@ -257,6 +258,9 @@ void LumoUIMissionSlot::id(int nID) {
     m_nID = nID;
     m_IsComplete = false;
     m_nAmount = -1;
+    // A slot used again for another map's mission starts unmarked.
+    if (animator && animator->hasController()) animator->Play("Idle");
+    if (GameObject* done = gameObject()->Find("Done")) done->SetActive(false);
     if (GameObject* old = m_goItem.get()) gameObject()->engine().Destroy(old);
     std::string res = nID >= 0 ? LumoMissionManager::GetMarkResID(m_eMark) : std::string();
     m_IsCounting = !res.empty();

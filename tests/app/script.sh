@@ -91,6 +91,18 @@ title settings "$scripts/flow-title-settings.txt" --data-dir "$work/settings-dat
 [ "$(stack settings asked.json)" = "LumoUIPopupExit" ] || fail "the quit button asks nothing: stack $(stack settings asked.json)"
 [ "$("$tool" prefs get mylang --store "$work/settings-data/prefs.sqlite" 2>&1)" = "JA" ] ||
   fail "the language chosen on the title was not kept: $("$tool" prefs get mylang --store "$work/settings-data/prefs.sqlite" 2>&1)"
+# A returning player whose first quest waits for its reward.
+mkdir -p quests-data
+for kv in "init 0" "stageIdNow 2" "stageIdNext 2" "score 1&100" "questAccept 1&1,2&0" "gold 30"; do
+  "$tool" prefs set $kv --store quests-data/prefs.sqlite >/dev/null || fail "cannot set up the quests' player"
+done
+title quests "$scripts/flow-quests.txt" --data-dir "$work/quests-data"
+[ "$(stack quests screen.json)" = "LumoUIQuest" ] || fail "the quest button opens no quest screen: $(stack quests screen.json)"
+[ "$(stack quests closed.json)" = "" ] || fail "the quest screen did not close: $(stack quests closed.json)"
+"$tool" quests show --data-dir "$work/quests-data" | tr -d ' \n' | grep -q '"accepted":\[{"id":2,.*"completed":\[1\]' ||
+  fail "the collected quest was not kept: $("$tool" quests show --data-dir "$work/quests-data" | tr -d ' \n')"
+"$tool" profile show --data-dir "$work/quests-data" | tr -d ' \n' | grep -q '"gold":40,' ||
+  fail "the quest's gold was not paid: $("$tool" profile show --data-dir "$work/quests-data" | grep '"gold"')"
 overlays="$scripts/../overlays"
 title won "$scripts/stage1-won.txt" --resources "$overlays/won"
 [ "$(stack won cleared.json)" = "LumoUILevelClear" ] || fail "a won stage: stack $(stack won cleared.json)"

@@ -13,6 +13,8 @@
 #include "profile/LumoUserManager.h"
 #include "screens/LumoScenes.h"
 #include "screens/LumoUIOption.h"
+#include "screens/LumoUIQuest.h"
+#include "quests/LumoQuestManager.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
 #include "worldmap/GameComponents.h"
@@ -81,6 +83,22 @@ const std::map<std::string, PopupSample>& Samples() {
         {"connect-failed", {"the loading screen's lost connection", [](const ToolArgs&) {
                                 LumoUIPopupConnectFailed::Create(FindUILayer(LumoUILayer::Popup));
                             }}},
+        {"quests", {"the quest screen (--completed: its completed page), with the quests of maps 1 to 3, "
+                    "one ready, one collected",
+                    [](const ToolArgs& a) {
+                        LumoUserManager& user = LumoUserManager::Inst();
+                        for (int map = 1; map <= 3; ++map) user.SetScore(map, 100);
+                        LumoQuestManager& quests = LumoQuestManager::Inst();
+                        quests.UpdateAccept();
+                        quests.Update(LumoCSVQuest::E_TYPE::StageClear, 1, 1);
+                        quests.Update(LumoCSVQuest::E_TYPE::Key, 1, 0);
+                        quests.Update(LumoCSVQuest::E_TYPE::Item, 1, 1);
+                        quests.Collect(5);
+                        GameObject* go = LumoUIQuest::Create();
+                        if (auto* screen = go && a.flag("--completed") ? go->GetComponent<LumoUIQuest>() : nullptr)
+                            screen->OnClickComplete();
+                    }}},
+        {"new-quest", {"new quests announced", [](const ToolArgs&) { LumoUIPopupNewQuest::Create(); }}},
         {"options", {"the world map's options", [](const ToolArgs&) { LumoUISubMenu::Create(); }}},
         {"language", {"the title's language choice", [](const ToolArgs&) { HuxUIPopupSetLanguage::Create(); }}},
         {"quit", {"the title's quit question", [](const ToolArgs&) { LumoUIPopupExit::Create(); }}},

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     Platform::KeepLargeBlocksApart();
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item", "--scene"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy", "--why"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item", "--scene"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy", "--why", "--completed"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
