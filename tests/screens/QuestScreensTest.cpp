@@ -17,6 +17,7 @@
 #include "profile/LumoUserManager.h"
 #include "quests/LumoQuestManager.h"
 #include "tests/TestSupport.h"
+#include "tests/screens/StageSceneSupport.h"
 #include "worldmap/GameComponents.h"
 
 namespace lumo {
@@ -195,3 +196,63 @@ TEST_F(QuestScreensTest, AWonStagesBannersRiseFromWhereTheStageFoundThem) {
 
 }  // namespace
 }  // namespace lumo
+
+// ---- the stage's mission slots -------------------------------------------------------
+
+namespace lumo::test {
+namespace {
+
+class StageQuestsTest : public StageSceneTest {};
+
+// Stage 1's missions (the key, the princess) fill the HUD's slots; a report
+// through the stage's link counts one down and completes it.
+TEST_F(StageQuestsTest, TheMapsMissionsCountDownInTheirSlots) {
+    auto* mission = runner.engine().FindObjectOfType<LumoUIMission>();
+    ASSERT_NE(mission, nullptr);
+    const std::vector<LumoUIMissionSlot*> slots = mission->uiSlot();
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0]->id(), 11);
+    EXPECT_EQ(slots[1]->id(), 12);
+    EXPECT_NE(slots[0]->gameObject()->Find("Mission-Key"), nullptr) << "the key's icon";
+    EXPECT_EQ(slots[0]->uiLabelCount->text(), "[b]x1[/b]");
+    EXPECT_FALSE(slots[0]->isComplete());
+
+    ASSERT_TRUE(LumoStageManager::links.UpdateMission) << "the scene installs the missions' link";
+    LumoStageManager::links.UpdateMission(LumoCSVQuest::E_TYPE::Key, 1, 0);
+    runner.Step(2);
+    EXPECT_TRUE(slots[0]->isComplete());
+    EXPECT_FALSE(slots[0]->uiLabelCount->gameObject()->activeSelf());
+    runner.RunSeconds(1);
+    EXPECT_TRUE(slots[0]->gameObject()->Find("Done")->activeSelf()) << "the check mark stays";
+    EXPECT_FALSE(slots[1]->isComplete());
+
+    // The next stage starts the counts again and the marks go.
+    stage->Reset(true);
+    stage->Load(1, false, LumoMapData::LoadMap(1, false));
+    ASSERT_TRUE(WaitForTurn());
+    runner.Step(2);
+    auto* again = runner.engine().FindObjectOfType<LumoUIMission>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->uiSlot()[0]->isComplete());
+    EXPECT_EQ(again->uiSlot()[0]->uiLabelCount->text(), "[b]x1[/b]");
+}
+
+// A won stage that rescued the princess advances that quest: its banner
+// shows over the clear effect and the level-clear screen waits for it.
+TEST_F(StageQuestsTest, AWonStageShowsTheQuestsItAdvancedBeforeItsClearScreen) {
+    user().SetScore(3, 100);  // the princess quest of map 3 is available
+    LumoQuestManager::Inst().UpdateAccept();
+    ASSERT_NE(LumoQuestManager::Inst().GetQuestData(4), nullptr);
+    TapWinningWalk();
+    GameObject* list = runner.Find("UI Root Pop/Panel (UI)/Grid (Quest List)");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(runner.RunUntil([&] { return !list->children().empty(); }, 3000)) << "no banner";
+    EXPECT_FALSE(Open("LumoUILevelClear")) << "the clear screen waits for the banner";
+    EXPECT_EQ(LumoQuestManager::Inst().GetQuestData(4)->nAmount(), 1);
+    ASSERT_TRUE(runner.RunUntil([&] { return Open("LumoUILevelClear"); }, 6000));
+    EXPECT_FALSE(LumoUIQuestList::IsShowing());
+    LumoQuestManager::Inst().Clear();
+}
+
+}  // namespace
+}  // namespace lumo::test
