@@ -14,10 +14,11 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
 
-from make_board_templates import dumps, tidy, write_files  # noqa: E402
+from make_board_templates import dumps, tidy  # noqa: E402
 from make_popup_templates import button as popup_button, sprite  # noqa: E402
-from make_result_templates import (ART, BUTTON_H, OUTLINED, TOGGLES, action_button, art, check_texts,  # noqa: E402
-                                   faded_root, mute_toggle, node, spring_window, window_frame, word)
+from make_result_templates import (ART, BUTTON_H, OUTLINED, TOGGLES, action_button, art,  # noqa: E402
+                                   faded_root, mute_toggle, node, spring_window, window_frame, word,
+                                   write_checked)
 from make_popup_templates import CREAM  # noqa: E402
 
 POPUP = "Prefabs_v2/Popup/"
@@ -111,15 +112,7 @@ def templates():
 
 
 def main(argv):
-    root = next((a for a in argv if a != "--check"), None)
-    table = os.path.join(root or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"),
-                         "Localization", "Text.json")
-    missing = check_texts(templates(), table)
-    if missing:
-        print("missing from %s: %s" % (table, ", ".join(missing)))
-        return 1
-    out = {rel: dumps(tidy(value)) + "\n" for rel, value in templates().items()}
-    return write_files(out, argv)
+    return write_checked(templates(), {rel: dumps(tidy(value)) + "\n" for rel, value in templates().items()}, argv)
 
 
 if __name__ == "__main__":

@@ -23,11 +23,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
 
-from make_board_templates import dumps, tidy, write_files  # noqa: E402
+from make_board_templates import dumps, tidy  # noqa: E402
 from make_flow_templates import dim, faded, filled, hidden, ribbon_title, spring, window_parts  # noqa: E402
 from make_popup_templates import CREAM, button as popup_button, sprite  # noqa: E402
-from make_result_templates import (BUTTON_H, OUTLINED, SHADOW, action_button, art, check_texts, faded_root,  # noqa: E402
-                                   node, spring_window, sway, track, twinkles, window_frame, word)
+from make_result_templates import (BUTTON_H, OUTLINED, SHADOW, action_button, art, faded_root,  # noqa: E402
+                                   node, spring_window, sway, track, twinkles, window_frame, word,
+                                   write_checked)
 from make_ui_art import RAMP  # noqa: E402
 from svg_kit import INK  # noqa: E402
 
@@ -344,17 +345,9 @@ def animators():
 
 
 def main(argv):
-    root = next((a for a in argv if a != "--check"), None)
-    table = os.path.join(root or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"),
-                         "Localization", "Text.json")
-    missing = check_texts(templates(), table)
-    if missing:
-        print("missing from %s: %s" % (table, ", ".join(missing)))
-        return 1
     data = dict(templates())
     data.update(animators())
-    out = {rel: dumps(tidy(value)) + "\n" for rel, value in data.items()}
-    return write_files(out, argv)
+    return write_checked(templates(), {rel: dumps(tidy(value)) + "\n" for rel, value in data.items()}, argv)
 
 
 if __name__ == "__main__":

@@ -1377,15 +1377,21 @@ def files():
     return out
 
 
-def main(argv):
+def write_checked(templates_, out, argv):
+    """Writes `out` (or checks it with --check) once every text key the
+    templates use is in the localisation table in all four languages."""
     root = next((a for a in argv if a != "--check"), None)
     table = os.path.join(root or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"),
                          "Localization", "Text.json")
-    missing = check_texts(templates(), table)
+    missing = check_texts(templates_, table)
     if missing:
         print("missing from %s: %s" % (table, ", ".join(missing)))
         return 1
-    return write_files(files(), argv)
+    return write_files(out, argv)
+
+
+def main(argv):
+    return write_checked(templates(), files(), argv)
 
 
 if __name__ == "__main__":
