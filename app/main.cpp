@@ -25,6 +25,7 @@
 #include "stage/LumoMapData.h"
 #include "stage/LumoReplayPlayer.h"
 #include "screens/LumoChangeScene.h"
+#include "audio/SoundComponents.h"
 #include "screens/LumoScenes.h"
 #include "stage/LumoStageManager.h"
 #include "stage/LumoStagePlay.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     const auto launch = std::chrono::steady_clock::now();
     CatchStopSignals();
     RegisterGameComponents();
+    InstallSoundLinks();  // every cue the game names plays through the sound manager
     std::vector<std::string> args(argv + 1, argv + argc);
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {

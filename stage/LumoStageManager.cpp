@@ -237,6 +237,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
         board->host.onClickBlock = [this](GameObject* o) { OnClickBlock(o); };
         board->host.onClickMove = [this](GameObject* o) { OnClickMove(o); };
         board->host.onDragBlock = [](GameObject*) { Call(links.ShowBlockDrogGuide); };
+        board->host.onBlockVoice = [](int colour) { Call(links.PlayVoiceSet, "block" + std::to_string(colour)); };
         // Later boards wait inactive; they are built already (disabling a
         // built board would give its pieces back to the pool).
         if (i > 0) go->SetActive(false);

@@ -1,5 +1,6 @@
 #include "worldmap/GameComponents.h"
 
+#include "audio/SoundComponents.h"
 #include "platform/ComponentRegistry.h"
 #include "worldmap/LumoWorldMap.h"
 
@@ -9,6 +10,7 @@ void RegisterGameComponents() {
     RegisterScreenComponents();
     ComponentRegistry& r = ComponentRegistry::Instance();
     if (!r.Find("LumoWorldMap")) RegisterWorldMapComponents(r);
+    if (!r.Find("GSoundManager")) RegisterSoundComponents(r);
 }
 
 }  // namespace lumo

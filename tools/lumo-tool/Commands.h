@@ -13,6 +13,7 @@ int MapCommand(const ToolArgs& args);
 int PrefsCommand(const ToolArgs& args);
 int ProfileCommand(const ToolArgs& args);
 int QuestsCommand(const ToolArgs& args);
+int SoundCommand(const ToolArgs& args);
 // Loads, read-only, the profile of --data-dir DIR (a folder without a store:
 // a first start's defaults) or --store FILE, the player's own by default; 0,
 // or the exit code of a failure it reported. Needs a current engine.

@@ -28,6 +28,8 @@ const char* kUsage =
     "                                    the player's quests: accepted (amount, need, done), completed\n"
     "  quests accept [--data-dir DIR]    accept the quests whose maps have a score, as the world map\n"
     "                                    does, save them and print them\n"
+    "  sound list                        every cue path the game can ask for, \"ok\" or \"missing\"\n"
+    "                                    and the path, one a line\n"
     "  astar --size W,H --from X,Y --to X,Y [--closed X,Y ...]\n"
     "                                    the board's pathfinder; prints {\"found\", \"path\"} as JSON\n"
     "  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--use KIND:X,Y ...] [--items N]\n"
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     if (group == "prefs") return tool::PrefsCommand(args);
     if (group == "profile") return tool::ProfileCommand(args);
     if (group == "quests") return tool::QuestsCommand(args);
+    if (group == "sound") return tool::SoundCommand(args);
     if (group == "render") return tool::RenderCommand(args);
     if (group == "astar") return tool::AStarCommand(args);
     if (group == "play") return tool::PlayCommand(args);
