@@ -29,8 +29,9 @@ namespace lumo {
 
 namespace {
 
-void Music(const char* cue, bool loop) {
-    if (LumoUIPopup::links.PlayMusic) LumoUIPopup::links.PlayMusic(cue, loop);
+// The title's music is a short composed loop: it repeats while the title shows.
+void Music(const char* cue) {
+    if (LumoUIPopup::links.PlayMusic) LumoUIPopup::links.PlayMusic(cue, true);
 }
 
 }  // namespace
@@ -81,13 +82,13 @@ void LumoSceneIntro::Awake() {
         if (!step) continue;
         bool shown = false;
         if (IsFirst && i == 0) {
-            Music("BGM (Opening)", false);
+            Music("BGM (Opening)");
             shown = true;
         } else if (!IsFirst && i == 2 && !user.BossMap()) {
-            if (!exit) Music("BGM (Intro)1", false);
+            if (!exit) Music("BGM (Intro)1");
             shown = true;
         } else if (!IsFirst && i == 3 && user.BossMap()) {
-            if (!exit) Music("BGM (Intro)2", false);
+            if (!exit) Music("BGM (Intro)2");
             shown = true;
         }
         step->SetActive(shown);

@@ -1374,6 +1374,25 @@ TEST_F(LumoToolTest, QuestsAreAcceptedShownAndAdvancedByPlay) {
     EXPECT_EQ(Run({"quests", "list"}).code, 1);
 }
 
+// Every cue the game can ask for, with whether a file serves it.
+TEST_F(LumoToolTest, SoundListSaysForEveryCueWhetherItHasAFile) {
+    WriteFile(Overlay() / "Sounds" / "SFX" / "BasicPopout.ogg", "not checked here");
+    Result r = Run({"--resources", Overlay().string(), "sound", "list"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::set<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(line.rfind("ok\t", 0) == 0 || line.rfind("missing\t", 0) == 0) << line;
+        lines.insert(line);
+    }
+    EXPECT_TRUE(lines.count("ok\tSounds/SFX/BasicPopout"));
+    EXPECT_TRUE(lines.count("ok\tSounds/Test/SFX Click")) << "a template's own button sound";
+    for (const char* cue : {"Sounds/BGM/BGM(BossLv)", "Sounds/ENV/ENV Forest", "Sounds/SFX/InGame/BlockBreak/Block-10-3",
+                            "Sounds/VOICE/knight/VOICE knight (Refresh)", "Sound/Popout"})
+        EXPECT_TRUE(lines.count(std::string("ok\t") + cue) || lines.count(std::string("missing\t") + cue)) << cue;
+    EXPECT_EQ(Run({"sound", "play"}).code, 1);
+}
+
 TEST_F(LumoToolTest, ProfileShowLooksWithoutTouchingTheStore) {
     const std::filesystem::path dir = m_dir.path() / "player";
     const std::string store = (dir / "prefs.sqlite").string();
