@@ -183,7 +183,13 @@ GSound* GSoundManager::_GetSound(const std::string& path, bool loop, GameObject*
 }
 
 void GSoundManager::Remove(GSound* sound) {
-    if (sound && !sound->gameObject()->isDestroying()) sound->gameObject()->SetActive(false);
+    if (!sound || sound->gameObject()->isDestroying()) return;
+    // Music and environment sounds are never used again: they go, so that
+    // every scene switch does not leave two more idle objects behind.
+    if (sound->id().empty())
+        sound->gameObject()->engine().Destroy(sound->gameObject());
+    else
+        sound->gameObject()->SetActive(false);
 }
 
 void GSoundManager::bgmMute(bool m) {

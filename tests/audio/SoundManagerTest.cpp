@@ -135,9 +135,11 @@ TEST_F(SoundTest, TheFadeOutQuietensMusicAndAmbienceButNotEffects) {
     EXPECT_LT(music->audioSource()->volume, 0.9f);
     EXPECT_FLOAT_EQ(wind->audioSource()->volume, 0.4f) << "one after the other: the music first";
     EXPECT_FALSE(sound().VolumeDowned());
+    WeakRef<GSound> musicRef = music, windRef = wind;
     ASSERT_TRUE(m_runner.RunUntil([&] { return sound().VolumeDowned(); }, 400));
-    EXPECT_FALSE(music->gameObject()->activeSelf()) << "a faded loop is handed back";
-    EXPECT_FALSE(wind->gameObject()->activeSelf());
+    m_runner.Step();
+    EXPECT_EQ(musicRef.get(), nullptr) << "a faded loop goes (music is never used again)";
+    EXPECT_EQ(windRef.get(), nullptr);
     EXPECT_FLOAT_EQ(pop->audioSource()->volume, 1.0f) << "effects are never faded";
     EXPECT_TRUE(Playing(pop));
 }
