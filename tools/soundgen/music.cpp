@@ -1,0 +1,4 @@
+#include "tools/soundgen/cues.h"
+namespace soundgen {
+std::vector<Cue> musicCues() { return {}; }
+}
