@@ -25,21 +25,45 @@ const char* kUsage =
     "  --only TEXT      restrict any command to the sounds whose path contains TEXT\n";
 
 struct Target {
-  double peakDb;    // peak after normalising
-  double maxRmsDb;  // short sounds: quieter when they would be louder than this
-  double rmsDb;     // loops: the RMS they are set to
-  double quality;   // Vorbis quality
+  double peakDb;   // ceiling of the peaks
+  double loudDb;   // short sounds: RMS of their loudest 100 ms; loops: their RMS
+  double quality;  // Vorbis quality
+  double maxSeconds;  // short sounds longer than this fade out to it
 };
 
 Target targetOf(Kind kind) {
   switch (kind) {
-    case Kind::Music: return {-1.0, 0, -17.0, 0.3};
-    case Kind::Ambience: return {-3.0, 0, -24.0, 0.3};
-    case Kind::Effect: return {-3.0, -11.0, 0, 0.35};
-    case Kind::Block: return {-5.0, -14.0, 0, 0.35};  // they play constantly: a little softer
-    case Kind::Voice: return {-3.0, -12.0, 0, 0.35};
+    case Kind::Music: return {-1.0, -17.0, 0.3, 0};
+    case Kind::Ambience: return {-3.0, -24.0, 0.3, 0};
+    case Kind::Effect: return {-3.0, -13.0, 0.35, 2.0};
+    case Kind::Block: return {-5.0, -16.0, 0.35, 0.6};  // they play constantly: a little softer
+    case Kind::Voice: return {-3.0, -13.0, 0.35, 2.5};
   }
-  return {-3, -12, 0, 0.35};
+  return {-3, -13, 0.35, 2.0};
+}
+
+// A memoryless soft knee below the ceiling: transients round off instead of
+// clipping, and a loop stays seamless.
+void softLimit(Mono& m, double ceiling) {
+  const double knee = ceiling * 0.7;
+  for (float& s : m) {
+    double a = std::fabs(s);
+    if (a > knee) {
+      a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+      s = float(s < 0 ? -a : a);
+    }
+  }
+}
+
+double loudestWindow(const Mono& m) {
+  const size_t w = toSamples(0.1);
+  double best = 0, sum = 0;
+  for (size_t i = 0; i < m.size(); ++i) {
+    sum += double(m[i]) * m[i];
+    if (i >= w) sum -= double(m[i - w]) * m[i - w];
+    best = std::max(best, sum);
+  }
+  return std::sqrt(best / double(std::min(w, std::max<size_t>(1, m.size()))));
 }
 
 double rmsOf(const Clip& c) {
@@ -61,37 +85,35 @@ void applyGain(Clip& c, double g) {
 // Trims, fades and normalises a clip to its kind's loudness.
 void finish(Clip& c, Kind kind) {
   const Target t = targetOf(kind);
+  const double ceiling = dbGain(t.peakDb);
   if (kind == Kind::Music || kind == Kind::Ambience) {
     // Loops keep every sample (the end joins the start); only the level moves.
     double rms = rmsOf(c);
-    if (rms > 0) applyGain(c, dbGain(t.rmsDb) / rms);
-    // A memoryless soft limit above the peak target keeps the loop seamless.
-    const double ceiling = dbGain(t.peakDb), knee = ceiling * 0.8;
-    for (Mono* ch : {&c.left, &c.right})
-      for (float& s : *ch) {
-        double a = std::fabs(s);
-        if (a > knee) {
-          double over = (a - knee) / (ceiling - knee);
-          a = knee + (ceiling - knee) * std::tanh(over);
-          s = float(s < 0 ? -a : a);
-        }
-      }
+    if (rms > 0) applyGain(c, dbGain(t.loudDb) / rms);
+    softLimit(c.left, ceiling);
+    softLimit(c.right, ceiling);
     return;
   }
   Mono& m = c.left;
   double peak = peakOf(m);
   if (peak <= 0) return;
-  // Leading silence off (crisp start), trailing near-silence off.
+  // Leading silence off (a crisp start), the inaudible tail off.
   size_t first = 0;
   while (first < m.size() && std::fabs(m[first]) < peak * 0.003) ++first;
   size_t last = m.size();
-  while (last > first && std::fabs(m[last - 1]) < peak * 0.001) --last;
+  while (last > first && std::fabs(m[last - 1]) < peak * 0.002) --last;
   m = Mono(m.begin() + long(first), m.begin() + long(last));
+  if (double(m.size()) / kRate > t.maxSeconds) {
+    m.resize(toSamples(t.maxSeconds));
+    fadeOut(m, t.maxSeconds * 0.3);
+  }
   fadeIn(m, 0.0008);
   fadeOut(m, 0.006);
-  applyGain(c, dbGain(t.peakDb) / peakOf(m));
-  double rms = rmsOf(c);
-  if (rms > dbGain(t.maxRmsDb)) applyGain(c, dbGain(t.maxRmsDb) / rms);
+  // Level by the loudest moment, never more than 6 dB of rounding off the peaks.
+  double g = dbGain(t.loudDb) / loudestWindow(m);
+  g = std::min(g, 2.0 * ceiling / peakOf(m));
+  applyGain(c, g);
+  softLimit(m, ceiling);
 }
 
 struct Rendered {
