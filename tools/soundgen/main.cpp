@@ -235,8 +235,16 @@ int main(int argc, char** argv) {
       g.plo = std::min(g.plo, lv.peakDb);
       g.phi = std::max(g.phi, lv.peakDb);
       ++g.n;
-      std::printf("%-62s %7.2f %8.2f %8.2f %7zu%s\n", c.path.c_str(), lv.seconds, lv.peakDb, lv.rmsDb, r.bytes.size(),
+      std::printf("%-62s %7.2f %8.2f %8.2f %7zu%s", c.path.c_str(), lv.seconds, lv.peakDb, lv.rmsDb, r.bytes.size(),
                   lv.peakDb > -0.1 ? "  CLIPS" : "");
+      if (c.kind == Kind::Music || c.kind == Kind::Ambience) {
+        // The step across the seam against the largest step inside the loop.
+        const Mono& m = r.clip.left;
+        double inside = 0;
+        for (size_t i = 1; i < m.size(); ++i) inside = std::max(inside, double(std::fabs(m[i] - m[i - 1])));
+        std::printf("  seam step %.4f (largest inside %.4f)", std::fabs(m.front() - m.back()), inside);
+      }
+      std::printf("\n");
     }
     for (int k = 0; k < 5; ++k) {
       if (!ranges[k].n) continue;

@@ -286,12 +286,12 @@ Clip worldmap() {
          "1 . 3 . 5 . 3 . | 6 . 5 . 3 - - . | 2 . 4 . 6 . 4 . | 5 - - . 7, . 2 . | "
          "1 . 3 . 5 . 1' . | 7 . 6 . 5 - - . | 4 . 6 . 1' . 6 . | 5 . 4 . 3 . 2 . | "
          "1' . 6 . 4 . 6 . | 5 . 3 . 1 - - . | 2 . 4 . 5 . 7, . | 1 - - . . . . . ",
-         0.5, 0, 0.15, 0.5, 41);
+         0.5, 0, 0.15, 0.32, 41);
   melody(s, Inst::Flute,
          ". . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . | "
          "3 - - - 5 - - - | 3 - - - 1 - - - | 6 - - - 4 - - - | 2 - - - 7, - - - | "
          "6 - - - 4 - - - | 3 - - - 5 - - - | 4 - - - 2 - - - | 3 - - - - - - - ",
-         0.5, 0, -0.25, 0.25, 42, 0.5);
+         0.5, 0, -0.25, 0.3, 42, 0.5);
   pattern(s, Inst::Pluck, ". c . c . c . c", 0.5, 0, -0.4, 0.25, 43, 0.45);
   pattern(s, Inst::Bass, "1, . 5,, . 1, . 5,, .", 0.5, 0, 0, 0.5, 44, 0.6);
   drums(s, Drum::Rim, "....x.......x...", 0.3, 0.12, 45);
@@ -382,7 +382,7 @@ Clip forest() {
         double windS = wind.band(brown.low(x) * 6) * gust;
         double rustle = leaves.band(x) * std::pow(std::max(0.0, std::sin(2 * kPi * 3 * t / seconds + 0.5 * side)), 4) *
                         (0.6 + 0.4 * std::sin(2 * kPi * 37 * t / seconds));
-        if (pass == 1) out[i] = float(0.8 * windS + 0.25 * rustle);
+        if (pass == 1) out[i] = float(0.8 * windS + 0.15 * rustle);
       }
   }
   // Birds at fixed places in the loop; calls that run past the end wrap round.
@@ -391,7 +391,7 @@ Clip forest() {
     double at = seconds * (k + rng.range(0.1, 0.8)) / 11;
     Mono call = chirp(rng);
     double pan = rng.range(-0.8, 0.8);
-    double gain = rng.range(0.05, 0.12);
+    double gain = rng.range(0.12, 0.26);
     size_t start = toSamples(at);
     double gl = std::cos((pan + 1) * kPi / 4) * gain, gr = std::sin((pan + 1) * kPi / 4) * gain;
     for (size_t i = 0; i < call.size(); ++i) {
