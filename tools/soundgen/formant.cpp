@@ -119,7 +119,7 @@ Mono renderSyllable(const Voice& v, const Syllable& s, Rng& rng) {
   }
   Resonator res[4];
   Resonator nasal;
-  nasal.set(260 * std::sqrt(v.formants), 80);
+  nasal.set(std::max(260 * std::sqrt(v.formants), 1.1 * v.f0), 80);
   OnePole aspLp;
   aspLp.setLowpass(6000);
   Svf hiss;
@@ -143,6 +143,9 @@ Mono renderSyllable(const Voice& v, const Syllable& s, Rng& rng) {
       for (int k = 0; k < 4; ++k) {
         double f = lerp(a.f[k], b.f[k], ft);
         f = lerp(f, start.f[k], onsetMix) * v.formants;
+        // High voices raise the first formant above their pitch, as singers do;
+        // otherwise close vowels would filter their own fundamental away.
+        if (k == 0) f = std::max(f, 1.15 * v.f0 * std::pow(2.0, contour(s, u) / 12.0));
         double bw = lerp(a.bw[k], b.bw[k], ft) * std::sqrt(v.formants);
         res[k].set(f, bw);
       }

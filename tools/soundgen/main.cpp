@@ -22,7 +22,8 @@ const char* kUsage =
     "  --list           print the resource path of every sound\n"
     "  --report         per sound: length, peak and RMS in dBFS; then the totals\n"
     "  --sheet FILE.png waveform and spectrogram of every sound on one picture\n"
-    "  --only TEXT      restrict any command to the sounds whose path contains TEXT\n";
+    "  --only TEXT      restrict any command to the sounds whose path contains TEXT\n"
+    "  --excerpt S      with --sheet: picture only the first S seconds of each sound\n";
 
 struct Target {
   double peakDb;   // ceiling of the peaks
@@ -144,6 +145,7 @@ bool readFile(const fs::path& p, std::string& out) {
 
 int main(int argc, char** argv) {
   std::string command, arg, only;
+  double excerpt = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
     };
     if (a == "--only") {
       only = value();
+    } else if (a == "--excerpt") {
+      excerpt = std::atof(value().c_str());
     } else if (a == "--out" || a == "--check" || a == "--sheet") {
       command = a;
       arg = value();
@@ -257,7 +261,14 @@ int main(int argc, char** argv) {
   if (command == "--sheet") {
     std::vector<Rendered> all;
     all.reserve(cues.size());
-    for (const Cue& c : cues) all.push_back(render(c));
+    for (const Cue& c : cues) {
+      all.push_back(render(c));
+      Clip& clip = all.back().clip;
+      if (excerpt > 0 && clip.frames() > toSamples(excerpt)) {
+        clip.left.resize(toSamples(excerpt));
+        if (clip.stereo()) clip.right.resize(toSamples(excerpt));
+      }
+    }
     std::vector<SheetItem> items;
     for (const Rendered& r : all) items.push_back({r.cue->path, &r.clip, measure(r.clip)});
     if (!writeSheet(arg, items)) {
