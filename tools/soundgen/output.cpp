@@ -138,8 +138,8 @@ void heat(double x, double& r, double& g, double& b) {
 }  // namespace
 
 bool writeSheet(const std::string& pngPath, const std::vector<SheetItem>& items) {
-  const int tileW = 360, waveH = 48, specH = 96, labelH = 30, pad = 6;
-  const int tileH = labelH + waveH + specH + pad;
+  const int tileW = 360, waveH = 48, spectrumH = 96, labelH = 30, pad = 6;
+  const int tileH = labelH + waveH + spectrumH + pad;
   const int cols = 5;
   const int rows = int((items.size() + cols - 1) / cols);
   const int width = cols * tileW, height = std::max(1, rows) * tileH;
@@ -202,8 +202,8 @@ bool writeSheet(const std::string& pngPath, const std::vector<SheetItem>& items)
         buf[size_t(k)] = s * w;
       }
       fft(buf);
-      for (int r = 0; r < specH; ++r) {
-        double hz = 11000.0 * double(specH - 1 - r) / specH;
+      for (int r = 0; r < spectrumH; ++r) {
+        double hz = 11000.0 * double(spectrumH - 1 - r) / spectrumH;
         int bin = std::clamp(int(hz / kRate * fftN), 0, fftN / 2 - 1);
         double mag = std::abs(buf[size_t(bin)]) / (fftN / 4.0);
         double db = 20 * std::log10(mag + 1e-9);
