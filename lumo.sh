@@ -16,6 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-dev libfontconfig-dev libcurl4-openssl-dev
+  libvorbis-dev libogg-dev libcairo2-dev
   fonts-noto-core fonts-noto-cjk
   xvfb
 )
