@@ -301,20 +301,28 @@ private:
 
 class MixerClip : public AudioClip {
 public:
-    MixerClip(std::string name, std::string path, double length, Mix_Chunk* chunk) : m_chunk(chunk) {
+    MixerClip(std::string name, std::string path, double length, Mix_Chunk* chunk, Mix_Music* music)
+        : m_chunk(chunk), m_music(music) {
         m_name = std::move(name);
         m_path = std::move(path);
         m_length = length;
     }
-    ~MixerClip() override { Mix_FreeChunk(m_chunk); }
+    ~MixerClip() override {
+        if (m_chunk) Mix_FreeChunk(m_chunk);
+        if (m_music) Mix_FreeMusic(m_music);
+    }
     Mix_Chunk* chunk() const { return m_chunk; }
+    Mix_Music* music() const { return m_music; }
 
 private:
     Mix_Chunk* m_chunk;
+    Mix_Music* m_music;
 };
 
-// Every clip is decoded into a chunk and plays on a channel of its own, so
-// music, the environment loop and many effects sound together.
+// A clip is decoded into a chunk and plays on a channel of its own, so the
+// environment loop and many effects sound together; music (a clip whose
+// name starts with "BGM") streams from its file instead of being decoded
+// whole, one piece at a time: a new one takes over from the last.
 class MixerBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
@@ -330,6 +338,7 @@ public:
     }
     ~MixerBackend() override {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         m_voices.clear();
         Mix_CloseAudio();
         Mix_Quit();
@@ -340,25 +349,41 @@ public:
 
     std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, const std::string& resourcePath,
                                     std::string& error) override {
+        const std::string name = file.stem().string();
+        if (name.rfind("BGM", 0) == 0) {
+            const std::optional<double> length = Audio::ReadSoundLength(file, error);
+            Mix_Music* music = length ? Mix_LoadMUS(file.c_str()) : nullptr;
+            if (!music) {
+                if (length) error = Mix_GetError();
+                return nullptr;
+            }
+            return std::make_shared<MixerClip>(name, resourcePath, *length, nullptr, music);
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         if (!chunk) {
             error = Mix_GetError();
             return nullptr;
         }
         const double length = m_bytesPerSecond > 0 ? chunk->alen / m_bytesPerSecond : 0;
-        return std::make_shared<MixerClip>(file.stem().string(), resourcePath, length, chunk);
+        return std::make_shared<MixerClip>(name, resourcePath, length, chunk, nullptr);
     }
 
     Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
         auto* mixerClip = dynamic_cast<MixerClip*>(clip.get());
         if (!mixerClip) return 0;
         Prune();
-        const int channel = FreeChannel();
-        if (channel < 0) return 0;
-        Mix_Volume(channel, ToMixer(volume));
-        if (Mix_PlayChannel(channel, mixerClip->chunk(), loop ? -1 : 0) < 0) return 0;
+        int channel = kMusic;
+        if (Mix_Music* music = mixerClip->music()) {
+            Mix_VolumeMusic(ToMixer(volume));
+            if (Mix_PlayMusic(music, loop ? -1 : 1) < 0) return 0;
+        } else {
+            channel = FreeChannel();
+            if (channel < 0) return 0;
+            Mix_Volume(channel, ToMixer(volume));
+            if (Mix_PlayChannel(channel, mixerClip->chunk(), loop ? -1 : 0) < 0) return 0;
+        }
         const Voice id = NextVoice();
-        m_owner[static_cast<size_t>(channel)] = id;
+        Owner(channel) = id;
         VoiceData v;
         v.clip = clip;
         v.channel = channel;
@@ -370,7 +395,12 @@ public:
     }
 
     void Stop(Voice voice) override {
-        if (VoiceData* v = Live(voice)) Mix_HaltChannel(v->channel);
+        if (VoiceData* v = Live(voice)) {
+            if (v->channel == kMusic)
+                Mix_HaltMusic();
+            else
+                Mix_HaltChannel(v->channel);
+        }
         m_voices.erase(voice);
     }
 
@@ -378,10 +408,16 @@ public:
         VoiceData* v = Live(voice);
         if (!v || v->paused == paused) return;
         if (paused) {
-            Mix_Pause(v->channel);
+            if (v->channel == kMusic)
+                Mix_PauseMusic();
+            else
+                Mix_Pause(v->channel);
             v->pausedAt = Now() - v->start;
         } else {
-            Mix_Resume(v->channel);
+            if (v->channel == kMusic)
+                Mix_ResumeMusic();
+            else
+                Mix_Resume(v->channel);
             v->start = Now() - v->pausedAt;
         }
         v->paused = paused;
@@ -391,7 +427,10 @@ public:
         VoiceData* v = Live(voice);
         if (!v || v->volume == volume) return;
         v->volume = volume;
-        Mix_Volume(v->channel, ToMixer(volume));
+        if (v->channel == kMusic)
+            Mix_VolumeMusic(ToMixer(volume));
+        else
+            Mix_Volume(v->channel, ToMixer(volume));
     }
 
     void SetLoop(Voice voice, bool loop) override {
@@ -403,7 +442,8 @@ public:
     State state(Voice voice) const override {
         const VoiceData* v = Live(voice);
         if (!v) return State::Stopped;
-        return Mix_Paused(v->channel) ? State::Paused : State::Playing;
+        const bool paused = v->channel == kMusic ? Mix_PausedMusic() != 0 : Mix_Paused(v->channel) != 0;
+        return paused ? State::Paused : State::Playing;
     }
 
     double position(Voice voice) const override {
@@ -440,8 +480,11 @@ private:
     static int ToMixer(float volume) {
         return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
+    static constexpr int kMusic = -2;  // the streamed music's "channel"
+    Voice& Owner(int channel) { return channel == kMusic ? m_musicOwner : m_owner[static_cast<size_t>(channel)]; }
     // A voice lives while its channel is still its own and still plays.
     bool Alive(Voice id, const VoiceData& v) const {
+        if (v.channel == kMusic) return m_musicOwner == id && Mix_PlayingMusic();
         return m_owner[static_cast<size_t>(v.channel)] == id && Mix_Playing(v.channel);
     }
     const VoiceData* Live(Voice voice) const {
@@ -466,6 +509,7 @@ private:
 
     std::unordered_map<Voice, VoiceData> m_voices;
     std::vector<Voice> m_owner;  // the voice each channel last played
+    Voice m_musicOwner = 0;      // the voice the streamed music last played
     double m_bytesPerSecond = 0;
 };
 

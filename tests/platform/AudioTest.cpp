@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/Headless.h"
@@ -302,6 +303,46 @@ TEST_F(AudioTest, ATemplateConfiguresAnAudioSource) {
     EXPECT_FLOAT_EQ(Audio::Backend().volume(source->voice()), 0.25f);
     m_runner.Step(60);
     EXPECT_TRUE(source->isPlaying()) << "it loops";
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// SDL_mixer on its dummy driver: effects decode into channels and sound
+// together, music streams one piece at a time (a new piece takes over).
+TEST_F(AudioTest, OnTheMixerMusicStreamsOnePieceAtATimeBesideTheEffects) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!Audio::OpenDevice()) GTEST_SKIP() << "no SDL audio here";
+    struct Closer {
+        ~Closer() { Audio::CloseDevice(); }
+    } closer;
+    Write("Sounds/BGM/BGM One.wav", test::Wav(22050, 1, 16, 22050 * 3));
+    Write("Sounds/BGM/BGM Two.wav", test::Wav(22050, 1, 16, 22050 * 3));
+    AudioBackend& mixer = Audio::Backend();
+    ASSERT_TRUE(mixer.isDevice());
+    auto one = Audio::LoadClip("Sounds/BGM/BGM One");
+    auto two = Audio::LoadClip("Sounds/BGM/BGM Two");
+    auto pop = Audio::LoadClip("Sounds/SFX/SFX Pop");
+    ASSERT_TRUE(one && two && pop);
+    EXPECT_NEAR(one->length(), 3.0, 0.01) << "read from the file, not from a decoded copy";
+    const auto first = mixer.Play(one, 0.8f, true);
+    const auto effect = mixer.Play(pop, 1, false);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(mixer.state(first), AudioBackend::State::Playing);
+    EXPECT_EQ(mixer.state(effect), AudioBackend::State::Playing) << "an effect beside the music";
+    mixer.SetVolume(first, 0.3f);
+    EXPECT_FLOAT_EQ(mixer.volume(first), 0.3f);
+    mixer.SetPaused(first, true);
+    EXPECT_EQ(mixer.state(first), AudioBackend::State::Paused);
+    mixer.SetPaused(first, false);
+    const auto second = mixer.Play(two, 0.8f, false);
+    EXPECT_EQ(mixer.state(second), AudioBackend::State::Playing);
+    EXPECT_EQ(mixer.state(first), AudioBackend::State::Stopped) << "the new piece took over";
+    mixer.Stop(second);
+    EXPECT_EQ(mixer.state(second), AudioBackend::State::Stopped);
 }
 
 }  // namespace
