@@ -9,6 +9,7 @@
 #include "screens/LumoUIMessage.h"
 #include "screens/LumoUIOption.h"
 #include "screens/LumoUIQuest.h"
+#include "screens/LumoShowGuide.h"
 #include "screens/LumoScenes.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
@@ -27,6 +28,7 @@ static void RegisterPopups(ComponentRegistry& r) {
     RegisterShopScreens(r);
     RegisterOptionComponents(r);
     RegisterQuestScreens(r);
+    RegisterGuideComponents(r);
     RegisterSceneComponents(r);
 }
 

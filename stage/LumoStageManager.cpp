@@ -273,6 +273,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
 void LumoStageManager::Reset(bool IsDestroy) {
     StopAllRoutines();
     Call(links.ClearQuestProgress);
+    Call(links.ResetGuides);
     if (IsDestroy) {
         // Forgotten at once: a load in the same frame makes them anew (a
         // destroyed object goes only at the end of the frame).
@@ -309,6 +310,11 @@ void LumoStageManager::Retry() {
     g_IsRewardMap = m_IsLastReward;
     g_IsWorldMap = true;
     gameObject()->engine().LoadScene("SceneStage");
+}
+
+void LumoStageManager::BuyMoves(int n) {
+    m_model.BuyMoves(n);
+    PresentNow(m_model.TakeEvents());
 }
 
 void LumoStageManager::ContinueGame(int HP, int nMove, bool nHP) {

@@ -128,6 +128,10 @@ public:
     // The chosen booster before it is aimed goes back (the back key, the
     // guide's cancel); false when there is none to cancel.
     bool ItemUseCancel();
+    // Moves bought during play (the knight's bubble).
+    void BuyMoves(int n);
+    // A boss stage's status is shown (its music waits for the level guide).
+    bool hasBossHud() const { return static_cast<bool>(m_goBossStatus); }
     // The booster the stage is in the state of (None outside them), as the rules say.
     LumoCSVItem::E_ITEM chosenBooster() const { return LumoStageModel::BoosterOf(m_model.state()); }
     // The pathfinder's test: the cell's footstep is shown.

@@ -82,6 +82,11 @@ void LumoStageModel::Report(Q kind, int questTarget, int missionTarget) {
     m_events.push_back(std::move(e));
 }
 
+void LumoStageModel::BuyMoves(int n) {
+    moves(moves() + n);
+    m_IsMovePopupCheck = false;
+}
+
 std::vector<LumoStageEvent> LumoStageModel::TakeEvents() {
     std::vector<LumoStageEvent> out;
     out.swap(m_events);

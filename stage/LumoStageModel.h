@@ -137,6 +137,9 @@ public:
     int stars() const { return nStarCount; }
     int playerFootCount() const { return m_nFootCount; }
     bool MovePopupCheck() const { return m_IsMovePopupCheck; }
+    // Moves bought from the knight's bubble: added, and the bubble may come
+    // again when they run low.
+    void BuyMoves(int n);
     LumoPoint selClick() const { return m_ptSelClick; }
     // Frames of play the steps so far would take at least (the drops and the
     // waits the rules name), for the tools' figures.

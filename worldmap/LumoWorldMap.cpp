@@ -25,6 +25,7 @@
 #include "screens/LumoUIItem.h"
 #include "screens/LumoUIOption.h"
 #include "screens/LumoUIQuest.h"
+#include "screens/LumoShowGuide.h"
 #include "quests/LumoQuestManager.h"
 #include "screens/LumoUIResult.h"
 #include "screens/LumoUIShop.h"
@@ -631,7 +632,9 @@ Routine LumoSceneWorldMap::AutoPopups(LumoWorldMap*) {
     }
     LumoUIWorldMapStatus::RefreshQuestMark();
     if (user.heart() <= 0 && !IsTherePop()) LumoUIPopupNotEnoughHeart::Create(nullptr, false);
-    if (links.ShowWorldGuides) links.ShowWorldGuides(user.nStageIDNow(), user.nStageIDNext());
+    // The knight's word on the first reward level and on a new world.
+    if (user.nStageIDNow() == 3 && user.nStageIDNext() == 4) LumoShowGuide::ShowRewardLevel();
+    if (user.nStageIDNext() == 61) LumoShowGuide::ShowWorldChanged();
     if (links.DailyGift) links.DailyGift();
     co_return;
 }

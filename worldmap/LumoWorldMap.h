@@ -181,7 +181,6 @@ public:
     // the store rating); empty handlers do nothing.
     struct Links {
         std::function<void()> StillCutCheck;
-        std::function<void(int now, int next)> ShowWorldGuides;
         std::function<void()> DailyGift;
         std::function<void(int mapID, int stars)> RewardBonus;
         std::function<void()> AskRating;
