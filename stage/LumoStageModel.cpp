@@ -270,7 +270,9 @@ void LumoStageModel::OnClickBlock(int x, int y) {
                     m_eState = E_STATE::DeleteBlock;
                     m_IsDecMove = true;
                 } else {
+                    // A lone block: the knight says what a tap needs.
                     m_listSelBlock.clear();
+                    Guide(LumoGuide::ShowBlockDrogGuide);
                 }
             }
             break;

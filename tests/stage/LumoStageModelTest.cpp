@@ -50,20 +50,33 @@ TEST_F(StageModelTest, AGroupIsTheTappedBlockThenLeftRightUpDownDepthFirst) {
     }
 }
 
+// A lone block tapped only brings the knight's hint of what a tap needs.
 TEST_F(StageModelTest, ATapThatSelectsNothingChangesNothingAndCostsNoMove) {
-    const std::pair<const char*, LumoPoint> cases[] = {
-        {"a block without a neighbour of its colour", {0, 0}}, {"a rock", {3, 3}},       {"the knight", {0, 5}},
-        {"an empty cell", {1, 0}},                            {"off the board", {6, 0}}, {"above the board", {2, -1}},
+    struct Case {
+        const char* name;
+        LumoPoint cell;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"a block without a neighbour of its colour", {0, 0}, true}, {"a rock", {3, 3}, false},
+        {"the knight", {0, 5}, false}, {"an empty cell", {1, 0}, false}, {"off the board", {6, 0}, false},
+        {"above the board", {2, -1}, false},
     };
     ASSERT_TRUE(Load({{kGroups}}));
-    for (const auto& [name, cell] : cases) {
-        SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         model.TakeEvents();
-        EXPECT_FALSE(model.Tap(cell.x, cell.y));
+        EXPECT_FALSE(model.Tap(c.cell.x, c.cell.y));
         EXPECT_EQ(model.state(), S::Idle);
         model.RunToWait();
         EXPECT_EQ(model.moves(), 20);
-        EXPECT_TRUE(model.events().empty()) << model.events().front().ToJson();
+        if (c.hint) {
+            ASSERT_EQ(model.events().size(), 1u);
+            EXPECT_EQ(model.events()[0].kind, K::Guide);
+            EXPECT_EQ(model.events()[0].value, static_cast<int>(LumoGuide::ShowBlockDrogGuide));
+        } else {
+            EXPECT_TRUE(model.events().empty()) << model.events().front().ToJson();
+        }
     }
     // The next real turn still costs one move.
     EXPECT_TRUE(model.Tap(5, 5));
