@@ -8,6 +8,7 @@ namespace lumo {
 void LumoUIScore::Score(const HookArg& arg) {
     if (m_uiScore) m_uiScore->text(FormatText("[b]{0:N0}[/b]", arg.integer));
     if (m_uiFill) m_uiFill->fillAmount(arg.number);
+    ShowPassed();
 }
 
 void LumoUIScore::SetPos(const HookArg& arg) {
@@ -16,6 +17,18 @@ void LumoUIScore::SetPos(const HookArg& arg) {
         // Markers sit along the bar from its left end.
         step->localPosition(Vec3{-m_fBarWidth / 2 + m_fBarWidth * arg.number / 100, 0, 0});
     }
+    m_stepAt.resize(m_goSteps.size(), 2.0f);
+    m_stepAt[static_cast<size_t>(arg.integer)] = arg.number / 100;
+    ShowPassed();
+}
+
+void LumoUIScore::ShowPassed() {
+    const float fill = m_uiFill ? m_uiFill->fillAmount() : 0;
+    constexpr Color kLit{1, 1, 1, 1}, kDim{0.55f, 0.52f, 0.5f, 1};
+    for (size_t i = 0; i < m_goSteps.size() && i < m_stepAt.size(); ++i)
+        if (GameObject* step = m_goSteps[i])
+            for (Sprite* s : step->GetComponentsInChildren<Sprite>(true))
+                s->color(fill + 1e-4f >= m_stepAt[i] ? kLit : kDim);
 }
 
 void LumoUINavi::Moves(const HookArg& arg) {

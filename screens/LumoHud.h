@@ -24,6 +24,11 @@ public:
     Label* m_uiScore = nullptr;
     std::vector<GameObject*> m_goSteps;
     float m_fBarWidth = 300;
+
+private:
+    // A marker shines once the score has passed its threshold, else it is grey.
+    void ShowPassed();
+    std::vector<float> m_stepAt;  // each marker's threshold 0..1 (above 1: not set)
 };
 
 // One stop per map with the knight's marker on the current one, the moves

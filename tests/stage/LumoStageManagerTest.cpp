@@ -107,6 +107,14 @@ protected:
 
 const char* kRows = "1 1 1 1 1 1\n1 1 6 1 1 1\n1 1 1 1 1 3\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 1\n";
 
+// The score bar told a score and its fill, as the stage tells it.
+void SendHud(GameObject* bar, int score, float fill) {
+    HookArg arg;
+    arg.integer = score;
+    arg.number = fill;
+    bar->SendHook("Score", arg);
+}
+
 TEST_F(StageTest, ASingleBlockTapChangesNothingAndCostsNoMove) {
     Play(kRows);
     Paint({"121212", "21.121", "121212", "212121", "121212", ".21212"});
@@ -145,6 +153,21 @@ TEST_F(StageTest, TheHudFollowsMovesScoreAndTheCurrentMap) {
     EXPECT_EQ(navi->Find("Moves/Label")->GetComponent<Label>()->text(), "[b]19[/b]");
     EXPECT_EQ(bar->Find("Score")->GetComponent<Label>()->text(), FormatText("[b]{0:N0}[/b]", stage->score()));
     EXPECT_NEAR(bar->Find("Bar/Fill")->GetComponent<Sprite>()->fillAmount(), stage->score() / 1000.0f, 1e-4);
+
+    // A threshold's star shines once the score has passed it, and only then.
+    auto lit = [&](const char* step) {
+        GameObject* go = bar->Find(std::string("Bar/Steps/") + step);
+        Sprite* star = go ? go->GetComponentInChildren<Sprite>(true) : nullptr;
+        return star && star->color().r > 0.9f;
+    };
+    const float fill = bar->Find("Bar/Fill")->GetComponent<Sprite>()->fillAmount();
+    EXPECT_EQ(lit("GS_Step"), fill >= 0.3f);
+    EXPECT_FALSE(lit("GS_Step (3th)"));
+    SendHud(bar, 1000, 1.0f);
+    EXPECT_TRUE(lit("GS_Step"));
+    EXPECT_TRUE(lit("GS_Step (3th)"));
+    SendHud(bar, 0, 0.0f);
+    EXPECT_FALSE(lit("GS_Step"));
 }
 
 TEST_F(StageTest, AGroupAwayFromTheKnightIsClearedDroppedAndCostsOneMove) {
