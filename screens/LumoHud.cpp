@@ -1,5 +1,7 @@
 #include "screens/LumoHud.h"
 
+#include "platform/Localization.h"
+
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 
@@ -29,6 +31,12 @@ void LumoUIScore::ShowPassed() {
         if (GameObject* step = m_goSteps[i])
             for (Sprite* s : step->GetComponentsInChildren<Sprite>(true))
                 s->color(fill + 1e-4f >= m_stepAt[i] ? kLit : kDim);
+}
+
+void LumoUINavi::Level(const HookArg& arg) {
+    if (!m_uiLevel) return;
+    m_uiLevel->text(arg.number > 0 ? Localization::Get("Hud.BonusLevel")
+                                   : FormatText(Localization::Get("Level {0}"), arg.integer));
 }
 
 void LumoUINavi::Moves(const HookArg& arg) {

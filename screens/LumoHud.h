@@ -43,6 +43,9 @@ public:
     GameObject* m_goMarker = nullptr;
     Label* m_uiMove = nullptr;
     Label* m_uiFoot = nullptr;
+    Label* m_uiLevel = nullptr;  // "Level N" (a reward stage: "Bonus level")
+    // integer: the stage's number; number: 1 on a reward stage.
+    void Level(const HookArg& arg);
 };
 
 }  // namespace lumo

@@ -44,6 +44,8 @@ static void RegisterHud(ComponentRegistry& r) {
         .Field("stops", &LumoUINavi::m_goKnight)
         .Field("marker", &LumoUINavi::m_goMarker)
         .Field("moves", &LumoUINavi::m_uiMove)
+        .Field("level", &LumoUINavi::m_uiLevel)
+        .Hook("Level", &LumoUINavi::Level)
         .Field("foot", &LumoUINavi::m_uiFoot)
         .Hook("Moves", &LumoUINavi::Moves)
         .Hook("Pos", &LumoUINavi::Pos)

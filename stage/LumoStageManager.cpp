@@ -45,6 +45,7 @@ void LumoStageManager::CreateHud(int mapCount) {
     if (!m_goNavi) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/" + std::to_string(mapCount) + "Puzzle Navigator";
         if (Platform::Resources().Read(path)) m_goNavi = engine.Instantiate(path, holder("Puzzle Navi"));
+        SendHud(m_goNavi.get(), "Level", m_model.stageID(), m_model.isReward() ? 1.0f : 0.0f);
     }
     if (!m_goScore) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Gold Star/Gold Star Progress";

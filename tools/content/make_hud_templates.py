@@ -41,23 +41,36 @@ def score_bar():
                 label("Score", [BAR / 2 + 90, 0], [160, 44], 30, "Left")]}
 
 
+def caption(name, pos, key, width=110):
+    """A small word under a number that says what it counts."""
+    c = label(name, pos, [width, 24], 18)
+    c["components"].append({"type": "Localize", "key": key})
+    return c
+
+
 def navigator(maps):
+    """The stage's number over its stops (one per map, the knight's marker on
+    the current one); the moves left at the left, the footsteps a clear
+    beside the knight makes at the right, each with the word of what it is."""
     gap = 70
     first = -gap * (maps - 1) / 2
     stops = [sprite("Stop%d" % i, "UI/Switch_Knob", [first + gap * i, 0], [34, 34], 201) for i in range(maps)]
     return {"name": "%dPuzzle Navigator" % maps, "position": [0, 560],
             "components": [{"type": "Sprite", "image": "UI/Panel_Wood", "size": [660, 104], "border": 32, "depth": 200},
                            {"type": "LumoUINavi", "stops": ["Stops/Stop%d" % i for i in range(maps)], "marker": "Knight",
-                            "moves": "Moves/Label", "foot": "Foot/Label"}],
+                            "moves": "Moves/Label", "foot": "Foot/Label", "level": "Level"}],
             "children": [
-                {"name": "Stops", "position": [0, 4], "children": stops},
-                sprite("Knight", "Character/Knight-Idle-1", [0, 0], [60, 60], 202),
-                {"name": "Moves", "position": [-250, 2], "children": [
-                    sprite("Icon", "Board/FootStep", [-38, 0], [50, 50], 201),
-                    label("Label", [30, 0], [90, 50], 36)]},
-                {"name": "Foot", "position": [250, 2], "children": [
-                    sprite("Icon", "Character/Knight-Walk-2", [-34, 0], [54, 54], 201),
-                    label("Label", [28, 0], [80, 50], 30)]}]}
+                label("Level", [0, 30], [240, 28], 20),
+                {"name": "Stops", "position": [0, -8], "children": stops},
+                sprite("Knight", "Character/Knight-Idle-1", [0, -8], [56, 56], 202),
+                {"name": "Moves", "position": [-250, 8], "children": [
+                    sprite("Icon", "Result/Hourglass", [-40, 0], [44, 44], 201),
+                    label("Label", [28, 0], [90, 46], 34),
+                    caption("Caption", [0, -32], "Hud.Moves")]},
+                {"name": "Foot", "position": [250, 8], "children": [
+                    sprite("Icon", "Board/FootStep", [-36, 0], [46, 46], 201),
+                    label("Label", [28, 0], [80, 46], 30),
+                    caption("Caption", [0, -32], "Hud.Steps")]}]}
 
 
 def write(name, data, out, check, stale):
