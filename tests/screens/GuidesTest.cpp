@@ -15,6 +15,7 @@ namespace {
 
 class GuidesTest : public StageSceneTest {
 protected:
+    bool WithGuides() const override { return true; }
     GameObject* Bubble() {
         LumoShowGuideEvent* b = LumoShowGuideEvent::Inst();
         return b ? b->gameObject() : nullptr;

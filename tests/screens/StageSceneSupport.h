@@ -37,17 +37,24 @@ public:
     std::function<void()> send;
 };
 
-// The game's resources without the scenes of the game's flow (the title,
-// the loading screens, the world map): the stand-ins that serve while a game
-// has none of them.
-class WithoutFlowScenes : public FolderTextResources {
+// The game's resources, without the scenes of the game's flow (the title,
+// the loading screens, the world map: the stand-ins serve while a game has
+// none of them) unless `flow`, and without the level guides' pages (a stage
+// then begins without its guide over the board) unless `guides`.
+class StageTestResources : public FolderTextResources {
 public:
-    WithoutFlowScenes() : FolderTextResources({*Platform::GameResourcesDir()}) {}
+    StageTestResources(bool flow, bool guides)
+        : FolderTextResources({*Platform::GameResourcesDir()}), m_flow(flow), m_guides(guides) {}
     std::optional<std::string> Read(const std::string& path) const override {
-        for (const char* hidden : {"Scenes/Intro", "Scenes/Loading", "Scenes/Loading (Boss)", "Scenes/Worldmap"})
-            if (path == hidden) return std::nullopt;
+        if (!m_flow)
+            for (const char* hidden : {"Scenes/Intro", "Scenes/Loading", "Scenes/Loading (Boss)", "Scenes/Worldmap"})
+                if (path == hidden) return std::nullopt;
+        if (!m_guides && path.rfind("Prefabs_v2/Popup/Guide/G_Contents", 0) == 0) return std::nullopt;
         return FolderTextResources::Read(path);
     }
+
+private:
+    bool m_flow, m_guides;
 };
 
 class StageSceneTest : public ::testing::Test {
@@ -57,10 +64,12 @@ protected:
 
     // The flow's scenes take part (else their stand-ins serve).
     virtual bool WithFlow() const { return false; }
+    // The level guides show when a stage begins (else a stage has none).
+    virtual bool WithGuides() const { return false; }
 
     void SetUp() override {
         Platform::SetSettings(std::make_unique<MemoryStoredSettings>());
-        if (!WithFlow()) Platform::SetResources(std::make_unique<WithoutFlowScenes>());
+        Platform::SetResources(std::make_unique<StageTestResources>(WithFlow(), WithGuides()));
         RegisterGameComponents();
         Localization::SetLanguage("EN");
         LumoPlayerPrefs::Inst().enabled(true);
