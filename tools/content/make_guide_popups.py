@@ -42,10 +42,10 @@ LANGS = ("EN", "KO", "JA", "TH")
 TEXTS = collections.OrderedDict([
     # The bubbles.
     ("Guide.DontShow", ("Don't show again", "다시 보지 않기", "今後表示しない", "ไม่ต้องแสดงอีก")),
-    ("Guide.CancelBooster", ("Tap a block to use the booster. Changed your mind? Tap here to keep it.",
-                             "블록을 탭해 부스터를 쓰세요. 마음이 바뀌었나요? 여기를 탭해 아껴 두세요.",
-                             "ブロックをタップしてブースターを使おう。やめるならここをタップ！",
-                             "แตะบล็อกเพื่อใช้บูสเตอร์ เปลี่ยนใจเหรอ? แตะตรงนี้เพื่อเก็บไว้")),
+    ("Guide.CancelBooster", ("Tap a block to use the booster. Changed your mind? Keep it!",
+                             "블록을 탭해 부스터를 쓰세요. 마음이 바뀌었다면 아껴 두세요!",
+                             "ブロックをタップしてブースターを使おう。やめるなら下のボタン！",
+                             "แตะบล็อกเพื่อใช้บูสเตอร์ เปลี่ยนใจก็เก็บไว้ได้!")),
     ("Guide.KeepBooster", ("Keep it", "아껴 두기", "やめる", "เก็บไว้")),
     ("Guide.LowMoves", ("Only a few moves left! Get 5 more moves for 10 gold?",
                         "이동이 얼마 안 남았어요! 10골드로 5번 더 받을까요?",
@@ -77,10 +77,10 @@ TEXTS = collections.OrderedDict([
                             "기사 바로 옆에서 없앤 블록만 발자국이 돼요.",
                             "足あとになるのは、騎士のすぐとなりで消したブロックだけ。",
                             "เฉพาะบล็อกที่ลบข้างอัศวินเท่านั้นที่กลายเป็นรอยเท้า")),
-    ("Show footstep", ("Footsteps! Tap one to walk. Clear more blocks beside the knight for more footsteps.",
-                       "발자국이 생겼어요! 탭해서 걸어요. 기사 옆 블록을 많이 없앨수록 더 많아져요.",
-                       "足あとだ！タップして歩こう。騎士のとなりで多く消すほど足あとがふえるよ。",
-                       "รอยเท้ามาแล้ว! แตะเพื่อเดิน ยิ่งลบบล็อกข้างอัศวินมาก รอยเท้ายิ่งมาก")),
+    ("Show footstep", ("Footsteps! Tap one to walk. Clear more blocks by the knight for more.",
+                       "발자국이 생겼어요! 탭해서 걸어요. 기사 옆에서 많이 없앨수록 늘어나요.",
+                       "足あとだ！タップして歩こう。騎士のとなりで多く消すほどふえるよ。",
+                       "รอยเท้ามาแล้ว! แตะเพื่อเดิน ยิ่งลบข้างอัศวินมาก รอยเท้ายิ่งมาก")),
     ("Key belong to knight", ("Only the knight can pick up the key.",
                               "열쇠는 기사만 주울 수 있어요.",
                               "カギをひろえるのは騎士だけだよ。",
@@ -201,15 +201,26 @@ def board_svg():
     return svg(s, s, body)
 
 
-def arrow_svg():
-    """A fat gold arrow pointing right; 9-sliced (left 20, right 44), so its
-    shaft stretches and its head keeps its shape."""
-    w, h = 120, 48
+def arrow_head_svg():
+    """The head of the pictures' fat gold arrows, pointing right."""
+    w, h = 48, 48
     g = RAMP["gold"]
-    shape = pts([(6, 16), (76, 16), (76, 5), (114, 24), (76, 43), (76, 32), (6, 32)])
-    body = ('<path d="%s" fill="%s" transform="translate(0 3)"/>' % (shape, g[4])
+    shape = pts([(6, 5), (42, 24), (6, 43)])
+    body = ('<path d="%s" fill="%s" transform="translate(0 3)"%s/>' % (shape, g[4], INKED)
             + '<path d="%s" fill="url(#f)"%s/>' % (shape, INKED)
-            + '<path d="M12 20H72" stroke="%s" stroke-width="3" opacity=".8"/>' % g[0])
+            + '<path d="M12 15L24 21" stroke="%s" stroke-width="3" opacity=".8"/>' % g[0])
+    return svg(w, h, body, lg("f", g[1], g[2]))
+
+
+def arrow_shaft_svg():
+    """The arrows' shaft, drawn stretched to its length (the ink edges run
+    along it, so a stretch keeps them)."""
+    w, h = 64, 48
+    g = RAMP["gold"]
+    body = ('<rect x="0" y="19" width="%d" height="16" fill="%s"/>' % (w, g[4])
+            + '<rect x="0" y="16" width="%d" height="16" fill="url(#f)"/>' % w
+            + '<path d="M0 14H%dM0 34H%d" stroke="%s" stroke-width="4" stroke-linecap="butt"/>' % (w, w, INK)
+            + '<path d="M0 20H%d" stroke="%s" stroke-width="3" stroke-linecap="butt" opacity=".8"/>' % (w, g[0]))
     return svg(w, h, body, lg("f", g[1], g[2]))
 
 
@@ -252,7 +263,7 @@ def portrait_svg():
 
 
 def art_files():
-    return {"Bubble": bubble_svg(), "Board": board_svg(), "Arrow": arrow_svg(), "Ring": ring_svg(),
+    return {"Bubble": bubble_svg(), "Board": board_svg(), "Arrow-Head": arrow_head_svg(), "Arrow-Shaft": arrow_shaft_svg(), "Ring": ring_svg(),
             "Tap": tap_svg(), "Portrait": portrait_svg()}
 
 
@@ -348,7 +359,7 @@ def bubble(name, line, extras=(), fields=None):
 
 def line_label(key, y, height, lines=2, font=26, width=430, x=BODY_X):
     if key is None:
-        return filled("Text", (x, y), (width, height), font, DEPTH + 5, INK, lines, bold=True, lineSpacing=0.95)
+        return filled("Text", (x, y), (width, height), 24, DEPTH + 5, INK, lines, bold=True, lineSpacing=0.95)
     return word("Text", key, (x, y), (width, height), font, DEPTH + 5, lines, bold=True, lineSpacing=0.95)
 
 
@@ -421,13 +432,25 @@ def board(name, pos, rows, cell, extras=()):
 
 
 def arrow(name, a, b, depth=P + 6, thick=34):
-    """An arrow from point a to point b, stopping a little short of both."""
+    """An arrow from point a to point b, stopping a little short of both: a
+    shaft and a head, each turned to the arrow's heading (sliced art does not
+    turn, so the shaft is a plain stretch)."""
     dx, dy = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dy)
-    mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
-    a_ = sprite(name, ART + "Arrow", (max(length - 18, 50), thick), depth, (mx, my), {"border": [20, 44, 0, 0]})
-    a_["rotation"] = math.degrees(math.atan2(dy, dx))
-    return a_
+    ux, uy = dx / length, dy / length
+    angle = math.degrees(math.atan2(dy, dx))
+    head = thick
+    tip = (b[0] - ux * 6, b[1] - uy * 6)
+    start = (a[0] + ux * 6, a[1] + uy * 6)
+    base = (tip[0] - ux * head * 0.8, tip[1] - uy * head * 0.8)
+    shaft_len = max(math.hypot(base[0] - start[0], base[1] - start[1]), 4)
+    parts = [sprite("Shaft", ART + "Arrow-Shaft", (shaft_len + 4, thick), depth,
+                    ((start[0] + base[0]) / 2, (start[1] + base[1]) / 2)),
+             sprite("Head", ART + "Arrow-Head", (head, thick), depth + 1,
+                    (tip[0] - ux * head / 2, tip[1] - uy * head / 2))]
+    for part in parts:
+        part["rotation"] = angle
+    return node(name, children=parts)
 
 
 def rings(rows, cell, cells):
