@@ -193,13 +193,16 @@ void LumoUIGuideLinks::Awake() {
     links.ShowItemCancleGuide = &LumoShowGuide::ShowItemCancleGuide;
     links.IsGuideShowing = [] { return LumoUIPopupGuide::Inst() != nullptr; };
     links.ResetGuides = [] { LumoUIPopupGuide::IsShowGuide = false; };
+    links.CloseLevelGuide = [] {
+        if (LumoUIPopupGuide* guide = LumoUIPopupGuide::Inst()) guide->Confirm();
+    };
 }
 
 void LumoUIGuideLinks::OnDestroy() {
     auto& links = LumoStageManager::links;
     for (auto* f : {&links.ShowBlockDrogGuide, &links.ShowCreateFoot, &links.ShowFoot, &links.WizardAttackGuide,
                     &links.KeyBelongToKnight, &links.ShowLackMoveGuide, &links.DeleteGuide, &links.MoveSelectOverlap,
-                    &links.OnShowGuide, &links.ShowItemCancleGuide, &links.ResetGuides})
+                    &links.OnShowGuide, &links.ShowItemCancleGuide, &links.ResetGuides, &links.CloseLevelGuide})
         *f = nullptr;
     links.IsGuideShowing = nullptr;
 }

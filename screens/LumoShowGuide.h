@@ -18,8 +18,11 @@ public:
     static constexpr const char* kTemplate = "Prefabs_v2/Popup/Guide/Knight Guide (Instant)";
     static constexpr LumoUILayer kLayer = LumoUILayer::KnightGuide;
     static constexpr const char* kButtonCue = kButtonGuide;
-    // The board keeps taking taps while the knight speaks.
+    // The board keeps taking taps while the knight speaks, and the back key
+    // goes on to the stage (which gives a chosen booster back) once the
+    // bubble has closed.
     static constexpr bool kPassThrough = true;
+    LumoShowGuideEvent() { m_IsPassBack = true; }
 
     // A hint: the text of a key; `isInstancePop`: it may be silenced.
     static GameObject* Create(const std::string& stKey, bool isInstancePop);

@@ -46,6 +46,14 @@ void LumoReplayPlayer::Update() {
         m_fWaited = 0;
         return;
     }
+    // The stage's page: the person read it and went on, after the pause.
+    if (Call(LumoStageManager::links.IsGuideShowing)) {
+        m_fWaited += Time::deltaTime();
+        if (m_fWaited < pause) return;
+        m_fWaited = 0;
+        Call(LumoStageManager::links.CloseLevelGuide);
+        return;
+    }
     // A booster chosen before this tap, as the item bar would choose it.
     if (m_nNextUse < uses.size() && uses[m_nNextUse].first == static_cast<int>(m_nNext)) {
         m_fWaited += Time::deltaTime();

@@ -40,6 +40,7 @@ struct LumoStageLinks {
     std::function<bool()> IsGuideShowing;      // a guide popup is open
     std::function<void()> ShowItemCancleGuide; // how to cancel a chosen booster
     std::function<void()> ResetGuides;         // a new stage: its level guide may show again
+    std::function<void()> CloseLevelGuide;     // as its button does (a replay reads on)
 
     // Popups: a booster was given back; the pill cannot be used on a sleeping
     // monster; the player has none of a booster and may buy some.

@@ -704,7 +704,11 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
         }
         LumoBlock* piece = board ? board->Piece(e.uid) : nullptr;
         switch (e.kind) {
-            case K::StageStarted: m_scene.progress.Apply(e, m_model); break;
+            case K::StageStarted:
+                m_scene.progress.Apply(e, m_model);
+                // The stage's page, when it has one, before the first move.
+                Call(links.OnShowGuide);
+                break;
             case K::MovesChanged:
                 m_scene.moves = e.value;
                 SendHud(m_goNavi.get(), "Moves", e.value);

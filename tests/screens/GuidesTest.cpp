@@ -42,6 +42,8 @@ TEST_F(GuidesTest, TheLevelGuideShowsOncePerStageWhereItHasAPage) {
 }
 
 TEST_F(GuidesTest, ARewardStageNeverShowsTheLevelGuide) {
+    for (UiScreen* open : runner.engine().uiStack().screens()) open->Close();  // stage 1's own page
+    runner.Step(2);
     stage->Reset(true);
     stage->Load(1, true, LumoMapData::LoadMap(1, false));
     ASSERT_TRUE(WaitForTurn());

@@ -393,11 +393,17 @@ TEST(PopupStageScene, ABoosterGivenBackShowsItsMessageOverTheBoard) {
         stage = LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr;
         return stage && stage->blockManager() && stage->WaitsForPlayer();
     }, 6000));
+    // Stage 1's page is read and closed first.
+    ASSERT_TRUE(LumoStageManager::links.CloseLevelGuide);
+    LumoStageManager::links.CloseLevelGuide();
+    runner.Step(20);
     ASSERT_TRUE(stage->ChooseBooster(LumoCSVItem::E_ITEM::Hammer));
     runner.Step(2);
+    // The knight says how to use it or keep it; the back key closes that
+    // and gives the booster back.
+    EXPECT_EQ(runner.engine().uiStack().Names(), Lines{"LumoShowGuideEvent"});
     runner.Key(Key::Escape);
-    ASSERT_TRUE(runner.RunUntil([&] { return !runner.engine().uiStack().Names().empty(); }, 120));
-    EXPECT_EQ(runner.engine().uiStack().Names(), Lines{"LumoUIPopupItemCancle"});
+    ASSERT_TRUE(runner.RunUntil([&] { return runner.engine().uiStack().Names() == Lines{"LumoUIPopupItemCancle"}; }, 120));
     EXPECT_EQ(stage->chosenBooster(), LumoCSVItem::E_ITEM::None);
     EXPECT_NE(runner.Find("Blur UI Root/Panel (Blur UI)/Message (Cancel) UseItem"), nullptr);
     EXPECT_FALSE(runner.Find("Blur UI Root/Blur")->activeSelf()) << "a message blurs nothing";

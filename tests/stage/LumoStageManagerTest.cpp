@@ -820,6 +820,10 @@ TEST(StageScene, RetryLoadsTheSceneAgainOnTheSameStage) {
         stage = LumoStageManager::IsValid() ? &LumoStageManager::Inst() : nullptr;
         return stage && stage->blockManager() && stage->state() == S::Idle;
     }, 6000));
+    // Stage 2's page is read and closed first.
+    ASSERT_TRUE(LumoStageManager::links.CloseLevelGuide);
+    LumoStageManager::links.CloseLevelGuide();
+    runner.Step(20);
     const int allowance = stage->moves();
     WeakRef<GameObject> firstBoard = stage->blockManager()->gameObject();
     // Play until a move is spent.

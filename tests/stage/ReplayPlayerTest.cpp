@@ -170,6 +170,8 @@ TEST_F(ReplayPlayerTest, TapsAfterItsPauseAndKeepsThePersonsTapsOut) {
     HeadlessRunner& runner = Fresh();
     LumoReplayPlayer* player = LumoReplayPlayer::Start(runner.engine(), replay);
     ASSERT_TRUE(runner.RunUntil([&] { return Stage() && Stage()->WaitsForPlayer(); }, 6000));
+    // Stage 1's page is read first (the replay closes it after its pause).
+    ASSERT_TRUE(runner.RunUntil([] { return !LumoStageManager::links.IsGuideShowing || !LumoStageManager::links.IsGuideShowing(); }, 600));
     LumoStageManager& stage = *Stage();
     const int moves = stage.moves();
     // The person taps the first recorded group (it would cost a move), then
