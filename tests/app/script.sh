@@ -158,8 +158,8 @@ for case in \
   says="${case#*|}"
   rm -rf bad && mkdir bad
   printf "$text\n" >bad/bad.txt
-  # Stage 3: a stage without a page, so nothing covers its board.
-  (cd bad && "$lumo" --stage 3 --script bad.txt --size 90x160 >out 2>err)
+  # Stage 4: a stage without a page, so nothing covers its board.
+  (cd bad && "$lumo" --stage 4 --script bad.txt --size 90x160 >out 2>err)
   rc=$?
   [ "$rc" -eq 1 ] || fail "\"$text\": exit $rc, not 1"
   [ "$(cat bad/err)" = "$says" ] || fail "\"$text\": said \"$(cat bad/err)\", not \"$says\""

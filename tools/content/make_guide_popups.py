@@ -132,6 +132,14 @@ TEXTS = collections.OrderedDict([
                          "공격할 때마다 체력이 줄어요. 체력 바를 다 비우면 승리! 게가 뛰어다니니 따라가세요.",
                          "攻撃するたびに体力がへるよ。体力ゲージを空にすれば勝ち！カニははねて動くので追いかけよう。",
                          "โจมตีแต่ละครั้งพลังของมันจะลดลง ทำให้หลอดพลังหมดเพื่อชนะ! มันกระโดดไปมา ตามมันไปนะ")),
+    ("Guide.Lv3.Text", ("Boosters wait under the board: tap one, then tap a block. The hammer smashes one block.",
+                        "보드 아래에 부스터가 있어요. 하나를 탭하고 블록을 탭하세요. 망치는 블록 하나를 부숴요.",
+                        "ボードの下にブースターがあるよ。1つタップしてからブロックをタップ。ハンマーはブロックを1つ壊すよ。",
+                        "บูสเตอร์อยู่ใต้กระดาน แตะหนึ่งอัน แล้วแตะบล็อก ค้อนจะทุบบล็อกหนึ่งก้อน")),
+    ("Guide.Lv3.Text2", ("The summon calls a friend to strike once. Out of boosters? The + buys more with gold.",
+                         "소환은 친구를 불러 한 번 공격해요. 부스터가 없으면 +를 눌러 골드로 사세요.",
+                         "召喚は仲間をよんで1回攻撃するよ。なくなったら＋でゴールドを使って買えるよ。",
+                         "การเรียกเพื่อนจะให้เพื่อนโจมตีหนึ่งครั้ง บูสเตอร์หมด? กด + เพื่อซื้อด้วยทอง")),
     ("Guide.Lv175.Text", ("The final boss! Hit it from right beside it, and call friends to shoot it too. Empty its health bar to win.",
                           "최종 보스예요! 바로 옆에서 공격하고 친구를 불러 함께 쏘세요. 체력 바를 비우면 승리!",
                           "ラスボスだ！すぐとなりから攻撃して、仲間もよんでうってもらおう。体力ゲージを空にすれば勝ち！",
@@ -520,6 +528,25 @@ def picture_lv2():
     ])
 
 
+def picture_lv3():
+    """The boosters under the board: the hammer chosen, then a block tapped
+    and smashed; the summon beside it."""
+    cell = 60
+    rows = ["DBL", "LSD", "KBL"]
+    target = cell_at(rows, cell, 1, 1)
+    bx = 96
+    return picture([
+        art("Hammer", "ItemBar/Booster-Hammer", (96, 96), P + 4, (-178, 30)),
+        art("Chosen", "ItemBar/Ring-Chosen", (112, 112), P + 5, (-178, 30)),
+        art("Summon", "ItemBar/Booster-Summon", (76, 76), P + 4, (-178, -66)),
+        arrow("Then", (-116, 30), (-60, 20), thick=34),
+        board("Board", (bx, -6), rows, cell, [
+            art("Hit", "Fx/Fx-Burst", (cell * 1.2, cell * 1.2), P + 7, target),
+            tap(rows, cell, 1, 1),
+        ]),
+    ])
+
+
 def picture_lv6():
     cell = 60
     rows = ["DBLM", "BDUL", "KLDB"]
@@ -583,7 +610,8 @@ def picture_lv175():
     ])
 
 
-PAGES = {1: picture_lv1, 2: picture_lv2, 6: picture_lv6, 7: picture_lv7, 9: picture_lv9, 175: picture_lv175}
+PAGES = {1: picture_lv1, 2: picture_lv2, 3: picture_lv3, 6: picture_lv6, 7: picture_lv7, 9: picture_lv9,
+         175: picture_lv175}
 
 
 def page(level):
