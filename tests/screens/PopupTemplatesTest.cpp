@@ -119,19 +119,7 @@ TEST_P(PopupTemplateFileTest, EveryButtonAndToggleCallsAHookItsTargetAnswers) {
 TEST_P(PopupTemplateFileTest, AnimatorsNameOnlyTheirObjectsAndHooks) {
     const std::vector<GameObject*> go = Build();
     ASSERT_FALSE(go.empty());
-    for (Animator* a : All<Animator>(go)) {
-        std::string error;
-        const AnimatorController* c = runner.engine().animators().Get(a->m_strController, error);
-        ASSERT_NE(c, nullptr) << error;
-        GameObject* self = a->gameObject();
-        for (const AnimClip& clip : c->clips) {
-            for (const AnimClip::Track& t : clip.tracks)
-                EXPECT_NE(t.path.empty() ? self : self->Find(t.path), nullptr)
-                    << a->m_strController << " animates \"" << t.path << "\", which " << GetParam() << " lacks";
-            for (const AnimClip::Event& e : clip.events)
-                EXPECT_TRUE(Answers(self, e.hook)) << a->m_strController << " calls " << e.hook;
-        }
-    }
+    test::ExpectAnimatorsNameOnlyTheirObjectsAndHooks(runner.engine(), go, GetParam());
 }
 
 TEST_F(TemplateFixture, TheAnimatorsTheCodeDrivesHaveItsTriggers) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Animator.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
@@ -52,6 +53,30 @@ inline bool Answers(GameObject* target, const std::string& hook) {
         if (type && type->hooks.count(hook)) return true;
     }
     return false;
+}
+
+// Every animator under the roots: its controller loads, each track names an
+// object the animator's object has, and each event a hook one of its
+// components answers (else they do nothing at run time). `what` names the
+// template in the messages.
+inline void ExpectAnimatorsNameOnlyTheirObjectsAndHooks(Engine& engine, const std::vector<GameObject*>& roots,
+                                                        const std::string& what) {
+    for (GameObject* root : roots)
+        for (Animator* a : root->GetComponentsInChildren<Animator>(true)) {
+            std::string error;
+            const AnimatorController* c = engine.animators().Get(a->m_strController, error);
+            EXPECT_NE(c, nullptr) << error;
+            if (!c) continue;
+            GameObject* self = a->gameObject();
+            for (const AnimClip& clip : c->clips) {
+                for (const AnimClip::Track& t : clip.tracks)
+                    EXPECT_NE(t.path.empty() ? self : self->Find(t.path), nullptr)
+                        << a->m_strController << " animates \"" << t.path << "\", which " << what << " lacks";
+                for (const AnimClip::Event& e : clip.events)
+                    EXPECT_TRUE(Answers(self, e.hook))
+                        << a->m_strController << " calls " << e.hook << ", which nothing on " << what << " answers";
+            }
+        }
 }
 
 // The game's own resources, every component and a fresh profile in memory,

@@ -28,6 +28,7 @@
 #include "stage/LumoBlockManager.h"
 #include "stage/LumoMapData.h"
 #include "stage/StageComponents.h"
+#include "tests/screens/TemplateTestSupport.h"
 
 namespace lumo {
 namespace {
@@ -172,25 +173,7 @@ TEST_P(BoardTemplateFileTest, EveryImageItShowsIsArt) {
 TEST_P(BoardTemplateFileTest, AnimatorsNameOnlyItsObjectsAndHooks) {
     GameObject* go = Build(GetParam());
     ASSERT_NE(go, nullptr);
-    for (Animator* a : All<Animator>(go)) {
-        const AnimatorController* c = ControllerOf(a);
-        if (!c) continue;
-        GameObject* self = a->gameObject();
-        for (const AnimClip& clip : c->clips) {
-            for (const AnimClip::Track& t : clip.tracks)
-                EXPECT_NE(t.path.empty() ? self : self->Find(t.path), nullptr)
-                    << a->m_strController << " animates \"" << t.path << "\", which " << GetParam() << " lacks";
-            for (const AnimClip::Event& e : clip.events) {
-                bool handled = false;
-                for (Component* comp : self->components()) {
-                    const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*comp)));
-                    handled = handled || (type && type->hooks.count(e.hook));
-                }
-                EXPECT_TRUE(handled) << a->m_strController << " calls " << e.hook << ", which nothing on "
-                                     << GetParam() << " answers";
-            }
-        }
-    }
+    test::ExpectAnimatorsNameOnlyTheirObjectsAndHooks(runner.engine(), {go}, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardTemplates, BoardTemplateFileTest, ::testing::ValuesIn(AllBoardTemplates()),
