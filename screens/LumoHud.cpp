@@ -56,4 +56,9 @@ void LumoUINavi::Foot(const HookArg& arg) {
     if (m_uiFoot) m_uiFoot->text(FormatText("[b]x{0}[/b]", arg.integer));
 }
 
+void LumoUIGoal::Goal(const HookArg& arg) {
+    if (m_uiText) m_uiText->key(arg.text);
+    gameObject()->SetActive(!arg.text.empty());
+}
+
 }  // namespace lumo

@@ -9,6 +9,7 @@
 namespace lumo {
 
 class Label;
+class Localize;
 class Sprite;
 
 // The score, a bar filled by score / the map's maximum, and three markers at
@@ -46,6 +47,15 @@ public:
     Label* m_uiLevel = nullptr;  // "Level N" (a reward stage: "Bonus level")
     // integer: the stage's number; number: 1 on a reward stage.
     void Level(const HookArg& arg);
+};
+
+// The goal line under the board: what the current map asks for, in words.
+class LumoUIGoal : public Component {
+public:
+    // text: the goal's text key (empty: the line hides).
+    void Goal(const HookArg& arg);
+
+    Localize* m_uiText = nullptr;
 };
 
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #include "screens/ScreenComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Localization.h"
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
 #include "screens/LumoHud.h"
@@ -50,6 +51,7 @@ static void RegisterHud(ComponentRegistry& r) {
         .Hook("Moves", &LumoUINavi::Moves)
         .Hook("Pos", &LumoUINavi::Pos)
         .Hook("Foot", &LumoUINavi::Foot);
+    r.Register<LumoUIGoal>("LumoUIGoal").Field("text", &LumoUIGoal::m_uiText).Hook("Goal", &LumoUIGoal::Goal);
     using G = LumoGuideIconType;
     r.Register<LumoUIGuideIcon>("LumoUIGuideIcon")
         .Enum("kind", &LumoUIGuideIcon::m_eType,

@@ -51,6 +51,10 @@ void LumoStageManager::CreateHud(int mapCount) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Gold Star/Gold Star Progress";
         if (Platform::Resources().Read(path)) m_goScore = engine.Instantiate(path, holder("Location (Gold Star)"));
     }
+    if (!m_goGoal) {
+        const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Goal/Goal";
+        if (Platform::Resources().Read(path)) m_goGoal = engine.Instantiate(path, panel);
+    }
     // The item bar: the stage's two boosters.
     if (!m_goItemSlot) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Item/Item Slot";
@@ -88,6 +92,35 @@ void LumoStageManager::CreateHud(int mapCount) {
     if (escort && !m_goPrincessMission) {
         const std::string path = "Prefabs_v2/HUD(InGame) Puzzle Navi/Main Mission/Mission-Princess";
         if (Platform::Resources().Read(path)) m_goPrincessMission = engine.Instantiate(path, holder("Location (Mark)"));
+    }
+}
+
+// The text key of a map's goal: "Goal." and the goal's kind, and on a
+// map with a partner who must reach the goal too, ".Wizard" or ".Escort".
+std::string LumoStageManager::GoalKey(const LumoStageModel& model) {
+    using Q = LumoCSVQuest::E_TYPE;
+    const Q kind = model.GoalKind();
+    switch (kind) {
+        case Q::Boss: return "Goal.Boss";
+        case Q::MBoss: return "Goal.MBoss";
+        default: break;
+    }
+    std::string key = kind == Q::Princess   ? "Goal.Princess"
+                      : kind == Q::King     ? "Goal.King"
+                      : kind == Q::Rescuer  ? "Goal.Rescuer"
+                      : kind == Q::CampFire ? "Goal.CampFire"
+                      : kind == Q::Merchant ? "Goal.Merchant"
+                                            : "Goal.CheckPoint";
+    if (model.WizardMap()) return key + ".Wizard";
+    if (model.PrincessMap()) return key + ".Escort";
+    return key;
+}
+
+void LumoStageManager::ShowGoal() {
+    if (GameObject* go = m_goGoal.get()) {
+        HookArg arg;
+        arg.text = GoalKey(m_model);
+        go->SendHook("Goal", arg);
     }
 }
 
@@ -254,6 +287,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     SendHud(m_goNavi.get(), "Foot", m_model.playerFootCount());
     SendHud(m_goNavi.get(), "Pos", 0);
     SetUpGuideBar();
+    ShowGoal();
     m_scene.currentBlock->gameObject()->SetActive(true);
     // The board container's parent centres the first board on the screen and
     // scales wide boards down to fit.
@@ -264,6 +298,8 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
         const Vec3 p = m_scene.currentBlock->gameObject()->localPosition();
         blocks->localScale(Vec3{fit, fit, 1});
         blocks->localPosition(Vec3{-fit * (p.x + w / 2), -fit * (p.y - h / 2) - 40, 0});
+        // The goal line sits just under the board, whatever its size.
+        if (GameObject* goal = m_goGoal.get()) goal->localPosition(Vec3{0, -40 - fit * h / 2 - 40, 0});
     }
     m_scene.inGameStartTime = std::chrono::steady_clock::now();
     m_scene.escortHp = m_model.PrincessHp();
@@ -279,7 +315,7 @@ void LumoStageManager::Reset(bool IsDestroy) {
         // Forgotten at once: a load in the same frame makes them anew (a
         // destroyed object goes only at the end of the frame).
         for (auto* hud : {&m_goNavi, &m_goScore, &m_goPrincessStatus, &m_goPrincessMission, &m_goBossStatus,
-                          &m_goBossStress, &m_goItemSlot, &m_goMission}) {
+                          &m_goBossStress, &m_goItemSlot, &m_goMission, &m_goGoal}) {
             if (GameObject* go = hud->get()) gameObject()->engine().Destroy(go);
             hud->reset();
         }
@@ -845,6 +881,7 @@ Routine LumoStageManager::Present(std::vector<LumoStageEvent> events) {
                 if (board) board->gameObject()->SetActive(true);
                 SendHud(m_goNavi.get(), "Pos", e.value);
                 SetUpGuideBar();
+                ShowGoal();
                 if (m_springPosition) {
                     m_springPosition->SpringTo(Vec3{-LumoConfig::BLOCK_LINKED_GAP * static_cast<float>(e.value), 0, 0},
                                                m_springPosition->m_fStrength);

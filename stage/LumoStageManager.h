@@ -72,6 +72,10 @@ public:
     E_STATE state() const { return m_scene.running; }
     // "Idle", "DeleteBlock", ...
     static const char* StateName(E_STATE s) { return LumoStageModel::StateName(s); }
+    // The text key of the current map's goal: "Goal.Princess", "Goal.CheckPoint",
+    // ... and with a partner who must reach it too ".Wizard" or ".Escort";
+    // a boss map's is "Goal.Boss" or "Goal.MBoss".
+    static std::string GoalKey(const LumoStageModel& model);
     LumoBlockManager* blockManager() const { return m_scene.currentBlock; }
     int stageID() const { return m_model.stageID(); }
     bool isReward() const { return m_model.isReward(); }
@@ -214,6 +218,8 @@ private:
     // Getters of the rules for the guide icons; they read nothing once the
     // stage is gone.
     LumoGuideValues GuideValues();
+    // The goal line under the board says what the current map asks for.
+    void ShowGoal();
     void ShowGaugeGrew(const LumoStageEvent& e);
     // ---- combat on the screen
     // Waits until the piece's animation called the hook, the piece has gone,
@@ -268,7 +274,7 @@ private:
     int m_nwizardCount = 0;
     // The in-stage HUD's navigator and score bar; the stage writes to them
     // through their hooks ("Moves", "Foot", "Pos"; "Score", "SetPos").
-    WeakRef<GameObject> m_goNavi, m_goScore;
+    WeakRef<GameObject> m_goNavi, m_goScore, m_goGoal;
     // The guide-icon bar (the scene's, or made here) and, on a stage with
     // the escorted princess, her health and mission mark.
     WeakRef<GameObject> m_goGuide, m_goPrincessStatus, m_goPrincessMission;

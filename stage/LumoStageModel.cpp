@@ -1005,10 +1005,10 @@ bool LumoStageModel::CheckPartner() const {
     return false;
 }
 
-void LumoStageModel::UpdateMissionQuest() {
+LumoCSVQuest::E_TYPE LumoStageModel::GoalKind() const {
     const LumoBoardModel& b = board();
     const LumoMapRules& map = b.rules();
-    const Q kind = map.IsPrincess  ? Q::Princess
+    return map.IsPrincess  ? Q::Princess
                    : map.IsKing    ? Q::King
                    : map.IsRescuer ? Q::Rescuer
                    : b.IsSearch()  ? Q::CampFire
@@ -1016,8 +1016,9 @@ void LumoStageModel::UpdateMissionQuest() {
                    : map.IsMboss   ? Q::MBoss
                    : map.IsBoss    ? Q::Boss
                                    : Q::CheckPoint;
-    Report(kind, m_nMapID);
 }
+
+void LumoStageModel::UpdateMissionQuest() { Report(GoalKind(), m_nMapID); }
 
 void LumoStageModel::OnArriveState() {
     LumoBoardModel& b = board();

@@ -149,6 +149,9 @@ public:
     bool WizardMap() const { return m_WizardMap; }
     bool PrincessMap() const { return m_PrincessMap; }
     bool RescuerWizardMap() const { return m_RescuerWizardMap; }
+    // What the current map asks for: the quest kind its goal reports
+    // (Princess, King, Rescuer, CampFire, Merchant, MBoss, Boss or CheckPoint).
+    LumoCSVQuest::E_TYPE GoalKind() const;
     bool KnightMove() const { return m_move.KnightMove; }
     bool WizardMove() const { return m_move.WizardMove; }
     bool PrincessMove() const { return m_move.PrincessMove; }

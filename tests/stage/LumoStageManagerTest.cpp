@@ -10,6 +10,7 @@
 #include "core/GPoolManager.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -148,6 +149,17 @@ TEST_F(StageTest, TheHudFollowsMovesScoreAndTheCurrentMap) {
     // Thresholds 30, 60, 90 of a 300-wide bar.
     EXPECT_NEAR(bar->Find("Bar/Steps/GS_Step")->localPosition().x, -150 + 90, 1e-3);
     EXPECT_NEAR(bar->Find("Bar/Steps/GS_Step (3th)")->localPosition().x, -150 + 270, 1e-3);
+    // The goal line says the map's goal in words, just under the board.
+    GameObject* goal = engine.Find("UI Root Pop/Panel (UI)/Goal");
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->Find("Text")->GetComponent<Localize>()->key(), "Goal.Princess");
+    EXPECT_NE(goal->Find("Text")->GetComponent<Label>()->text().find("princess"), std::string::npos);
+    GameObject* blocks = engine.Find("UI Root/Blocks");
+    // The board hangs down from its top left corner.
+    const float top = blocks->localPosition().y + blocks->localScale().y * board->gameObject()->localPosition().y;
+    const float boardBottom = top - blocks->localScale().y * 6 * LumoConfig::BLOCK_WIDTH;
+    EXPECT_LT(goal->localPosition().y, boardBottom - 20);
+    EXPECT_GT(goal->localPosition().y, boardBottom - 60);
     Paint({"331212", "21.121", "121212", "212121", "121212", ".21212"});
     Tap(0, 0);
     EXPECT_EQ(navi->Find("Moves/Label")->GetComponent<Label>()->text(), "[b]19[/b]");
@@ -258,9 +270,17 @@ TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
     const std::string head = "Size 6\nCheckBlock 1 1 1 1\nCreateBlock 1 1 1 1 1 1 1 1 1 1\nMaxScore 1000\nScore 30 60 90\n";
     ASSERT_TRUE(maps[0].Load(head + "LMT 7\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n",
                              true, &error)) << error.ToString();
-    ASSERT_TRUE(maps[1].Load(head + "LMT 12\n" + kRows, true, &error)) << error.ToString();
+    // The second map ends at a flag.
+    std::string flagRows = kRows;
+    flagRows[flagRows.find('3')] = '5';
+    ASSERT_TRUE(maps[1].Load(head + "LMT 12\n" + flagRows, true, &error)) << error.ToString();
     stage = &LumoStageManager::Inst();
     stage->Load(901, false, std::move(maps));
+    auto goal = [&] {
+        GameObject* text = runner.engine().Find("UI Root Pop/Panel (UI)/Goal/Text");
+        return text ? text->GetComponent<Localize>()->key() : std::string("no goal line");
+    };
+    EXPECT_EQ(goal(), "Goal.Princess");
     ASSERT_TRUE(runner.RunUntil([&] { return stage->currentBoard() == 1 && stage->state() == S::Idle; }, 6000));
     EXPECT_EQ(stage->moves(), 12) << "every map has its own allowance";
     EXPECT_EQ(stage->score(), 300);
@@ -269,6 +289,7 @@ TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
     EXPECT_FALSE(stage->boards()[0]->gameObject()->activeSelf());
     EXPECT_NEAR(stage->boards()[1]->gameObject()->parent()->localPosition().x, -600, 0.5);
     EXPECT_EQ(stage->blockManager()->blockKnight()->type(), LumoBlock::E_TYPE::Knight) << "the next board was built and kept";
+    EXPECT_EQ(goal(), "Goal.CheckPoint") << "the goal line follows the map";
     EXPECT_FALSE(stage->isFinished());
 }
 

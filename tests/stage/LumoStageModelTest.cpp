@@ -11,6 +11,7 @@
 
 #include "stage/LumoConfig.h"
 #include "stage/LumoFootsteps.h"
+#include "stage/LumoStageManager.h"
 #include "stage/LumoStagePlay.h"
 #include "tests/stage/MapTexts.h"
 #include "tests/stage/StageModelSupport.h"
@@ -1186,6 +1187,27 @@ TEST_F(StageModelTest, AFullGaugeTurnsIntoACharge) {
         EXPECT_EQ(model.summonCount(), c.charges);
         EXPECT_FLOAT_EQ(model.summonScore(), c.left);
         EXPECT_EQ(Count(model.events(), K::ChargeGained), c.charges);
+    }
+}
+
+// The goal line's words follow the map's goal piece, and name the partner
+// who must reach it too; a boss map asks only for the boss.
+TEST_F(StageModelTest, TheGoalLineNamesTheMapsGoalAndItsPartner) {
+    struct Case {
+        std::vector<std::string> rows;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {{"1212P", "2121k", "12121", "21212", "K2121"}, "Goal.Princess"},
+        {{"1212F", "2121k", "12121", "21212", "K2121"}, "Goal.CheckPoint"},
+        {{"1212c", "2121t", "12121", "21212", "K2121"}, "Goal.CampFire"},
+        {{"121WP", "2121k", "12121", "21212", "K2121"}, "Goal.Princess.Wizard"},
+        {{"121EF", "2121k", "12121", "21212", "K2121"}, "Goal.CheckPoint.Escort"},
+        {{"1Aa21", "21212", "12121", "2121W", "K2121"}, "Goal.MBoss"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({Board(c.rows)}, {}, false)) << c.key;
+        EXPECT_EQ(LumoStageManager::GoalKey(model), c.key);
     }
 }
 

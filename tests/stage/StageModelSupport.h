@@ -28,7 +28,8 @@ using Events = std::vector<LumoStageEvent>;
 //   G door keeper   D door   L log   C coin
 //   M monster 1   N monster 4   O breakable obstacle 3   X unbreakable
 //   obstacle 1   E the escorted princess   A mid-boss 1 (Z mid-boss 2)
-//   a its field   B the boss   b its field
+//   a its field   B the boss   b its field   F the flag (a checkpoint)
+//   c a campfire   t a torch
 // The refill draws colours 1 to 3 unless `colours` says otherwise; every
 // column creates unless `lines` holds a CreateBlock line.
 struct Board {
@@ -64,6 +65,9 @@ inline Code CodeOf(char c) {
         case 'A': return Code::MBoss1;
         case 'Z': return Code::MBoss2;
         case 'a': return Code::MBossField;
+        case 'F': return Code::CheckPoint;
+        case 'c': return Code::CampFire;
+        case 't': return Code::TorchLight;
         default: ADD_FAILURE() << "no cell is drawn as '" << c << "'"; return Code::Empty;
     }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the in-stage HUD templates: the score bar and the stage navigator
-for stages of 1 to 5 maps (resources/Prefabs_v2/HUD(InGame) Puzzle Navi/).
+"""Writes the in-stage HUD templates: the score bar, the goal line and the
+stage navigator for stages of 1 to 5 maps (resources/Prefabs_v2/HUD(InGame) Puzzle Navi/).
 
 Usage: make_hud_templates.py [--check] [OUT_DIR]; --check writes nothing and
 exits 1 when a file is missing or differs from what this script would write."""
@@ -73,6 +73,17 @@ def navigator(maps):
                     caption("Caption", [0, -32], "Hud.Steps")]}]}
 
 
+def goal():
+    """The goal line the stage puts just under its board: a wooden strip
+    with the map's goal in words (the stage sets its text key)."""
+    text = label("Text", [0, 0], [620, 34], 22)
+    text["components"][0]["wrap"] = True
+    text["components"].append({"type": "Localize", "key": ""})
+    return {"name": "Goal", "position": [0, -360],
+            "components": [{"type": "LumoUIGoal", "text": "Text"}],
+            "children": [sprite("Back", "UI/Panel_Wood", [0, 0], [660, 42], 200, 18), text]}
+
+
 def write(name, data, out, check, stale):
     path = os.path.join(out, name + ".json")
     text = json.dumps(data, ensure_ascii=False, indent=2) + "\n"
@@ -96,6 +107,7 @@ def main():
     out = rest[0] if rest else ROOT
     stale = []
     write("Gold Star/Gold Star Progress", score_bar(), out, check, stale)
+    write("Goal/Goal", goal(), out, check, stale)
     for maps in range(1, 6):
         write("%dPuzzle Navigator" % maps, navigator(maps), out, check, stale)
     for path in stale:
