@@ -148,6 +148,22 @@ TEXTS = collections.OrderedDict([
                            "빨간 칸은 보스가 노리는 곳이에요. 기사를 피하게 하세요! 날아오르면 공격해서 떨어뜨려요.",
                            "赤いマスはボスがねらっている所。騎士を近づけないで！飛び上がったら攻撃で落とそう。",
                            "ช่องสีแดงคือที่ที่บอสเล็งอยู่ อย่าให้อัศวินเข้าไป! ถ้ามันบินขึ้น โจมตีเพื่อให้มันตกลงมา")),
+    ("Guide.Lv8.Text", ("Escort the princess! When a cleared group touches her, she walks its footsteps instead of the knight.",
+                        "공주를 호위하세요! 없앤 그룹이 공주에게 닿으면 기사 대신 공주가 발자국을 따라 걸어요.",
+                        "姫を守って進もう！消したグループが姫にふれていると、騎士のかわりに姫が足あとを歩くよ。",
+                        "คุ้มกันเจ้าหญิง! ถ้ากลุ่มที่ลบติดกับเจ้าหญิง เธอจะเดินตามรอยเท้าแทนอัศวิน")),
+    ("Guide.Lv8.Text2", ("Monsters beside her hurt her after she walks. If her hearts run out, the level is lost!",
+                         "공주가 걸은 뒤 옆에 몬스터가 있으면 공주가 다쳐요. 하트가 다 떨어지면 실패!",
+                         "歩いたあと、となりにモンスターがいると姫がダメージを受けるよ。ハートがなくなると失敗！",
+                         "หลังเดิน ถ้ามีมอนสเตอร์อยู่ข้างๆ เจ้าหญิงจะบาดเจ็บ ถ้าหัวใจหมด ด่านนี้จะแพ้!")),
+    ("Guide.Lv10.Text", ("Bales and crates break with one hit: the knight beside them, a friend or a booster. Stone walls never break.",
+                         "짚단과 상자는 한 번 맞으면 부서져요. 옆의 기사, 친구, 부스터로 부수세요. 돌벽은 부서지지 않아요.",
+                         "わらたばや木箱は1回の攻撃でこわれるよ。となりの騎士、仲間、ブースターでこわそう。石のかべはこわれない。",
+                         "ฟ่อนฟางและลังไม้แตกได้ด้วยการโจมตีครั้งเดียว จากอัศวินที่อยู่ข้างๆ เพื่อน หรือบูสเตอร์ กำแพงหินทำลายไม่ได้")),
+    ("Guide.Lv10.Text2", ("A rock crab guards this level. Hit it from right beside it until its health bar is empty!",
+                          "바위 게가 이 레벨을 지켜요. 바로 옆에서 공격해 체력 바를 비우세요!",
+                          "岩ガニがこのレベルを守っている。すぐとなりから攻撃して、体力ゲージを空にしよう！",
+                          "ปูหินเฝ้าด่านนี้อยู่ โจมตีจากข้างๆ จนหลอดพลังของมันหมด!")),
 ])
 
 
@@ -415,7 +431,8 @@ PIECES = {
     "K": "Character/Knight-Idle-1", "P": "Character/Princess-Idle-1", "k": "Item/Key", "F": "Board/FootStep",
     "f": "Character/Flag", "R": "Item/Rock", "M": "Monster/Monster-1-Idle-1", "m": "Monster/Monster-2-Idle-1",
     "a": "Monster/Monster-3-Idle-1", "W": "Character/Wizard-Idle-1", "C": "Obstacle/Obstacle-Break-2",
-    "U": "Monster/Fellow-Shoot-1", "X": "Board/Tile_BossAttackArea",
+    "U": "Monster/Fellow-Shoot-1", "X": "Board/Tile_BossAttackArea", "E": "Character/Princess2-Idle-1",
+    "O": "Obstacle/Obstacle-Break-6", "T": "Obstacle/Obstacle-Fixed-1", "H": "Obstacle/Obstacle-Break-1",
 }
 
 
@@ -487,10 +504,10 @@ def gauge(name, pos, icon, fill=1.0, width=110):
     ])
 
 
-def health_bar(name, pos, fill, width=230):
+def health_bar(name, pos, fill, width=230, fill_image="Boss/Boss-Bar-Fill"):
     return node(name, pos, children=[
         sprite("Back", "UI/Bar_Back", (width, 30), P + 3, extra={"border": 14}),
-        sprite("Fill", "Boss/Boss-Bar-Fill", (width, 30), P + 4, extra={"border": 14, "fillAmount": fill}),
+        sprite("Fill", fill_image, (width, 30), P + 4, extra={"border": 14, "fillAmount": fill}),
         art("Heart", "UI/Icon_Heart", (44, 44), P + 5, (-width / 2 - 6, 2)),
     ])
 
@@ -610,8 +627,39 @@ def picture_lv175():
     ])
 
 
-PAGES = {1: picture_lv1, 2: picture_lv2, 3: picture_lv3, 6: picture_lv6, 7: picture_lv7, 9: picture_lv9,
-         175: picture_lv175}
+def picture_lv8():
+    """The princess walks the footsteps of a group that touched her, towards
+    the flag, with her hearts over the board and a monster waiting by the
+    way."""
+    cell = 58
+    rows = ["LDllf", "BSlEM", "KDBLB"]
+    her = cell_at(rows, cell, 3, 1)
+    return picture([
+        health_bar("Hearts", (20, 112), 1.0, width=200, fill_image="Guide/Guide-Bar-Fill"),
+        board("Board", (0, -26), rows, cell, rings(rows, cell, [(2, 0), (3, 0), (2, 1)])
+              + [tap(rows, cell, 2, 1),
+                 arrow("Her walk", (her[0] + cell * 0.42, her[1] + cell * 0.1), (her[0] + cell * 0.42, her[1] + cell * 0.9),
+                       thick=24)]),
+    ])
+
+
+def picture_lv10():
+    """The knight strikes the bale beside him; the stone wall stays; the
+    rock crab waits behind."""
+    cell = 56
+    rows = ["LDH..", "KOTBD", "BSLDL"]
+    crab = ((cell_at(rows, cell, 3, 0)[0] + cell_at(rows, cell, 4, 0)[0]) / 2, cell_at(rows, cell, 3, 0)[1])
+    return picture([
+        board("Board", (0, -6), rows, cell, [
+            art("Slash", "Fx/Fx-Slash", (cell, cell), P + 7, cell_at(rows, cell, 1, 1)),
+            art("Field", "Boss/MBoss-Field", (cell * 2, cell), P + 3, crab),
+            art("Crab", "Boss/MBoss-2-Idle-1", (cell * 2.2, cell * 1.1), P + 4, (crab[0], crab[1] + 4)),
+        ]),
+    ])
+
+
+PAGES = {1: picture_lv1, 2: picture_lv2, 3: picture_lv3, 6: picture_lv6, 7: picture_lv7, 8: picture_lv8,
+         9: picture_lv9, 10: picture_lv10, 175: picture_lv175}
 
 
 def page(level):
