@@ -65,10 +65,11 @@ TEXTS = collections.OrderedDict([
                          "빛나는 발자국을 탭하면 그곳으로 걸어가요.",
                          "光る足あとをタップすると、そこまで歩くよ。",
                          "แตะรอยเท้าที่เรืองแสงเพื่อเดินไปตรงนั้น")),
-    ("NotDrag", ("No need to drag: just tap a group of two or more same blocks.",
-                 "끌지 않아도 돼요. 같은 블록 2개 이상이 모인 곳을 탭하세요.",
-                 "ドラッグはいらないよ。同じブロックが2つ以上並んだ所をタップ！",
-                 "ไม่ต้องลาก แค่แตะกลุ่มบล็อกเหมือนกันตั้งแต่ 2 ก้อนขึ้นไป")),
+    # Shown for a drag and for a lone block tapped: both need the same words.
+    ("NotDrag", ("Tap a group of two or more touching blocks of one colour. No need to drag!",
+                 "같은 색 블록이 2개 이상 붙어 있는 곳을 탭하세요. 끌 필요는 없어요!",
+                 "同じ色のブロックが2つ以上くっついた所をタップしよう。ドラッグはいらないよ！",
+                 "แตะกลุ่มบล็อกสีเดียวกันที่ติดกัน 2 ก้อนขึ้นไป ไม่ต้องลากนะ!")),
     ("WizardAttackGuide", ("The wizard attacked! His magic hits the monsters.",
                            "마법사의 공격! 마법이 몬스터를 맞혀요.",
                            "魔法使いの攻撃！魔法がモンスターに命中するよ。",
@@ -190,7 +191,7 @@ def pts(points):
     return "M" + "L".join("%s %s" % (n(x), n(y)) for x, y in points) + "Z"
 
 
-BUBBLE_ART = (500, 170)
+BUBBLE_ART = (546, 170)   # wide enough to hide the HUD row it lies over
 BUBBLE_TIP = (4, 58)         # the tail's point, in the art's units
 
 
@@ -294,8 +295,8 @@ def art_files():
 # ============================================================== the bubbles
 
 DEPTH = 300                  # over the stage's HUD (its top row draws at 201..206)
-BODY = (466, 150)            # the bubble's body, without its tail and lip
-BUBBLE_X = 44                # the bubble art's centre
+BODY = (512, 150)            # the bubble's body, without its tail and lip
+BUBBLE_X = 67                # the bubble art's centre
 BODY_X = BUBBLE_X + (28 + (BUBBLE_ART[0] - 6)) / 2 - BUBBLE_ART[0] / 2   # the body's centre
 BODY_Y = BUBBLE_ART[1] / 2 - (6 + BUBBLE_ART[1] - 14) / 2 + 4
 PORTRAIT = 108
@@ -381,7 +382,7 @@ def bubble(name, line, extras=(), fields=None):
     return node(name, components=[dict({"type": "LumoShowGuideEvent"}, **(fields or {}))], children=[shown])
 
 
-def line_label(key, y, height, lines=2, font=26, width=430, x=BODY_X):
+def line_label(key, y, height, lines=2, font=26, width=476, x=BODY_X):
     if key is None:
         return filled("Text", (x, y), (width, height), 24, DEPTH + 5, INK, lines, bold=True, lineSpacing=0.95)
     return word("Text", key, (x, y), (width, height), font, DEPTH + 5, lines, bold=True, lineSpacing=0.95)
@@ -394,12 +395,12 @@ def bubbles():
             "Knight Guide (Instant)", line_label(None, BODY_Y + 16, 74, x=text_x), [dont_show()],
             {"guideToggle": "Bubble/Dont Show", "GuideKey": "Bubble/Text"}),
         "Knight Guide (CancelBooster)": bubble(
-            "Knight Guide (CancelBooster)", line_label("Guide.CancelBooster", BODY_Y + 24, 64, font=22, width=410,
+            "Knight Guide (CancelBooster)", line_label("Guide.CancelBooster", BODY_Y + 24, 64, font=22, width=456,
                                                        x=text_x - 8),
             [small_button("Keep", (RIGHT - 104, BODY_Y - 42), "UI/Button_Green", (176, 58), "OnCancelUseItem",
                           "Guide.KeepBooster")]),
         "Knight Guide (AddMoves)": bubble(
-            "Knight Guide (AddMoves)", line_label("Guide.LowMoves", BODY_Y + 24, 64, font=23, width=410, x=text_x - 8),
+            "Knight Guide (AddMoves)", line_label("Guide.LowMoves", BODY_Y + 24, 64, font=23, width=456, x=text_x - 8),
             [buy_moves_button((RIGHT - 138, BODY_Y - 42))]),
         "Knight Guide (Worldmap)": bubble(
             "Knight Guide (Worldmap)", line_label("Guide.NewWorld", BODY_Y, 80, x=text_x)),

@@ -704,7 +704,7 @@ def scene(worlds):
             node("Panel (UI)", components=[{"type": "Panel", "depth": UI_DEPTH}],
                  children=[node("Popup", components=[{"type": "Panel", "depth": POPUP_DEPTH}]),
                            # The knight's bubble (a new world, a reward level), under the status bar.
-                           node("KnightGuide", components=[{"type": "Anchor", "side": "Top", "offset": [0, -300]}],
+                           node("KnightGuide", components=[{"type": "Anchor", "side": "Top", "offset": [-8, -300]}],
                                 children=[node("Anchor")])]),
         ]),
         node("Blur UI Root", components=[{"type": "UiBackdrop", "backdrop": "Blur", "layer": "Panel (Blur UI)"}],
