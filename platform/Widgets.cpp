@@ -470,7 +470,7 @@ Vec2 Anchor::ScreenPoint(AnchorSide side, bool safeArea) {
 
 Anchor::Key Anchor::CurrentKey() const {
     const GameObject* parent = gameObject()->parent();
-    Key key{Screen::visibleSize(), Screen::safeArea(), m_eSide, m_IsSafeArea, m_vOffset, Vec3{}, Vec3{1, 1, 1}, 0};
+    Key key{Screen::visibleSize(), Screen::safeArea(), m_eSide, m_IsSafeArea, m_vOffset, m_vShift, Vec3{}, Vec3{1, 1, 1}, 0};
     if (parent) {
         key.parent = parent->position();
         key.parentScale = parent->lossyScale();
@@ -481,12 +481,12 @@ Anchor::Key Anchor::CurrentKey() const {
 
 bool Anchor::Key::operator==(const Key& o) const {
     return visible == o.visible && safe.left == o.safe.left && safe.right == o.safe.right && safe.top == o.safe.top &&
-           safe.bottom == o.safe.bottom && side == o.side && safeArea == o.safeArea && offset == o.offset &&
+           safe.bottom == o.safe.bottom && side == o.side && safeArea == o.safeArea && offset == o.offset && shift == o.shift &&
            parent == o.parent && parentScale == o.parentScale && parentRotation == o.parentRotation;
 }
 
 void Anchor::Apply() {
-    const Vec2 p = ScreenPoint(m_eSide, m_IsSafeArea) + m_vOffset;
+    const Vec2 p = ScreenPoint(m_eSide, m_IsSafeArea) + m_vOffset + m_vShift;
     gameObject()->position(Vec3{p.x, p.y, gameObject()->position().z});
     m_applied = CurrentKey();
     m_hasApplied = true;

@@ -278,6 +278,9 @@ public:
     AnchorSide m_eSide = AnchorSide::Center;
     bool m_IsSafeArea = true;
     Vec2 m_vOffset{};
+    // Added to the offset by a screen's layout at run time (the stage draws
+    // its HUD in towards its board on a tall screen); never saved.
+    Vec2 m_vShift{};
 
 private:
     struct Key {
@@ -286,6 +289,7 @@ private:
         AnchorSide side;
         bool safeArea;
         Vec2 offset;
+        Vec2 shift;
         Vec3 parent, parentScale;
         float parentRotation;
         bool operator==(const Key& o) const;

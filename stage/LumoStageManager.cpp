@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/Screen.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "platform/UiStack.h"
@@ -121,6 +122,46 @@ void LumoStageManager::ShowGoal() {
         HookArg arg;
         arg.text = GoalKey(m_model);
         go->SendHook("Goal", arg);
+    }
+}
+
+LumoStageLayout LumoStageLayout::For(Vec2 visible, ScreenInsets safe, int width, int height) {
+    const float top = visible.y / 2 - safe.top, bottom = -visible.y / 2 + safe.bottom;
+    const float regionTop = top - kTopHud - kGap, regionBottom = bottom + kBottomHud + kGap;
+    const float w = static_cast<float>(std::max(width, 1)) * LumoConfig::BLOCK_WIDTH;
+    const float h = static_cast<float>(std::max(height, 1)) * LumoConfig::BLOCK_WIDTH;
+    const float across = visible.x - safe.left - safe.right - 2 * kSide;
+    const float down = regionTop - regionBottom;
+    LumoStageLayout out;
+    out.scale = std::max(0.1f, std::min({kMostScale, across / w, down / h}));
+    out.centre = Vec2{(safe.left - safe.right) / 2, (regionTop + regionBottom) / 2};
+    out.hudShift = std::max(0.0f, (down - out.scale * h) / 2);
+    out.boardBottom = out.centre.y - out.scale * h / 2;
+    return out;
+}
+
+void LumoStageManager::LayOut() {
+    m_layoutScreen = {Screen::visibleSize(), Screen::safeArea()};
+    LumoBlockManager* board = m_scene.listBlock.empty() ? nullptr : m_scene.listBlock.front();
+    if (!board) return;
+    GameObject* container = board->gameObject()->parent();
+    GameObject* blocks = container ? container->parent() : nullptr;
+    if (!blocks) return;
+    const LumoStageLayout l = LumoStageLayout::For(m_layoutScreen.first, m_layoutScreen.second, board->width(), board->height());
+    const float cell = LumoConfig::BLOCK_WIDTH;
+    const float w = static_cast<float>(board->width()) * cell, h = static_cast<float>(board->height()) * cell;
+    const Vec3 p = board->gameObject()->localPosition();
+    blocks->localScale(Vec3{l.scale, l.scale, 1});
+    blocks->localPosition(Vec3{l.centre.x - l.scale * (p.x + w / 2), l.centre.y - l.scale * (p.y - h / 2), 0});
+    if (GameObject* goal = m_goGoal.get()) goal->localPosition(Vec3{l.centre.x, l.boardBottom - 40, 0});
+    // The HUD above the board comes down to it and the HUD below comes up,
+    // so that on a tall screen they frame the board instead of the sky.
+    for (Anchor* a : goRoot()->GetComponentsInChildren<Anchor>(true)) {
+        const int row = static_cast<int>(a->m_eSide) / 3;
+        const Vec2 shift{0, row == 0 ? -l.hudShift : row == 2 ? l.hudShift : 0.0f};
+        if (shift == a->m_vShift) continue;
+        a->m_vShift = shift;
+        if (a->gameObject()->activeInHierarchy()) a->Apply();
     }
 }
 
@@ -289,18 +330,7 @@ void LumoStageManager::Load(int nStageID, bool IsReward, std::vector<LumoMapData
     SetUpGuideBar();
     ShowGoal();
     m_scene.currentBlock->gameObject()->SetActive(true);
-    // The board container's parent centres the first board on the screen and
-    // scales wide boards down to fit.
-    if (GameObject* blocks = container->parent()) {
-        const float cell = LumoConfig::BLOCK_WIDTH;
-        const float w = m_scene.currentBlock->width() * cell, h = m_scene.currentBlock->height() * cell;
-        const float fit = std::min(1.0f, 690.0f / w);
-        const Vec3 p = m_scene.currentBlock->gameObject()->localPosition();
-        blocks->localScale(Vec3{fit, fit, 1});
-        blocks->localPosition(Vec3{-fit * (p.x + w / 2), -fit * (p.y - h / 2) - 40, 0});
-        // The goal line sits just under the board, whatever its size.
-        if (GameObject* goal = m_goGoal.get()) goal->localPosition(Vec3{0, -40 - fit * h / 2 - 40, 0});
-    }
+    LayOut();
     m_scene.inGameStartTime = std::chrono::steady_clock::now();
     m_scene.escortHp = m_model.PrincessHp();
     PresentNow(m_model.TakeEvents());
@@ -556,6 +586,7 @@ bool LumoStageManager::MayPause() const {
 void LumoStageManager::OnChooseWalker(bool knight) { m_scene.taps.push_back(Tap{{-1, -1}, knight ? 1 : 0}); }
 
 void LumoStageManager::Update() {
+    if (!(m_layoutScreen.first == Screen::visibleSize()) || !SameInsets(m_layoutScreen.second, Screen::safeArea())) LayOut();
     // The back key gives a chosen booster back before it is aimed; once it
     // is aimed (its swing or flight playing) the key does nothing here.
     // Otherwise it pauses. An open popup takes the key first.

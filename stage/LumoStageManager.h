@@ -16,6 +16,7 @@
 
 #include "core/GSingletonMono.h"
 #include "platform/Routine.h"
+#include "platform/Screen.h"
 #include "stage/EndOfEffect.h"
 #include "stage/LumoBlock.h"
 #include "stage/LumoBlockManager.h"
@@ -27,6 +28,23 @@
 namespace lumo {
 
 class SpringPosition;
+
+// Where the stage puts its first board: as large as the room between the
+// HUD's top rows (navigator, score bar, guide icons) and its bottom rows (the
+// goal line and the item bar) allows, up to a most comfortable size, centred
+// in that room; what is left over draws the HUD rows in towards the board.
+struct LumoStageLayout {
+    static constexpr float kTopHud = 322;     // from the safe top edge to below the guide icons
+    static constexpr float kBottomHud = 266;  // from the safe bottom edge to above the goal line
+    static constexpr float kGap = 8;
+    static constexpr float kSide = 15;
+    static constexpr float kMostScale = 1.4f;
+    float scale = 1;
+    Vec2 centre{};
+    float hudShift = 0;
+    float boardBottom = 0;
+    static LumoStageLayout For(Vec2 visible, ScreenInsets safe, int width, int height);
+};
 
 class LumoStageManager : public GSingletonMono<LumoStageManager> {
 public:
@@ -220,6 +238,13 @@ private:
     LumoGuideValues GuideValues();
     // The goal line under the board says what the current map asks for.
     void ShowGoal();
+    // Sizes and places the first board between the HUD's rows for the
+    // screen's shape and safe area, and draws the HUD in to frame it.
+    void LayOut();
+    static bool SameInsets(const ScreenInsets& a, const ScreenInsets& b) {
+        return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+    }
+    std::pair<Vec2, ScreenInsets> m_layoutScreen{};
     void ShowGaugeGrew(const LumoStageEvent& e);
     // ---- combat on the screen
     // Waits until the piece's animation called the hook, the piece has gone,
