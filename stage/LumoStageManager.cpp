@@ -140,6 +140,12 @@ LumoStageLayout LumoStageLayout::For(Vec2 visible, ScreenInsets safe, int width,
     return out;
 }
 
+void LumoStageLayout::Place(GameObject* blocks, Vec3 boardLocal, int width, int height) const {
+    const float w = static_cast<float>(width) * LumoConfig::BLOCK_WIDTH, h = static_cast<float>(height) * LumoConfig::BLOCK_WIDTH;
+    blocks->localScale(Vec3{scale, scale, 1});
+    blocks->localPosition(Vec3{centre.x - scale * (boardLocal.x + w / 2), centre.y - scale * (boardLocal.y - h / 2), 0});
+}
+
 void LumoStageManager::LayOut() {
     m_layoutScreen = {Screen::visibleSize(), Screen::safeArea()};
     LumoBlockManager* board = m_scene.listBlock.empty() ? nullptr : m_scene.listBlock.front();
@@ -148,11 +154,7 @@ void LumoStageManager::LayOut() {
     GameObject* blocks = container ? container->parent() : nullptr;
     if (!blocks) return;
     const LumoStageLayout l = LumoStageLayout::For(m_layoutScreen.first, m_layoutScreen.second, board->width(), board->height());
-    const float cell = LumoConfig::BLOCK_WIDTH;
-    const float w = static_cast<float>(board->width()) * cell, h = static_cast<float>(board->height()) * cell;
-    const Vec3 p = board->gameObject()->localPosition();
-    blocks->localScale(Vec3{l.scale, l.scale, 1});
-    blocks->localPosition(Vec3{l.centre.x - l.scale * (p.x + w / 2), l.centre.y - l.scale * (p.y - h / 2), 0});
+    l.Place(blocks, board->gameObject()->localPosition(), board->width(), board->height());
     if (GameObject* goal = m_goGoal.get()) goal->localPosition(Vec3{l.centre.x, l.boardBottom - 40, 0});
     // The HUD above the board comes down to it and the HUD below comes up,
     // so that on a tall screen they frame the board instead of the sky.

@@ -44,6 +44,9 @@ struct LumoStageLayout {
     float hudShift = 0;
     float boardBottom = 0;
     static LumoStageLayout For(Vec2 visible, ScreenInsets safe, int width, int height);
+    // Scales and places the boards' parent ("UI Root/Blocks") so that a
+    // board of width x height cells at `boardLocal` inside it is centred.
+    void Place(GameObject* blocks, Vec3 boardLocal, int width, int height) const;
 };
 
 class LumoStageManager : public GSingletonMono<LumoStageManager> {

@@ -17,6 +17,7 @@
 #include "stage/LumoBlockManager.h"
 #include "stage/LumoConfig.h"
 #include "stage/LumoMapData.h"
+#include "stage/LumoStageManager.h"
 #include "worldmap/GameComponents.h"
 #include "tools/lumo-tool/Commands.h"
 
@@ -228,17 +229,12 @@ int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const
     LumoMapData& map = maps[static_cast<size_t>(mapNumber - 1)];
     const int w = map.width(), h = map.height();
     std::string error;
-    // Wide boards are scaled down to fit the screen's width with a margin.
-    GameObject* stageRoot = engine.CreateObject("Stage");
-    const float cell = LumoConfig::BLOCK_WIDTH;
-    const float fit = std::min(1.0f, 700.0f / (w * cell));
-    stageRoot->localScale(Vec3{fit, fit, 1});
-    GameObject* go = engine.Instantiate("Prefabs_v2/BlockManager", stageRoot, &error);
+    // Sized and placed as the stage scene lays out its board on the design screen.
+    GameObject* blocks = engine.CreateObject("Blocks");
+    GameObject* go = engine.Instantiate("Prefabs_v2/BlockManager", blocks, &error);
     if (!go) return Fail(error);
     auto* board = go->GetComponent<LumoBlockManager>();
     if (!board) return Fail("Prefabs_v2/BlockManager has no LumoBlockManager");
-    // Centred on the screen; the board adds its own offset by size.
-    go->localPosition(Vec3{-w * cell / 2, h * cell / 2, 0});
     // The board's rules draw its pieces from their own source, seeded as asked.
     LumoModelRandom random(seed);
     std::int32_t uid = 0;
@@ -246,6 +242,7 @@ int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const
     LumoBoardModel model;
     model.Load(map, env);
     board->Load(model);
+    LumoStageLayout::For({Screen::kDesignWidth, Screen::kDesignHeight}, {}, w, h).Place(blocks, go->localPosition(), w, h);
     runner.RunSeconds(1.5);  // the pieces' entrance animations have played
     if (!runner.SaveFrame(file, error, 720, 1280)) return Fail(error);
     std::cout << "wrote " << file << " (stage " << stage << (reward ? " reward" : "") << ", map " << mapNumber << " of "
