@@ -125,13 +125,13 @@ TEXTS = collections.OrderedDict([
                          "책 블록을 없애면 마법사 게이지가 차요. 가득 차면 마법으로 몬스터를 공격해요.",
                          "本のブロックを消すと魔法使いのゲージがたまるよ。満タンで魔法がモンスターに命中！",
                          "ลบบล็อกหนังสือเพื่อเติมเกจพ่อมด เมื่อเต็มแล้วเวทมนตร์จะโจมตีมอนสเตอร์")),
-    ("Guide.Lv9.Text", ("A giant crab blocks the way! Walk the knight right beside it to hit it.",
-                        "거대한 게가 길을 막았어요! 기사를 바로 옆으로 걸어가게 해서 공격하세요.",
-                        "巨大なカニが道をふさいでいる！騎士をすぐとなりまで歩かせて攻撃しよう。",
-                        "ปูยักษ์ขวางทางอยู่! พาอัศวินเดินไปข้างๆ เพื่อโจมตีมัน")),
+    ("Guide.Lv9.Text", ("A giant boar blocks the way! Walk the knight right beside it to hit it.",
+                        "거대한 멧돼지가 길을 막았어요! 기사를 바로 옆으로 걸어가게 해서 공격하세요.",
+                        "巨大なイノシシが道をふさいでいる！騎士をすぐとなりまで歩かせて攻撃しよう。",
+                        "หมูป่ายักษ์ขวางทางอยู่! พาอัศวินเดินไปข้างๆ เพื่อโจมตีมัน")),
     ("Guide.Lv9.Text2", ("Every hit takes away some of its health. Empty its health bar to win! It jumps around, so follow it.",
-                         "공격할 때마다 체력이 줄어요. 체력 바를 다 비우면 승리! 게가 뛰어다니니 따라가세요.",
-                         "攻撃するたびに体力がへるよ。体力ゲージを空にすれば勝ち！カニははねて動くので追いかけよう。",
+                         "공격할 때마다 체력이 줄어요. 체력 바를 다 비우면 승리! 멧돼지가 뛰어다니니 따라가세요.",
+                         "攻撃するたびに体力がへるよ。体力ゲージを空にすれば勝ち！イノシシははねて動くので追いかけよう。",
                          "โจมตีแต่ละครั้งพลังของมันจะลดลง ทำให้หลอดพลังหมดเพื่อชนะ! มันกระโดดไปมา ตามมันไปนะ")),
     ("Guide.Lv3.Text", ("Boosters wait under the board: tap one, then tap a block. The hammer smashes one block.",
                         "보드 아래에 부스터가 있어요. 하나를 탭하고 블록을 탭하세요. 망치는 블록 하나를 부숴요.",
@@ -598,15 +598,16 @@ def picture_lv7():
 
 
 def picture_lv9():
+    """The knight strikes the armoured boar beside him; its health bar over the board."""
     cell = 60
     rows = ["DLBDL", "BK..D", "LDBLB"]
-    crab = ((cell_at(rows, cell, 2, 1)[0] + cell_at(rows, cell, 3, 1)[0]) / 2, cell_at(rows, cell, 2, 1)[1])
+    boar = ((cell_at(rows, cell, 2, 1)[0] + cell_at(rows, cell, 3, 1)[0]) / 2, cell_at(rows, cell, 2, 1)[1])
     return picture([
         health_bar("Health", (20, 112), 0.6),
         board("Board", (0, -26), rows, cell, [
-            art("Field", "Boss/MBoss-Field", (cell * 2, cell), P + 3, crab),
-            art("Crab", "Boss/MBoss-1-Idle-1", (cell * 2.2, cell * 1.1), P + 4, (crab[0], crab[1] + 4)),
-            art("Slash", "Fx/Fx-Slash", (cell, cell), P + 7, (crab[0] - cell * 0.6, crab[1])),
+            art("Field", "Boss/MBoss-Field", (cell * 2, cell), P + 3, boar),
+            art("Boar", "Boss/MBoss-1-Idle-1", (cell * 2.2, cell * 1.1), P + 4, (boar[0], boar[1] + 4)),
+            art("Slash", "Fx/Fx-Slash", (cell, cell), P + 7, (boar[0] - cell * 0.6, boar[1])),
         ]),
     ])
 
