@@ -147,6 +147,9 @@ int RenderPopup(const ToolArgs& args) {
     // The screen takes the picture's size first, so anchored parts sit where a phone of that shape shows them.
     runner.CaptureFrame(w, h);
     runner.Step(60);
+    // Stage 1's level guide opens with the stage; the picture is of the popup alone.
+    Call(LumoStageManager::links.CloseLevelGuide);
+    runner.Step(2);
     it->second.open(args);
     runner.Step(IntArg(args, "--frames", 90));
     std::string error;
