@@ -1039,15 +1039,39 @@ struct Renderer::Impl {
         // Edges snap to whole pixels so neighbouring pieces meet without a seam.
         const float dx[4] = {std::round(x0), std::round(x0 + dl), std::round(x0 + absW - dr), std::round(x0 + absW)};
         const float dy[4] = {std::round(y0), std::round(y0 + dt), std::round(y0 + absH - db), std::round(y0 + absH)};
+        const SlicedSpans cols = SliceSpans(sx, tex.w), rows = SliceSpans(sy, tex.h);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) {
-                SDL_Rect s{static_cast<int>(std::lround(sx[c])), static_cast<int>(std::lround(sy[r])),
-                           static_cast<int>(std::lround(sx[c + 1]) - std::lround(sx[c])),
-                           static_cast<int>(std::lround(sy[r + 1]) - std::lround(sy[r]))};
+                SDL_Rect s{cols.start[c], rows.start[r], cols.size[c], rows.size[r]};
                 SDL_FRect d{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
                 if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
                 SDL_RenderCopyF(sdl, tex.texture, &s, &d);
             }
+    }
+
+    // The texture pixels each third of a slice grid draws from, along one axis.
+    struct SlicedSpans {
+        int start[3], size[3];
+    };
+    // When the borders take the whole image (a 40-unit bar with 20-unit ends,
+    // or an edge that rounds to nothing at some raster size), the middle has
+    // no pixels of its own, yet the target may be larger than the two borders:
+    // the middle then stretches the two pixels either side of where the
+    // borders meet, so the image closes up instead of showing a gap.
+    static SlicedSpans SliceSpans(const float (&edge)[4], int texSize) {
+        SlicedSpans out{};
+        int at[4];
+        for (int i = 0; i < 4; ++i) at[i] = static_cast<int>(std::lround(edge[i]));
+        for (int i = 0; i < 3; ++i) {
+            out.start[i] = at[i];
+            out.size[i] = at[i + 1] - at[i];
+        }
+        if (out.size[1] <= 0 && texSize > 0) {
+            const int join = std::clamp(static_cast<int>(std::lround((edge[1] + edge[2]) / 2)), 1, texSize);
+            out.start[1] = std::max(0, join - 1);
+            out.size[1] = std::min(texSize, join + 1) - out.start[1];
+        }
+        return out;
     }
 
     void DrawLabel(const Item& it) {
