@@ -149,6 +149,7 @@ struct Renderer::Impl {
         int w = 0, h = 0;
         float unitsW = 0, unitsH = 0;  // size in design units (texts)
         float margin = 0;              // room around a text for outline and shadow, design units
+        float baseline = 0;            // a text's move down onto the common baseline, design units
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, Cached> textures;
@@ -245,7 +246,7 @@ struct Renderer::Impl {
     // A picture made on the CPU, waiting to become a texture.
     struct Raster {
         SurfacePtr surface;
-        float unitsW = 0, unitsH = 0, margin = 0;
+        float unitsW = 0, unitsH = 0, margin = 0, baseline = 0;
         bool owned = true;  // false: the surface belongs to a PNG source
         std::uint64_t aheadOf = 0;  // made ahead of need in that frame (0: needed when made)
         Raster() = default;
@@ -345,6 +346,7 @@ struct Renderer::Impl {
             out.unitsW = out.surface->w / r.bucket;
             out.unitsH = out.surface->h / r.bucket;
             out.margin = TextMarginPixels(r.style, r.bucket) / r.bucket;
+            out.baseline = BaselineOffsetToLatin(layout);
         }
         ++stats->rasterisedTexts;
         stats->rasteriseTextMs += MsSince(started);
@@ -497,7 +499,7 @@ struct Renderer::Impl {
         if (!tex) return nullptr;
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        Cached c{tex, s->w, s->h, r.unitsW, r.unitsH, r.margin, frame};
+        Cached c{tex, s->w, s->h, r.unitsW, r.unitsH, r.margin, r.baseline, frame};
         textureBytes += std::int64_t{s->w} * s->h * 4;
         return &textures.emplace(key, c).first->second;
     }
@@ -1081,14 +1083,15 @@ struct Renderer::Impl {
         if (!tex) return;
         SDL_SetTextureAlphaMod(tex->texture, ToByte(it.color.a));
         // The text block sits inside the label's box by its alignment,
-        // vertically centred.
+        // vertically centred on the common baseline, so labels side by side
+        // sit on one line whatever their scripts.
         const float w = tex->unitsW * std::abs(it.sx) * scale, h = tex->unitsH * std::abs(it.sy) * scale;
         const float boxW = std::abs(it.w);
         float x = it.cx - w / 2;
         const float margin = tex->margin * std::abs(it.sx) * scale;
         if (l.m_eAlign == TextAlign::Left) x = it.cx - boxW / 2 - margin;
         if (l.m_eAlign == TextAlign::Right) x = it.cx + boxW / 2 - w + margin;
-        SDL_FRect dst{x, it.cy - h / 2, w, h};
+        SDL_FRect dst{x, it.cy - h / 2 + tex->baseline * std::abs(it.sy) * scale, w, h};
         SDL_FPoint pivot{it.cx - dst.x, it.cy - dst.y};
         SDL_RenderCopyExF(sdl, tex->texture, nullptr, &dst, it.angle, &pivot, SDL_FLIP_NONE);
     }

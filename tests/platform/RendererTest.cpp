@@ -501,6 +501,68 @@ TEST_F(RendererTest, LabelDrawsTextInsideItsBox) {
     EXPECT_EQ(inkOutside, 0);
 }
 
+// Labels side by side in different scripts sit on one line, although the
+// faces' line boxes differ (the Thai one reaches further below the line, the
+// CJK ones further above): letters standing on the line end on the row where
+// Latin capitals of a Latin-only label end.
+struct BaselineCase {
+    const char* name;
+    const char* text;
+    bool firstLetterOnly;  // measure only its first letter, a Latin one
+};
+
+class RendererBaselineTest : public RendererTest, public ::testing::WithParamInterface<BaselineCase> {};
+
+TEST_P(RendererBaselineTest, LabelsInEveryScriptShareTheLatinBaseline) {
+    const BaselineCase& c = GetParam();
+    for (int width : {720, 1080}) {
+        SCOPED_TRACE(width);
+        Use(width, width * 16 / 9);
+        auto label = [&](const char* name, const char* text, float x) {
+            GameObject* go = engine.CreateObject(name);
+            go->localPosition(Vec3{x, 0, 0});
+            Label* l = go->AddComponent<Label>();
+            l->text(text);
+            l->size(Vec2{300, 80});
+            l->m_nFontSize = 56;
+            l->m_IsBold = true;
+            return go;
+        };
+        GameObject* latin = label("Latin", "EHIE", -180);
+        GameObject* other = label("Other", c.text, 180);
+        Draw();
+        const std::vector<std::uint8_t> px = renderer->ReadPixels();
+        auto inked = [&](int x, int y) { return px[(static_cast<size_t>(y) * renderer->width() + x) * 4] > 128; };
+        // The last row with ink between two columns.
+        auto bottom = [&](int x0, int x1) {
+            int last = -1;
+            for (int y = 0; y < renderer->height(); ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (inked(x, y)) last = y;
+            return last;
+        };
+        const int half = renderer->width() / 2;
+        int x0 = half, x1 = renderer->width();
+        if (c.firstLetterOnly) {
+            while (x0 < x1 && bottom(x0, x0 + 1) < 0) ++x0;
+            x1 = x0 + static_cast<int>(20 * Screen::scale());  // within the "E"
+        }
+        const int latinBottom = bottom(0, half), otherBottom = bottom(x0, x1);
+        ASSERT_GE(latinBottom, 0);
+        ASSERT_GE(otherBottom, 0);
+        EXPECT_NEAR(otherBottom, latinBottom, 1);
+        engine.DestroyImmediate(latin);
+        engine.DestroyImmediate(other);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererBaselineTest,
+                         ::testing::Values(BaselineCase{"Thai", "ททท", false},
+                                           BaselineCase{"LatinInAThaiLine", "Eทท", true},
+                                           BaselineCase{"LatinInAKoreanLine", "E한국", true},
+                                           BaselineCase{"LatinInAJapaneseLine", "E日本", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RendererTest, SavesAPngOfTheOutputSize) {
     test::TempDir dir;
     Square("A", "Red", {0, 0}, 0);
