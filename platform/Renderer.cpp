@@ -149,6 +149,7 @@ struct Renderer::Impl {
         int w = 0, h = 0;
         float unitsW = 0, unitsH = 0;  // size in design units (texts)
         float margin = 0;              // room around a text for outline and shadow, design units
+        float baseline = 0;            // a text's move down onto the common baseline, design units
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, Cached> textures;
@@ -245,7 +246,7 @@ struct Renderer::Impl {
     // A picture made on the CPU, waiting to become a texture.
     struct Raster {
         SurfacePtr surface;
-        float unitsW = 0, unitsH = 0, margin = 0;
+        float unitsW = 0, unitsH = 0, margin = 0, baseline = 0;
         bool owned = true;  // false: the surface belongs to a PNG source
         std::uint64_t aheadOf = 0;  // made ahead of need in that frame (0: needed when made)
         Raster() = default;
@@ -345,6 +346,7 @@ struct Renderer::Impl {
             out.unitsW = out.surface->w / r.bucket;
             out.unitsH = out.surface->h / r.bucket;
             out.margin = TextMarginPixels(r.style, r.bucket) / r.bucket;
+            out.baseline = BaselineOffsetToLatin(layout);
         }
         ++stats->rasterisedTexts;
         stats->rasteriseTextMs += MsSince(started);
@@ -497,7 +499,7 @@ struct Renderer::Impl {
         if (!tex) return nullptr;
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        Cached c{tex, s->w, s->h, r.unitsW, r.unitsH, r.margin, frame};
+        Cached c{tex, s->w, s->h, r.unitsW, r.unitsH, r.margin, r.baseline, frame};
         textureBytes += std::int64_t{s->w} * s->h * 4;
         return &textures.emplace(key, c).first->second;
     }
@@ -1039,15 +1041,39 @@ struct Renderer::Impl {
         // Edges snap to whole pixels so neighbouring pieces meet without a seam.
         const float dx[4] = {std::round(x0), std::round(x0 + dl), std::round(x0 + absW - dr), std::round(x0 + absW)};
         const float dy[4] = {std::round(y0), std::round(y0 + dt), std::round(y0 + absH - db), std::round(y0 + absH)};
+        const SlicedSpans cols = SliceSpans(sx, tex.w), rows = SliceSpans(sy, tex.h);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) {
-                SDL_Rect s{static_cast<int>(std::lround(sx[c])), static_cast<int>(std::lround(sy[r])),
-                           static_cast<int>(std::lround(sx[c + 1]) - std::lround(sx[c])),
-                           static_cast<int>(std::lround(sy[r + 1]) - std::lround(sy[r]))};
+                SDL_Rect s{cols.start[c], rows.start[r], cols.size[c], rows.size[r]};
                 SDL_FRect d{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
                 if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
                 SDL_RenderCopyF(sdl, tex.texture, &s, &d);
             }
+    }
+
+    // The texture pixels each third of a slice grid draws from, along one axis.
+    struct SlicedSpans {
+        int start[3], size[3];
+    };
+    // When the borders take the whole image (a 40-unit bar with 20-unit ends,
+    // or an edge that rounds to nothing at some raster size), the middle has
+    // no pixels of its own, yet the target may be larger than the two borders:
+    // the middle then stretches the two pixels either side of where the
+    // borders meet, so the image closes up instead of showing a gap.
+    static SlicedSpans SliceSpans(const float (&edge)[4], int texSize) {
+        SlicedSpans out{};
+        int at[4];
+        for (int i = 0; i < 4; ++i) at[i] = static_cast<int>(std::lround(edge[i]));
+        for (int i = 0; i < 3; ++i) {
+            out.start[i] = at[i];
+            out.size[i] = at[i + 1] - at[i];
+        }
+        if (out.size[1] <= 0 && texSize > 0) {
+            const int join = std::clamp(static_cast<int>(std::lround((edge[1] + edge[2]) / 2)), 1, texSize);
+            out.start[1] = std::max(0, join - 1);
+            out.size[1] = std::min(texSize, join + 1) - out.start[1];
+        }
+        return out;
     }
 
     void DrawLabel(const Item& it) {
@@ -1057,14 +1083,15 @@ struct Renderer::Impl {
         if (!tex) return;
         SDL_SetTextureAlphaMod(tex->texture, ToByte(it.color.a));
         // The text block sits inside the label's box by its alignment,
-        // vertically centred.
+        // vertically centred on the common baseline, so labels side by side
+        // sit on one line whatever their scripts.
         const float w = tex->unitsW * std::abs(it.sx) * scale, h = tex->unitsH * std::abs(it.sy) * scale;
         const float boxW = std::abs(it.w);
         float x = it.cx - w / 2;
         const float margin = tex->margin * std::abs(it.sx) * scale;
         if (l.m_eAlign == TextAlign::Left) x = it.cx - boxW / 2 - margin;
         if (l.m_eAlign == TextAlign::Right) x = it.cx + boxW / 2 - w + margin;
-        SDL_FRect dst{x, it.cy - h / 2, w, h};
+        SDL_FRect dst{x, it.cy - h / 2 + tex->baseline * std::abs(it.sy) * scale, w, h};
         SDL_FPoint pivot{it.cx - dst.x, it.cy - dst.y};
         SDL_RenderCopyExF(sdl, tex->texture, nullptr, &dst, it.angle, &pivot, SDL_FLIP_NONE);
     }

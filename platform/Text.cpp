@@ -1027,6 +1027,21 @@ TextLayout LayoutText(std::string_view markup, const TextStyle& style, float pix
     return layout;
 }
 
+// The Latin face's line box is the common one: a layout whose own line box
+// reaches further above or below it moves by half of each difference, so a
+// label centred in its box puts its baseline where Latin text would.
+float BaselineOffsetToLatin(const TextLayout& layout) {
+    if (layout.lines.empty()) return 0;
+    const float scale = layout.pixelScale;
+    TTF_Font* latin = FontSet::Get().Font(SlotOf(FontFace::Latin, layout.style.bold), PixelSize(layout.style.fontSize, scale));
+    if (!latin) return 0;
+    const long ascent = std::lround(layout.ascent * scale);
+    const long descent = std::lround((layout.lineHeight - layout.ascent) * scale);
+    const long latinAscent = TTF_FontAscent(latin), latinDescent = TTF_FontHeight(latin) - TTF_FontAscent(latin);
+    const long offsetPx = ((descent - latinDescent) - (ascent - latinAscent)) / 2;  // whole pixels keep it sharp
+    return static_cast<float>(offsetPx) / scale;
+}
+
 // ================================================================ rendering
 
 namespace {

@@ -200,6 +200,13 @@ struct TextLayout {
 // within the widest line.
 TextLayout LayoutText(std::string_view markup, const TextStyle& style, float pixelScale = 1);
 
+// How far down (design units) a layout's picture, centred on a point, moves so
+// that its baselines sit where those of Latin text of its size would. Faces
+// differ in their line boxes (Thai keeps deep room below the line, the CJK
+// faces more above it), so labels in different scripts centred by their own
+// boxes would not sit on one line. 0 for Latin text, or without a Latin face.
+float BaselineOffsetToLatin(const TextLayout& layout);
+
 // ----------------------------------------------------------------- rendering
 
 // Pixels of room on every side of a rendered picture for the outline and the

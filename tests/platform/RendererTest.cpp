@@ -197,6 +197,71 @@ TEST_F(RendererTest, FilledSlicedSpriteIsClippedToItsFill) {
     EXPECT_EQ(At({190, 0}), kBlack);
 }
 
+// Borders that take the whole image leave its middle no pixels of its own;
+// drawn larger than its borders, such an image still closes up.
+struct MeetingBordersCase {
+    const char* name;
+    Border border;
+    int outputWidth;
+};
+
+class RendererMeetingBordersTest : public RendererTest, public ::testing::WithParamInterface<MeetingBordersCase> {};
+
+TEST_P(RendererMeetingBordersTest, SlicedSpriteWithNoMiddleLeavesNoGap) {
+    const MeetingBordersCase& c = GetParam();
+    Use(c.outputWidth, c.outputWidth * 16 / 9);
+    // Red above, blue below: 40 units square.
+    m_resources->Set("Art/Halves.svg",
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='0 0 40 40'>"
+                     "<rect width='40' height='20' fill='#ff0000'/><rect y='20' width='40' height='20' fill='#0000ff'/>"
+                     "</svg>");
+    Sprite* s = Square("Bar", "Halves", {0, 0}, 0);
+    s->size(Vec2{300, 60});
+    s->m_border = c.border;
+    Draw();
+    for (float x : {-140.0f, -60.0f, 0.0f, 60.0f, 140.0f}) {
+        std::vector<float> gaps;  // rows down this column where the black background shows
+        for (float y = -28; y <= 28; y += 1)
+            if (At({x, y}) == kBlack) gaps.push_back(y);
+        EXPECT_TRUE(gaps.empty()) << "x " << x << ": " << gaps.size() << " rows from y " << (gaps.empty() ? 0 : gaps[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererMeetingBordersTest,
+                         ::testing::Values(MeetingBordersCase{"BordersMeet", Border{20, 20, 20, 20}, 720},
+                                           MeetingBordersCase{"BordersMeetAtAFractionalScale", Border{20, 20, 20, 20}, 1080},
+                                           MeetingBordersCase{"BordersOverlap", Border{14, 14, 24, 24}, 720},
+                                           MeetingBordersCase{"BordersOverlapAtAFractionalScale", Border{14, 14, 24, 24},
+                                                              1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The game's progress bar at the widths players have, over a light meadow
+// green: its art darkens from top to bottom through the middle, so down any
+// column no row there is lighter than the one above it (a seam between two
+// halves would be).
+TEST_F(RendererTest, GameProgressBarHasNoSeamThroughItsMiddle) {
+    Platform::SetResources(nullptr);  // the game's own art and templates
+    std::string error;
+    GameObject* bar = engine.Instantiate("Prefabs_v2/UI/ProgressBar", nullptr, &error);
+    ASSERT_NE(bar, nullptr) << error;
+    bar->GetComponent<ProgressBar>()->value(0.87f);
+    for (int width : {720, 1080, 1440}) {
+        SCOPED_TRACE(width);
+        Use(width, width * 16 / 9);
+        renderer->clearColor = Color{0.71f, 0.86f, 0.63f, 1};
+        Draw();
+        auto light = [&](float x, float y) {
+            const Rgba c = At({x, y});
+            return (c[0] * 299 + c[1] * 587 + c[2] * 114) / 1000;
+        };
+        const float unit = 1 / Screen::scale();
+        // Columns of the fill and of the empty part, clear of the label's text.
+        for (float x : {-180.0f, -120.0f, -70.0f, 70.0f, 120.0f, 180.0f})
+            for (float y = 8; y > -8; y -= unit)
+                EXPECT_LE(light(x, y - unit), light(x, y) + 6) << "x " << x << ", y " << y - unit;
+    }
+}
+
 TEST_F(RendererTest, LetterboxKeepsTheDesignAreaAndWidensTheVisibleArea) {
     Use(1000, 1280);  // wider than 9:16
     EXPECT_FLOAT_EQ(Screen::scale(), 1);
@@ -435,6 +500,68 @@ TEST_F(RendererTest, LabelDrawsTextInsideItsBox) {
     EXPECT_GT(inkInside, 500);
     EXPECT_EQ(inkOutside, 0);
 }
+
+// Labels side by side in different scripts sit on one line, although the
+// faces' line boxes differ (the Thai one reaches further below the line, the
+// CJK ones further above): letters standing on the line end on the row where
+// Latin capitals of a Latin-only label end.
+struct BaselineCase {
+    const char* name;
+    const char* text;
+    bool firstLetterOnly;  // measure only its first letter, a Latin one
+};
+
+class RendererBaselineTest : public RendererTest, public ::testing::WithParamInterface<BaselineCase> {};
+
+TEST_P(RendererBaselineTest, LabelsInEveryScriptShareTheLatinBaseline) {
+    const BaselineCase& c = GetParam();
+    for (int width : {720, 1080}) {
+        SCOPED_TRACE(width);
+        Use(width, width * 16 / 9);
+        auto label = [&](const char* name, const char* text, float x) {
+            GameObject* go = engine.CreateObject(name);
+            go->localPosition(Vec3{x, 0, 0});
+            Label* l = go->AddComponent<Label>();
+            l->text(text);
+            l->size(Vec2{300, 80});
+            l->m_nFontSize = 56;
+            l->m_IsBold = true;
+            return go;
+        };
+        GameObject* latin = label("Latin", "EHIE", -180);
+        GameObject* other = label("Other", c.text, 180);
+        Draw();
+        const std::vector<std::uint8_t> px = renderer->ReadPixels();
+        auto inked = [&](int x, int y) { return px[(static_cast<size_t>(y) * renderer->width() + x) * 4] > 128; };
+        // The last row with ink between two columns.
+        auto bottom = [&](int x0, int x1) {
+            int last = -1;
+            for (int y = 0; y < renderer->height(); ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (inked(x, y)) last = y;
+            return last;
+        };
+        const int half = renderer->width() / 2;
+        int x0 = half, x1 = renderer->width();
+        if (c.firstLetterOnly) {
+            while (x0 < x1 && bottom(x0, x0 + 1) < 0) ++x0;
+            x1 = x0 + static_cast<int>(20 * Screen::scale());  // within the "E"
+        }
+        const int latinBottom = bottom(0, half), otherBottom = bottom(x0, x1);
+        ASSERT_GE(latinBottom, 0);
+        ASSERT_GE(otherBottom, 0);
+        EXPECT_NEAR(otherBottom, latinBottom, 1);
+        engine.DestroyImmediate(latin);
+        engine.DestroyImmediate(other);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererBaselineTest,
+                         ::testing::Values(BaselineCase{"Thai", "ททท", false},
+                                           BaselineCase{"LatinInAThaiLine", "Eทท", true},
+                                           BaselineCase{"LatinInAKoreanLine", "E한국", true},
+                                           BaselineCase{"LatinInAJapaneseLine", "E日本", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, SavesAPngOfTheOutputSize) {
     test::TempDir dir;

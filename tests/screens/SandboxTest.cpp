@@ -118,5 +118,39 @@ TEST_F(SandboxTest, HeadlessCaptureShowsTheScene) {
     EXPECT_FALSE(error.empty());
 }
 
+// The check box's word keeps clear of its box: along the rows through the
+// box's middle, columns of background stand between the box's outline and
+// the first letter, in every language.
+TEST_F(SandboxTest, CheckBoxLabelKeepsClearOfItsBox) {
+    for (const char* language : {"EN", "KO", "JA", "TH"}) {
+        SCOPED_TRACE(language);
+        Localization::SetLanguage(language);
+        runner.Step(2);
+        std::string error;
+        const std::vector<std::uint8_t> px = runner.CaptureFrame(720, 1280, &error);
+        ASSERT_EQ(px.size(), 720u * 1280 * 4) << error;
+        GameObject* box = Find("UI Root/Check/Box");
+        const Vec3 at = box->position();
+        const int boxRight = 360 + static_cast<int>(at.x + box->GetComponent<Sprite>()->size().x / 2);
+        const int middle = 640 - static_cast<int>(at.y);
+        // Plum ink (the box's outline and the word) in a column near the middle rows.
+        auto ink = [&](int x) {
+            for (int y = middle - 16; y <= middle + 16; ++y) {
+                const std::uint8_t* p = &px[(static_cast<size_t>(y) * 720 + x) * 4];
+                if (p[0] < 120 && p[1] < 90 && p[2] < 110) return true;
+            }
+            return false;
+        };
+        int x = boxRight - 6;
+        while (x < boxRight + 4 && !ink(x)) ++x;  // onto the outline
+        ASSERT_LT(x, boxRight + 4) << "the box's outline";
+        while (x < boxRight + 60 && ink(x)) ++x;  // past it
+        const int gapStart = x;
+        while (x < boxRight + 60 && !ink(x)) ++x;  // to the first letter
+        ASSERT_LT(x, boxRight + 60) << "no word beside the box";
+        EXPECT_GE(x - gapStart, 12) << "background columns between the box and its word";
+    }
+}
+
 }  // namespace
 }  // namespace lumo

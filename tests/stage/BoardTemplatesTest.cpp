@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -684,6 +686,43 @@ TEST_F(BoardTemplatesTest, NotificationsNamedByTheGameExist) {
                              "Fx-Block-Object10", "Fx-Block-Object11", "Fx-Block-Object12",
                              "MonsterAttack/Fx ChangeBlock"})
         EXPECT_TRUE(fs::is_regular_file(Resources() / "Prefabs_v2/Fx" / (std::string(name) + ".json"))) << name;
+}
+
+// The landing puffs read on the light parchment of the menus and the art
+// sheet as well as on the board's grass: in their first frame each puff has
+// enough pixels well apart in lightness from the ground under it (its rim on
+// parchment, its body on grass; cream dust alone had none on parchment and
+// only a faint edge on grass).
+TEST_F(BoardTemplatesTest, LandingPuffsStandOutOnParchmentAndOnGrass) {
+    std::string error;
+    renderer = Renderer::CreateOffscreen(720, 1280, error);  // a pixel a unit
+    ASSERT_NE(renderer, nullptr) << error;
+    renderer->UpdateScreen();
+    struct Ground {
+        const char* name;
+        Color color;
+        int fewestApart;  // of the 100 x 100 pixels round the puff
+    };
+    const Ground grounds[] = {{"parchment", Color{0.99f, 0.95f, 0.85f, 1}, 100},
+                              {"grass", Color{0x7d / 255.f, 0xb1 / 255.f, 0x5c / 255.f, 1}, 550}};
+    auto lightness = [](const std::uint8_t* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; };
+    for (const Ground& ground : grounds)
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE(std::string(ground.name) + " " + std::to_string(k));
+            GameObject* puff = Build("Prefabs_v2/Fx/Fx-Block-Land" + std::to_string(k));
+            ASSERT_NE(puff, nullptr);
+            runner.Step();
+            renderer->clearColor = ground.color;
+            renderer->Render(runner.engine(), true);
+            const std::vector<std::uint8_t> px = renderer->ReadPixels();
+            const int groundLight = lightness(px.data());  // a corner, far from the puff
+            int apart = 0;
+            for (int y = 640 - 50; y < 640 + 50; ++y)
+                for (int x = 360 - 50; x < 360 + 50; ++x)
+                    if (std::abs(lightness(&px[(static_cast<size_t>(y) * 720 + x) * 4]) - groundLight) >= 40) ++apart;
+            EXPECT_GE(apart, ground.fewestApart);
+            runner.engine().DestroyImmediate(puff);
+        }
 }
 
 TEST_F(BoardTemplatesTest, TurnMarkerStaysAndTakesTaps) {

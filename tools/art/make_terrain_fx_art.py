@@ -443,8 +443,13 @@ def fx_block_object(k):
     return svg(74, 74, body, defs)
 
 
-PUFF = rad("p", (0, GLOSS, .95), (.55, R["cream"][1], .85), (.8, R["cream"][2], .55),
-           (1, R["cream"][3], 0))
+# Dust: a Cream White body lit from the top left over a soft rim of warm sand,
+# drawn a little down and right, so a puff reads on the light parchment of the
+# menus as well as on the green board. All rims go under all bodies, so
+# touching puffs make one cloud with one rim.
+DUST = R["cream"][4]
+PUFF = (rad("p", (0, GLOSS, 1), (.6, R["cream"][1], .96), (1, R["cream"][2], .92), cx=.38, cy=.34, r=.72)
+        + rad("q", (0, DUST, .85), (.86, DUST, .8), (1, DUST, 0)))
 
 
 def fx_block_land(k):
@@ -455,10 +460,12 @@ def fx_block_land(k):
         3: ((15, 60, 11), (9, 46, 7.5), (8, 34, 4.5), (59, 60, 11), (65, 46, 7.5), (66, 34, 4.5)),
         4: ((37, 60, 13), (20, 63, 10.5), (54, 63, 10.5), (8, 65, 6.5), (66, 65, 6.5)),
     }
-    body = "".join(circle(x, y, r, "url(#p)") for x, y, r in layouts[k])
+    puffs = layouts[k]
+    body = "".join(circle(x + .5, y + 1, r + 2.4, "url(#q)") for x, y, r in puffs)
+    body += "".join(circle(x, y, r, "url(#p)") for x, y, r in puffs)
     if k == 4:
         grains = ((16, 44), (30, 40), (45, 41), (58, 45))
-        body += "".join(circle(x, y, 1.8, R["cream"][3], op(.8)) for x, y in grains)
+        body += "".join(circle(x, y, 2, DUST, op(.9)) for x, y in grains)
     return svg(74, 74, body, PUFF)
 
 

@@ -1196,7 +1196,7 @@ FX_CONTROLLERS = {
     # The landing puff: spreads along the floor, rises a little, fades.
     "Fx-Block-Land": (0.3, [track("Sprite", "scale", [(0, [0.8, 0.7, 1]), (0.3, [1.2, 1.05, 1])]),
                             track("Sprite", "position", [(0, [0, 0]), (0.3, [0, 6])]),
-                            track("Sprite", "alpha", [(0, 0.9), (0.3, 0)])]),
+                            track("Sprite", "alpha", [(0, 1), (0.1, 1), (0.3, 0)])]),
     # The colour change: a swirl that spins open and fades.
     "Fx-BlockChange": (0.4, [track("Sprite", "scale", [(0, [0.7, 0.7, 1]), (0.4, [1.2, 1.2, 1])]),
                              track("Sprite", "rotation", [(0, 0), (0.4, -180)]),
