@@ -76,7 +76,7 @@ std::optional<std::vector<LumoMapData>> LoadPlayable(int stage, bool reward, std
         return std::nullopt;
     }
     if (maps[0].width() == 0) {
-        error = "stage " + std::to_string(stage) + (reward ? " (reward)" : "") + " has no map";
+        error = LumoMapData::NoMapMessage(stage, reward);
         return std::nullopt;
     }
     // A stage the map check rejects is not played: its problems are the answer.
@@ -160,7 +160,7 @@ int Play(const PlayRequest& r) {
         const SystemClock now;
         runner.clock().Set(now.UtcNow());
         runner.clock().SetLocalOffset(now.LocalOffset());
-        const LumoProfileOpen profile = OpenProfile(*r.dataDir);
+        const LumoProfileOpen profile = OpenProfileQuietly(*r.dataDir);
         storeFile = profile.file;
         // A stage played on a profile that cannot be kept would be lost.
         if (!profile.fromFile) return Fail("cannot keep the progress in " + profile.file.string() + ": " + profile.problem);

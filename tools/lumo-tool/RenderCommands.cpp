@@ -218,7 +218,7 @@ int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const
     LumoMapError mapError;
     std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, reward, &mapError);
     if (maps.empty()) return Fail("cannot load stage " + std::to_string(stage) + ": " + mapError.ToString());
-    if (maps[0].width() == 0) return Fail("stage " + std::to_string(stage) + (reward ? " (reward)" : "") + " has no map");
+    if (maps[0].width() == 0) return Fail(LumoMapData::NoMapMessage(stage, reward));
     if (mapNumber < 1 || mapNumber > static_cast<int>(maps.size()))
         return Fail("stage " + std::to_string(stage) + " has " + std::to_string(maps.size()) + " map" +
                     (maps.size() == 1 ? "" : "s") + "; --map must be from 1 to " + std::to_string(maps.size()));
