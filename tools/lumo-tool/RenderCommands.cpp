@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GValueParse.h"
@@ -199,7 +200,7 @@ int RenderSheet(const std::string& file, float scale, const std::vector<std::str
         }
         y -= kRowHeight + 16;
     }
-    if (shown == 0) return Fail("no art found under Art/");
+    if (shown == 0) return Fail("no art found under Art/" + (only.empty() ? std::string() : only[0] + "/"));
     const float height = std::max(-y, Screen::kDesignHeight * kWidth / Screen::kDesignWidth);
     root->localPosition(Vec3{0, height / 2, 0});
     const int pw = static_cast<int>(std::lround(kWidth * scale)), ph = static_cast<int>(std::lround(height * scale));
@@ -265,7 +266,14 @@ int RenderCommand(const ToolArgs& args) {
             scale = *v;
         }
         std::vector<std::string> only;
-        if (auto g = args.value("--group")) only.push_back(*g);
+        if (auto g = args.value("--group")) {
+            if (*g != "Field" && std::find(std::begin(kGroups), std::end(kGroups), std::string_view(*g)) == std::end(kGroups)) {
+                std::string known;
+                for (const char* group : kGroups) known += std::string(group) + ", ";
+                return Fail("--group " + *g + ": no such group of art; the groups are " + known + "and Field");
+            }
+            only.push_back(*g);
+        }
         return RenderSheet(p[2], scale, only);
     }
     if (p.size() >= 4 && p[1] == "board") {
