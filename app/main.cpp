@@ -100,11 +100,11 @@ std::string DefaultScene() {
 
 bool SceneExists(const std::string& name) { return lumo::Platform::Resources().Read("Scenes/" + name).has_value(); }
 
+// One of the game's languages, in any letter case (as SetLanguage takes it).
 bool KnownLanguage(const std::string& code) {
+    const auto same = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
     for (std::string_view known : lumo::Localization::kLanguages)
-        if (code.size() == known.size() &&
-            std::equal(code.begin(), code.end(), known.begin(), [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
-            return true;
+        if (code.size() == known.size() && std::equal(code.begin(), code.end(), known.begin(), same)) return true;
     return false;
 }
 
