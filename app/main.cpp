@@ -1,5 +1,12 @@
 // lumo: the game.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -40,14 +47,16 @@ const char* kUsage =
     "                        as a person would; Escape ends it (the progress is not touched)\n"
     "  --language CODE       show texts in EN, KO, JA or TH (default: the system's language)\n"
     "  --resources DIR       lay DIR over the game's resources\n"
-    "  --data-dir DIR        keep the progress and the log in DIR (default: the player's data folder)\n"
+    "  --data-dir DIR        keep the progress and the log in DIR (default: the player's data folder;\n"
+    "                        --screenshot and --script keep a log only in a DIR given here)\n"
     "  --screenshot FILE     render offscreen (no display needed) and write a PNG, then exit\n"
     "  --script FILE         play offscreen as FILE says, one command a line (wait N, tap X,Y,\n"
     "                        tap \"PATH\", key NAME, shot FILE.png, expect \"PATH\", expect-not \"PATH\",\n"
     "                        expect-quit, dump FILE.json), then exit; 1 at the first that fails\n"
     "  --frames N            with --screenshot: frames to run before the picture (default 60;\n"
     "                        with --replay: after the replay has ended)\n"
-    "  --size WxH            with --screenshot or --script: picture size in pixels (default 720x1280)\n"
+    "  --size WxH            with --screenshot or --script: picture size in pixels, 16x16 to 8192x8192\n"
+    "                        (default 720x1280)\n"
     "  --seed N              with --screenshot or --script: seed of the random source (default 1)\n"
     "  --fullscreen          start in full screen (F11 toggles)\n"
     "  --software            draw without the graphics card\n"
@@ -90,6 +99,48 @@ std::string DefaultScene() {
 }
 
 bool SceneExists(const std::string& name) { return lumo::Platform::Resources().Read("Scenes/" + name).has_value(); }
+
+// One of the game's languages, in any letter case (as SetLanguage takes it).
+bool KnownLanguage(const std::string& code) {
+    const auto same = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
+    for (std::string_view known : lumo::Localization::kLanguages)
+        if (code.size() == known.size() && std::equal(code.begin(), code.end(), known.begin(), same)) return true;
+    return false;
+}
+
+// Digits with an optional sign: a number, even one too large for a stage.
+bool LooksLikeANumber(const std::string& text) {
+    const size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return text.size() > start && std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Makes the data folder and starts the log in it; why it cannot hold them
+// when it cannot (then neither the log nor the progress is kept there).
+std::string UseDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    const std::filesystem::path log = dir / "lumo.log";
+    // Opened here first for the system's reason; the log keeps its own handle.
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    if (!lumo::Log::SetFile(log.string())) return "cannot write " + log.string();
+    return {};
+}
+
+// Opens the data folder's profile without the store's own line on the
+// console: the caller says what went wrong, once (lumo.log still has it).
+lumo::LumoProfileOpen OpenProfileSayingNothing(const std::filesystem::path& dir) {
+    lumo::Log::Sink console = lumo::Log::SetSink([](lumo::LogLevel, std::string_view) {});
+    lumo::LumoProfileOpen profile = lumo::OpenProfile(dir);
+    lumo::Log::SetSink(std::move(console));
+    return profile;
+}
+
+// The sides of an offscreen picture, in pixels.
+constexpr int kSmallestSide = 16, kLargestSide = 8192;
 
 // An hour of play: a replay still going then never ends.
 constexpr long long kMostReplayFrames = 60LL * 60 * 60;
@@ -159,10 +210,11 @@ int RunScript(const Options& o, const std::string& scene) {
     auto renderer = OffscreenRenderer(o, error);
     if (!renderer) return Fail("cannot render offscreen: " + error);
     HeadlessRunner runner(o.seed);
-    const LumoProfileOpen profile = o.dataDir ? OpenProfile(Platform::DataDir()) : OpenMemoryProfile();
-    Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
-              : o.dataDir      ? "progress kept in memory only: " + profile.problem
-                               : std::string("a script: progress kept in memory only"));
+    // A script asked to keep its progress is not played on a stand-in.
+    const LumoProfileOpen profile = o.dataDir ? OpenProfileSayingNothing(Platform::DataDir()) : OpenMemoryProfile();
+    if (o.dataDir && !profile.fromFile)
+        return Fail("cannot keep the progress in " + profile.file.string() + ": " + profile.problem);
+    if (profile.fromFile) Log::Info("progress kept in " + profile.file.string());
     runner.engine().LoadScene(scene);
     ScriptRunner script(runner, *renderer);
     script.stopReason = [] { return StopAsked() ? std::string("stopped by ") + StopSignalName() : std::string(); };
@@ -204,7 +256,10 @@ int main(int argc, char** argv) {
             o.dataDir = args[++i];
             if (o.dataDir->empty()) return Fail("--data-dir needs a folder");
         } else if (a == "--stage" && hasValue) {
-            o.stage = GValueParse::TryInteger<int>(args[++i]);
+            const std::string& text = args[++i];
+            o.stage = GValueParse::TryInteger<int>(text);
+            if (!o.stage && LooksLikeANumber(text))
+                return Fail("--stage " + text + " is out of range; " + LumoMapData::StagesWithMapsText(false));
             if (!o.stage) return Fail("--stage needs a stage number");
         } else if (a == "--reward") {
             o.reward = true;
@@ -212,6 +267,7 @@ int main(int argc, char** argv) {
             o.scene = args[++i];
         } else if (a == "--language" && hasValue) {
             o.language = args[++i];
+            if (!KnownLanguage(*o.language)) return Fail("unknown language " + *o.language + " (use EN, KO, JA or TH)");
         } else if (a == "--replay" && hasValue) {
             o.replayFile = args[++i];
         } else if (a == "--screenshot" && hasValue) {
@@ -228,8 +284,10 @@ int main(int argc, char** argv) {
             const auto x = s.find('x');
             auto w = x == std::string::npos ? std::nullopt : GValueParse::TryInteger<int>(s.substr(0, x));
             auto h = x == std::string::npos ? std::nullopt : GValueParse::TryInteger<int>(s.substr(x + 1));
-            if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
-                return Fail("--size needs WIDTHxHEIGHT in pixels, for example 720x1280");
+            if (!w || !h || *w < kSmallestSide || *h < kSmallestSide || *w > kLargestSide || *h > kLargestSide)
+                return Fail("--size needs WIDTHxHEIGHT in pixels, from " + std::to_string(kSmallestSide) + "x" +
+                            std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide) + "x" +
+                            std::to_string(kLargestSide) + ", for example 720x1280 (not " + s + ")");
             o.width = *w;
             o.height = *h;
         } else if (a == "--seed" && hasValue) {
@@ -276,21 +334,29 @@ int main(int argc, char** argv) {
     }
 
     if (o.dataDir) Platform::SetDataDir(*o.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(Platform::DataDir(), ec);
-    if (!Log::SetFile((Platform::DataDir() / "lumo.log").string()))
-        std::cerr << "lumo: cannot write the log in " << Platform::DataDir().string() << "\n";
+    // Offscreen runs are the developer's, not the player's: they log only in
+    // a folder given with --data-dir, else nowhere (errors still show).
+    const bool offscreen = o.screenshot || o.script;
+    bool dataDirUsable = false;
+    if (o.dataDir || !offscreen) {
+        const std::string why = UseDataDir(Platform::DataDir());
+        dataDirUsable = why.empty();
+        if (!dataDirUsable && o.script)
+            return Fail("cannot keep the progress in " + Platform::DataDir().string() + ": " + why);
+        if (!dataDirUsable)
+            std::cerr << "lumo: cannot use the data folder " << Platform::DataDir().string() << " (" << why
+                      << "): this run keeps no log" << (offscreen ? "" : " and saves no progress") << "\n";
+    }
     Log::SetQuiet(!o.verbose);
     Log::Info("Lumo " LUMO_VERSION " started");
 
-    if (o.language && !Localization::SetLanguage(*o.language))
-        return Fail("unknown language " + *o.language + " (use EN, KO, JA or TH)");
+    if (o.language) Localization::SetLanguage(*o.language);  // a known code, checked above
     if (o.language) LumoSceneIntro::g_strLanguageOverride = *o.language;
     if (o.stage) {
         LumoMapError error;
         auto maps = LumoMapData::LoadMap(*o.stage, o.reward, &error);
         if (maps.empty()) return Fail("cannot load stage " + std::to_string(*o.stage) + ": " + error.ToString());
-        if (maps[0].width() == 0) return Fail("stage " + std::to_string(*o.stage) + " has no map");
+        if (maps[0].width() == 0) return Fail(LumoMapData::NoMapMessage(*o.stage, o.reward));
         std::cout << "Stage " << *o.stage << (o.reward ? " (reward)" : "") << ": " << maps.size() << " map"
                   << (maps.size() == 1 ? "" : "s") << ", first board " << maps[0].width() << "x" << maps[0].height()
                   << "\n";
@@ -321,14 +387,18 @@ int main(int argc, char** argv) {
     // the profile is loaded from the data folder and the saver enabled. A
     // replay is watched, not played: it takes no heart and keeps no score,
     // on a fresh profile in memory.
-    const LumoProfileOpen profile = o.replay ? OpenMemoryProfile() : OpenProfile(Platform::DataDir());
-    Log::Info(profile.fromFile ? "progress kept in " + profile.file.string()
-              : o.replay       ? std::string("a replay: progress kept in memory only")
-                               : "progress kept in memory only: " + profile.problem);
+    // A store that cannot be used said so itself when it opened, once.
+    const LumoProfileOpen profile =
+        o.replay || !dataDirUsable ? OpenMemoryProfile() : OpenProfile(Platform::DataDir());
+    if (profile.fromFile) Log::Info("progress kept in " + profile.file.string());
+    if (o.replay) Log::Info("a replay: nothing of it is saved");
     // Art drawn once is read back on later starts (offscreen runs above
     // stay without it: they must not write the data folder).
-    auto artCache = std::make_shared<ArtCache>(Platform::DataDir() / "cache" / "art");
-    Renderer::UseArtCache(artCache);
+    std::shared_ptr<ArtCache> artCache;
+    if (dataDirUsable) {
+        artCache = std::make_shared<ArtCache>(Platform::DataDir() / "cache" / "art");
+        Renderer::UseArtCache(artCache);
+    }
     std::unique_ptr<PreparedFrame> prepared;
     WeakRef<LumoReplayPlayer> replay;
     // The scene's first frame and its art are made while the window opens.
@@ -351,11 +421,12 @@ int main(int argc, char** argv) {
     const LoopStats stats = window->Run(engine, launch,
                                           [&] { return StopAsked() || replayStopped() || engine.quitRequested(); });
     if (StopAsked()) Log::Info(std::string("stopping on ") + StopSignalName());
-    if (const std::string failed = artCache->Flush(); !failed.empty())
+    if (const std::string failed = artCache ? artCache->Flush() : std::string(); !failed.empty())
         Log::Info(failed + " (that art is drawn again on the next start)");
     if (replayStopped()) Log::Info("the replay was stopped with Escape");
     Log::Info("frames " + std::to_string(stats.frames) + ", drawn " + std::to_string(stats.drawn));
-    if (!CloseProfile()) Log::Error("progress of this run could not be saved (see the store errors above)");
+    if (!CloseProfile() && !Platform::Settings().savesNothing())
+        Log::Error("progress of this run could not be saved (see the store errors above)");
     Web::Shutdown();
     Audio::CloseDevice();
     return 0;

@@ -96,8 +96,8 @@ void SqliteStoredSettings::OpenOrStartAgain() {
         m_problem = std::move(problem);
         if (m_access == Access::ReadWrite) Log::Error("stored settings: " + m_problem + then);
     };
-    constexpr const char* kInMemory = "; progress is kept in memory only";
-    constexpr const char* kLeftAlone = "; it is left alone and progress is kept in memory only";
+    constexpr const char* kInMemory = "; this run's progress will not be saved";
+    constexpr const char* kLeftAlone = "; it is left alone and this run's progress will not be saved";
     if (m_file.empty()) return giveUp("no store file was named", kInMemory);
 
     // SQLite would block for ever reading a FIFO; a missing file is created
@@ -146,7 +146,7 @@ bool SqliteStoredSettings::SetAsideAndStartAgain(const std::string& reason) {
     std::filesystem::rename(m_file, aside, ec);
     if (ec) {
         m_problem = name + " cannot be used (" + reason + ") and could not be moved aside (" + ec.message() + ")";
-        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
+        Log::Error("stored settings: " + m_problem + "; this run's progress will not be saved");
         return false;
     }
     m_problem = name + " was unreadable or unwritable (" + reason + "); kept it as " + aside.string() +
@@ -158,7 +158,7 @@ bool SqliteStoredSettings::SetAsideAndStartAgain(const std::string& reason) {
         const std::string again = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         Close();
         m_problem = "cannot create " + name + " (" + again + ")";
-        Log::Error("stored settings: " + m_problem + "; progress is kept in memory only");
+        Log::Error("stored settings: " + m_problem + "; this run's progress will not be saved");
         return false;
     }
     return true;
@@ -350,10 +350,7 @@ void SqliteStoredSettings::DeleteAll() {
 bool SqliteStoredSettings::Save() {
     ++m_nSaveCount;
     if (m_access == Access::ReadOnly) return false;
-    if (!m_db) {
-        m_saveFailure.Report("stored settings: nothing can be saved: " + m_problem);
-        return false;
-    }
+    if (!m_db) return false;  // said once, when the file was given up
     if (!m_clearAll && m_pending.empty()) return true;
     std::string damage;
     if (WritePending(damage)) return true;
@@ -404,7 +401,6 @@ bool SqliteStoredSettings::SaveIntoANewStore(const std::string& reason) {
     const std::map<std::string, std::string> entries = m_entries;
     if (!SetAsideAndStartAgain(reason)) {
         m_entries = entries;
-        m_saveFailure.Report("stored settings: nothing can be saved: " + m_problem);
         return false;
     }
     m_entries = entries;

@@ -38,6 +38,9 @@ public:
     // naming anything else is ignored (logged). Nothing for a store without a
     // file, a read-only one, or when the copy fails (logged).
     virtual std::optional<std::filesystem::path> KeepCopy(const std::string& tag);
+    // True for a store whose file could not be used: its saves fail, and
+    // it said so once when it gave up on the file.
+    virtual bool savesNothing() const { return false; }
 };
 
 class MemoryStoredSettings : public StoredSettings {
@@ -96,6 +99,7 @@ public:
     std::optional<std::filesystem::path> KeepCopy(const std::string& tag) override;
 
     bool isOpen() const { return m_db != nullptr; }
+    bool savesNothing() const override { return m_db == nullptr; }
     const std::filesystem::path& file() const { return m_file; }
     // Why the store is not open, or what was done to open it (the damaged
     // file moved aside); empty when it opened as it was.

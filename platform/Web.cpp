@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -62,17 +63,16 @@ std::string Seconds(double s) {
     return text;
 }
 
-bool HasWebScheme(const std::string& url) {
-    auto starts = [&](std::string_view scheme) {
-        if (url.size() < scheme.size()) return false;
-        for (size_t i = 0; i < scheme.size(); ++i) {
-            char c = url[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (c != scheme[i]) return false;
-        }
-        return true;
-    };
-    return starts("http://") || starts("https://");
+// The scheme before "://" in lower case; empty when there is none.
+std::string SchemeOf(std::string_view url) {
+    const size_t end = url.find("://");
+    if (end == std::string_view::npos || end == 0) return {};
+    std::string scheme;
+    for (char c : url.substr(0, end)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return scheme;
 }
 
 // One worker thread drives every transfer through a curl multi handle and
@@ -82,10 +82,10 @@ public:
     ~Worker() { Shutdown(); }
 
     void Get(Request request) {
-        if (!HasWebScheme(request.url)) {
+        if (std::string why = SchemeRefusal(request.url); !why.empty()) {
             Result r;
             r.url = request.url;
-            r.error = "refused \"" + request.url + "\": only http:// and https:// addresses are fetched";
+            r.error = "refused \"" + request.url + "\": " + why;
             std::lock_guard lock(m_mutex);
             m_finished.emplace_back(std::move(request.callback), std::move(r));
             return;
@@ -262,6 +262,13 @@ void Get(std::string url, double timeoutSeconds, Callback callback, size_t maxBo
 }
 
 size_t Poll() { return TheWorker().Poll(); }
+
+std::string SchemeRefusal(std::string_view url) {
+    const std::string scheme = SchemeOf(url);
+    if (scheme == "http" || scheme == "https") return {};
+    return (scheme.empty() ? std::string("it has no scheme") : "its scheme is \"" + scheme + "\"") +
+           "; only http:// and https:// addresses are fetched";
+}
 size_t readyCount() { return TheWorker().readyCount(); }
 size_t pendingCount() { return TheWorker().pendingCount(); }
 void Shutdown() { TheWorker().Shutdown(); }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct ifaddrs;
 
@@ -39,6 +40,10 @@ inline constexpr int kMaxRedirects = 5;
 // fails with "larger than N bytes" as soon as that is known, and its body is
 // dropped, so a small compressed answer cannot fill the memory.
 void Get(std::string url, double timeoutSeconds, Callback callback, size_t maxBodyBytes = 0);
+// Why Get refuses the URL at once, naming the scheme it has and those
+// fetched ("its scheme is \"ftp\"; only http:// and https:// addresses are
+// fetched"); empty for an http or https URL.
+std::string SchemeRefusal(std::string_view url);
 
 // Runs the callbacks of finished requests on the calling thread, in the order
 // they finished. Returns how many ran.

@@ -78,7 +78,8 @@ bool LumoPlayerPrefs::Flush() {
         m_IsFlushFailing = false;
         return true;
     }
-    if (!m_IsFlushFailing)
+    // A store that gave up on its file has said so; it is not tried again.
+    if (!m_IsFlushFailing && !Platform::Settings().savesNothing())
         Log::Error("saved progress: the store could not be written; the changes are kept and tried again every frame");
     m_IsFlushFailing = true;
     return false;

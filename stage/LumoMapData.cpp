@@ -60,6 +60,53 @@ std::string LumoMapData::ResourceName(int nStageID, int nCount, bool IsLinked, b
     return name;
 }
 
+std::vector<int> LumoMapData::StagesWithMaps(bool IsReward) {
+    std::vector<int> stages;
+    for (const std::string& path : Platform::Resources().List("Maps")) {
+        // "Maps/12", "Maps/40-1", "Maps/R12"; anything else is no stage's map.
+        std::string name = path.substr(path.find('/') + 1);
+        const bool reward = !name.empty() && name[0] == 'R';
+        if (reward != IsReward) continue;
+        if (reward) name.erase(0, 1);
+        if (const auto dash = name.find('-'); dash != std::string::npos) {
+            if (!GValueParse::TryInteger<int>(name.substr(dash + 1))) continue;
+            name.resize(dash);
+        }
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (auto n = GValueParse::TryInteger<int>(name)) stages.push_back(*n);
+    }
+    std::sort(stages.begin(), stages.end());
+    stages.erase(std::unique(stages.begin(), stages.end()), stages.end());
+    return stages;
+}
+
+std::string LumoMapData::StagesWithMapsText(bool IsReward) {
+    const std::vector<int> stages = StagesWithMaps(IsReward);
+    const char* maps = IsReward ? "reward maps" : "maps";
+    if (stages.empty()) return std::string("no stage has ") + (IsReward ? "a reward map" : "a map");
+    // Runs of consecutive stages as "1–10", joined with commas and a last "and".
+    std::vector<std::string> runs;
+    for (size_t i = 0; i < stages.size();) {
+        size_t j = i;
+        while (j + 1 < stages.size() && stages[j + 1] == stages[j] + 1) ++j;
+        runs.push_back(std::to_string(stages[i]) + (j > i ? "\u2013" + std::to_string(stages[j]) : ""));
+        i = j + 1;
+    }
+    std::string list;
+    for (size_t i = 0; i < runs.size(); ++i) list += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    if (stages.size() == 1) return std::string("the only stage with ") + (IsReward ? "a reward map" : "a map") + " is " + list;
+    return std::string("the stages with ") + maps + " are " + list;
+}
+
+std::string LumoMapData::NoMapMessage(int nStageID, bool IsReward) {
+    const std::string stage = std::to_string(nStageID);
+    if (IsReward)
+        return "the reward map of stage " + stage + " is missing (no " + ResourceName(nStageID, 0, false, true) +
+               ".txt); " + StagesWithMapsText(true);
+    return "stage " + stage + " has no map; " + StagesWithMapsText(false);
+}
+
 std::string LumoMapData::_LoadMap(int nStageID, int nCount, bool IsLinked, bool IsReward) {
     return Platform::Resources().Read(ResourceName(nStageID, nCount, IsLinked, IsReward)).value_or("");
 }

@@ -108,6 +108,15 @@ public:
     // The text of one map resource, or "" when there is none.
     static std::string _LoadMap(int nStageID, int nCount, bool IsLinked, bool IsReward);
     static std::string ResourceName(int nStageID, int nCount, bool IsLinked, bool IsReward);
+    // The stages that have a map text (with IsReward: a reward map) under
+    // "Maps/", in order, each once.
+    static std::vector<int> StagesWithMaps(bool IsReward);
+    // Those stages in words: "the stages with maps are 1–10 and 175" (with
+    // IsReward: "the stages with reward maps are ...").
+    static std::string StagesWithMapsText(bool IsReward);
+    // Why a stage without a map cannot be played, naming the stages that
+    // can: "stage 0 has no map; the stages with maps are 1–10 and 175".
+    static std::string NoMapMessage(int nStageID, bool IsReward);
 
     // Parses one text into this record (grid lines only when IsLoadBlockData).
     // False when the text is broken; *error then names the line and the fault.

@@ -119,6 +119,19 @@ std::string BossJson(const LumoStageModel& stage) {
 }
 
 // The player's boosters now and the two the stage offers.
+// The shown board's rows, top row first, so that a script can choose its taps.
+std::string Board(const LumoStageModel& stage) {
+    if (stage.boards().empty()) return ", \"board\": []";
+    const LumoBoardModel& board = stage.board();
+    std::string rows;
+    for (int y = 0; y < board.height(); ++y) {
+        rows += y ? ", [" : "[";
+        for (int x = 0; x < board.width(); ++x) rows += (x ? ", " : "") + std::to_string(LumoPlayBoardCode(board.piece(x, y)));
+        rows += "]";
+    }
+    return ", \"board\": [" + rows + "]";
+}
+
 std::string Boosters(const LumoPlaySummary& s) {
     using E_ITEM = LumoCSVItem::E_ITEM;
     if (!s.hasBoosters) return "";
@@ -170,6 +183,22 @@ std::string Combat(const LumoStageModel& stage) {
 }
 }  // namespace
 
+int LumoPlayBoardCode(const LumoPiece& piece) {
+    if (!piece) return static_cast<int>(LumoMapData::E_BLOCK_TYPE::Empty);
+    if (piece.res >= LumoPieces::kColour1 && piece.res < LumoPieces::kBridge) return 100 + piece.res - LumoPieces::kColour1 + 1;
+    if (piece.res == LumoPieces::kBridge) return 200;
+    if (piece.res == LumoPieces::kBridgeVertical) return 201;
+    if (piece.res == LumoPieces::kFellow) return 202;
+    return piece.res;
+}
+
+std::string LumoOffBoard(const LumoBoardModel& board, LumoPoint cell) {
+    if (board.IsOnBoard(cell.x, cell.y)) return {};
+    const std::string size = std::to_string(board.width()) + "x" + std::to_string(board.height());
+    return "tap " + std::to_string(cell.x) + "," + std::to_string(cell.y) + " is off the board: it is " + size +
+           ", cells 0,0 to " + std::to_string(board.width() - 1) + "," + std::to_string(board.height() - 1);
+}
+
 std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& s) {
     const char* result = s.finished ? (stage.isSuccess() ? "won" : "lost") : "playing";
     std::string footsteps;
@@ -183,7 +212,7 @@ std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& s) 
            "], \"hasKey\": " + (stage.isHaveKey() ? "true" : "false") +
            ", \"logs\": " + std::to_string(stage.GetItemCount(LumoPieceItem::Log)) +
            ", \"coins\": " + std::to_string(stage.GetItemCount(LumoPieceItem::Coin)) + ", \"footsteps\": [" + footsteps +
-           "], \"turns\": " + std::to_string(s.turns) + Combat(stage) + Boosters(s) + "}";
+           "], \"turns\": " + std::to_string(s.turns) + Combat(stage) + Boosters(s) + Board(stage) + "}";
 }
 
 void LumoPlaySummary::ReadBoosters(const LumoStageModel& stage) {

@@ -35,6 +35,13 @@ struct LumoPlaySummary {
     void ReadBoosters(const LumoStageModel& stage);
 };
 std::string LumoPlayJson(const LumoStageModel& stage, const LumoPlaySummary& summary);
+// A cell of the board as the summary's "board" shows it: the map code of what
+// stands there (0 empty, 2 the knight, 6 the key, ...), 100 + the colour id
+// for a normal block, and for the pieces no map holds 200 a bridge across, 201
+// a bridge down, 202 a fellow.
+int LumoPlayBoardCode(const LumoPiece& piece);
+// Why a tap at `cell` cannot be played on the board; empty when it is on it.
+std::string LumoOffBoard(const LumoBoardModel& board, LumoPoint cell);
 // The boosters' names in the tools: "hammer", "summon", "sleep", "sword"
 // (None: "none"), and back (None for any other name).
 const char* LumoBoosterName(LumoCSVItem::E_ITEM item);

@@ -462,10 +462,14 @@ TEST_P(NoRegularFile, IsNeitherOpenedNorMovedAside) {
     }
     LogCapture log;
     SqliteStoredSettings store(StoreFile());
-    EXPECT_TRUE(log.Contains("kept in memory only")) << log.text();
+    EXPECT_TRUE(log.Contains("it is left alone and this run's progress will not be saved")) << log.text();
+    EXPECT_TRUE(store.savesNothing());
     store.SetText("gold", "3");
     EXPECT_EQ(store.GetText("gold"), "3");
+    const std::string said = log.text();
     EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.text(), said) << "said once, when the file was given up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NoRegularFile,

@@ -67,8 +67,9 @@ TEST_F(WebTest, GetReportsStatusBodyAndErrors) {
         {"redirect to a file", "/to-file", 5, 302, "", "file"},
         {"no answer", "/silent", 0.3, 0, "", "timed out after 0.3 s"},
         {"refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/", 5, 0, "", "connect"},
-        {"file scheme", "file:///etc/hostname", 5, 0, "", "only http:// and https://"},
-        {"other scheme", "ftp://127.0.0.1/x", 5, 0, "", "only http:// and https://"},
+        {"file scheme", "file:///etc/hostname", 5, 0, "", "its scheme is \"file\"; only http:// and https://"},
+        {"other scheme", "FTP://127.0.0.1/x", 5, 0, "", "its scheme is \"ftp\"; only http:// and https://"},
+        {"no scheme", "127.0.0.1/x", 5, 0, "", "it has no scheme; only http:// and https://"},
     };
     std::vector<std::optional<Web::Result>> results(cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {

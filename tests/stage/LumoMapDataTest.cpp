@@ -189,6 +189,33 @@ protected:
     }
 };
 
+// A stage without a map is refused with the stages that have one, found by
+// their resource names: single and linked maps, reward maps apart, and names
+// that are no stage's map left out.
+TEST_F(LumoMapLoadTest, AStageWithoutAMapNamesTheStagesThatHaveOne) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string noMap, noReward;
+    };
+    const Case cases[] = {
+        {{}, "stage 4 has no map; no stage has a map",
+         "the reward map of stage 4 is missing (no Maps/R4.txt); no stage has a reward map"},
+        {{"Maps/7"}, "stage 4 has no map; the only stage with a map is 7",
+         "the reward map of stage 4 is missing (no Maps/R4.txt); no stage has a reward map"},
+        {{"Maps/1", "Maps/2", "Maps/3", "Maps/5-1", "Maps/5-2", "Maps/9", "Maps/R2", "Maps/R8-1", "Maps/notes",
+          "Maps/R", "Maps/6-x", "Maps/-3", "Maps/12a"},
+         "stage 4 has no map; the stages with maps are 1\u20133, 5 and 9",
+         "the reward map of stage 4 is missing (no Maps/R4.txt); the stages with reward maps are 2 and 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.noMap);
+        for (const std::string& name : c.names) m_resources->Set(name, MapWithMoves(5));
+        EXPECT_EQ(LumoMapData::NoMapMessage(4, false), c.noMap);
+        EXPECT_EQ(LumoMapData::NoMapMessage(4, true), c.noReward);
+        for (const std::string& name : c.names) m_resources->Remove(name);
+    }
+}
+
 TEST_F(LumoMapLoadTest, SingleTextTakesPrecedenceOverLinked) {
     m_resources->Set("Maps/7", MapWithMoves(7));
     m_resources->Set("Maps/7-1", MapWithMoves(71));

@@ -201,6 +201,29 @@ struct BoardOnly {
 
 const Board kOpen{{"??????", "??????", "??????", "??????", "??????", "??????"}};
 
+// The codes of the tools' "board": map codes, 100 + a normal block's colour,
+// and codes of their own for the pieces no map holds.
+TEST(StagePlayBoard, EachPieceHasTheCodeAScriptReads) {
+    using Code = LumoMapData::E_BLOCK_TYPE;
+    const std::pair<LumoPieceRes, int> cases[] = {
+        {LumoPieces::Colour(1), 101},
+        {LumoPieces::Colour(10), 110},
+        {LumoPieces::OfCode(Code::Knight), 2},
+        {LumoPieces::OfCode(Code::Key), 6},
+        {LumoPieces::OfCode(Code::Log), 8},  // a log block is normal, but shows as the log it holds
+        {LumoPieces::OfCode(Code::Monster3), 11},
+        {LumoPieces::kBridge, 200},
+        {LumoPieces::kBridgeVertical, 201},
+        {LumoPieces::kFellow, 202},
+    };
+    for (const auto& [res, code] : cases) {
+        LumoPiece piece = LumoPieces::Make(res);
+        piece.uid = 7;
+        EXPECT_EQ(LumoPlayBoardCode(piece), code) << LumoPieces::Template(res);
+    }
+    EXPECT_EQ(LumoPlayBoardCode(LumoPiece{}), 0) << "no piece: an empty cell";
+}
+
 TEST(StageModelDrop, ACreatedPieceKeepsThePaceOfThePieceThatLeftTheEntryCell) {
     // The first column as well as the others.
     for (int column : {0, 2, 5}) {

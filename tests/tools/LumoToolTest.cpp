@@ -346,7 +346,9 @@ TEST_F(LumoToolRenderTest, SheetErrors) {
     };
     const Case cases[] = {
         {{"render", "sheet", file, "--scale", "9"}, "--scale needs a number"},
-        {{"render", "sheet", file, "--group", "Nothing"}, "no art found"},
+        {{"render", "sheet", file, "--group", "Nothing"},
+         "lumo-tool: --group Nothing: no such group of art; the groups are Block, Item, Board, Character, Terrain, "
+         "Monster, Obstacle, Boss, Fx, Notify, UI, and Field\n"},
         {{"render", "poster", file}, "usage: lumo-tool render sheet"},
         {{"render", "sheet", (m_dir.path() / "no" / "dir" / "x.png").string(), "--group", "UI"}, "cannot write"},
     };
@@ -522,11 +524,41 @@ TEST_F(LumoToolTest, PlayPrintsTheStageAsJsonAfterTheTaps) {
     auto end = nlohmann::json::parse(bot.out);
     EXPECT_NE(end["result"], "playing");
     EXPECT_GT(end["turns"].get<int>(), 0);
-    // A tap off the board is used up and changes nothing.
-    Result off = Run({"play", "1", "--tap", "20,20"});
-    auto j = nlohmann::json::parse(off.out);
-    EXPECT_EQ(j["turns"], 1);
-    EXPECT_EQ(j["moves"], start["moves"]);
+}
+
+// The board's cells by row, top row first, so that a script can choose its
+// taps: map codes, 100 + the colour of a normal block, the same on both paths.
+TEST_F(LumoToolTest, PlayPrintsTheBoardItWaitsOn) {
+    // Stage 6: the knight at (0, 6), the key at (5, 5), the princess at (5, 0),
+    // a monster at (1, 1) and a breakable obstacle at (3, 2).
+    Result rules = Run({"play", "6"});
+    ASSERT_EQ(rules.code, 0) << rules.err;
+    const auto board = nlohmann::json::parse(rules.out)["board"];
+    ASSERT_EQ(board.size(), 7u);
+    for (const auto& row : board) ASSERT_EQ(row.size(), 7u);
+    using Code = LumoMapData::E_BLOCK_TYPE;
+    EXPECT_EQ(board[6][0], static_cast<int>(Code::Knight));
+    EXPECT_EQ(board[5][5], static_cast<int>(Code::Key));
+    EXPECT_EQ(board[0][5], static_cast<int>(Code::Princess));
+    EXPECT_EQ(board[1][1], static_cast<int>(Code::Monster1));
+    EXPECT_EQ(board[2][3], static_cast<int>(Code::Obstacle_Break_2));
+    std::set<int> colours;
+    for (const auto& row : board)
+        for (int code : row)
+            if (code >= 100) colours.insert(code);
+    EXPECT_EQ(colours, (std::set<int>{101, 102, 103})) << "stage 6 has three colours";
+    Result scene = Run({"play", "6", "--engine"});
+    ASSERT_EQ(scene.code, 0) << scene.err;
+    EXPECT_EQ(nlohmann::json::parse(scene.out)["board"], board);
+
+    // After a clear the board shows where blocks fell; the bot's last board
+    // is the one it ended on.
+    Result bot = Run({"play", "6", "--bot", "--seed", "3"});
+    ASSERT_EQ(bot.code, 0) << bot.err;
+    const auto end = nlohmann::json::parse(bot.out);
+    EXPECT_EQ(end["board"].size(), 7u);
+    EXPECT_NE(end["board"], board);
+    EXPECT_EQ(nlohmann::json::parse(Run({"play", "6", "--bot", "--seed", "3", "--engine"}).out)["board"], end["board"]);
 }
 
 TEST_F(LumoToolTest, PlayOfAWonStageReportsTheBoardItWasWonOn) {
@@ -670,6 +702,50 @@ TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {
     }
 }
 
+// Command lines play refuses, each with one line naming what is wrong; the
+// stages it names are those with map files (here with an overlay's 41 and
+// reward map 3 added to the game's).
+TEST_F(LumoToolTest, PlayRefusesCommandLinesItCannotPlay) {
+    const std::string map = test::SmallMap(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n");
+    WriteFile(Overlay() / "Maps" / "41.txt", map);
+    WriteFile(Overlay() / "Maps" / "R3.txt", map);
+    std::string stages;
+    for (int n : LumoMapData::StagesWithMaps(false)) stages += " " + std::to_string(n);
+    ASSERT_EQ(stages, " 1 2 3 4 5 6 7 8 9 10 175") << "the game's maps changed: the messages below name them";
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::string off = "is off the board: it is 6x6, cells 0,0 to 5,5";
+    const Case cases[] = {
+        {{"play", "0"}, "stage 0 has no map; the stages with maps are 1\u201310, 41 and 175"},
+        {{"play", "9999"}, "stage 9999 has no map; the stages with maps are 1\u201310, 41 and 175"},
+        {{"play", "99999999999"}, "stage 99999999999 is out of range; the stages with maps are 1\u201310, 41 and 175"},
+        {{"play", "1", "--reward"}, "the reward map of stage 1 is missing (no Maps/R1.txt); the only stage with a reward map is 3"},
+        {{"play", "x"}, "play needs a stage number"},
+        {{"play", "1", "2", "3"}, "play takes one stage number, not also \"2 3\" (taps go with --tap X,Y)"},
+        {{"play", "1", "--max-turns", "3"}, "--max-turns limits the built-in player's turns: it needs --bot"},
+        {{"play", "1", "--tap", "1"}, "--tap 1: expected X,Y"},
+        {{"play", "1", "--foot", "0"}, "--foot needs a footstep count of 1 or more"},
+        {{"play", "1", "--tap", "6,0"}, "tap 6,0 " + off},
+        {{"play", "1", "--tap", "0,4", "--tap", "-1,2"}, "tap -1,2 " + off},
+        {{"play", "1", "--tap", "0,6", "--engine"}, "tap 0,6 " + off},
+        {{"play", "1", "--use", "hammer:20,20", "--items", "1", "--engine"}, "tap 20,20 " + off},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--resources", Overlay().string()});
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << c.says;
+        EXPECT_EQ(r.out, "") << c.says;
+        EXPECT_EQ(r.err, "lumo-tool: " + c.says + "\n");
+    }
+    // With --bot, --max-turns stops the built-in player.
+    Result capped = Run({"play", "1", "--bot", "--max-turns", "2"});
+    ASSERT_EQ(capped.code, 0) << capped.err;
+    EXPECT_EQ(nlohmann::json::parse(capped.out)["turns"], 2);
+}
+
 // What `map check` rejects is not played: play says why with the check's own
 // lines and plays nothing.
 TEST_F(LumoToolTest, PlayRefusesStagesThatTheMapCheckRejects) {
@@ -793,14 +869,14 @@ TEST_F(LumoToolTest, ReplayPlaysTheRecordedGameAgain) {
 
 TEST_F(LumoToolTest, PlayRecordsTheTapsItPlayed) {
     const std::filesystem::path file = m_dir.path() / "game.json";
-    // A tap off the board is played (it does nothing) and recorded.
-    Result r = Run({"play", "1", "--seed", "7", "--foot", "4", "--tap", "0,4", "--tap", "20,20", "--tap", "1,4",
+    // A tap on the knight is played (it does nothing) and recorded.
+    Result r = Run({"play", "1", "--seed", "7", "--foot", "4", "--tap", "0,4", "--tap", "0,5", "--tap", "1,4",
                     "--record", file.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string text = test::FileBytes(file);
     const auto j = nlohmann::ordered_json::parse(text);
     EXPECT_EQ(Keys(j), (std::vector<std::string>{"version", "stage", "reward", "seed", "foot", "taps"}));
-    EXPECT_EQ(j.dump(), R"({"version":1,"stage":1,"reward":false,"seed":7,"foot":4,"taps":[[0,4],[20,20],[1,4]]})");
+    EXPECT_EQ(j.dump(), R"({"version":1,"stage":1,"reward":false,"seed":7,"foot":4,"taps":[[0,4],[0,5],[1,4]]})");
     EXPECT_EQ(text.back(), '\n');
     // Without --foot, the profile's count (a fresh profile's 3) is recorded.
     ASSERT_EQ(Run({"play", "1", "--record", file.string()}).code, 0);
@@ -1002,9 +1078,10 @@ TEST_F(LumoToolTest, PlayUsesBoostersInTheOrderGiven) {
         EXPECT_EQ(pill["items"]["sleep"], 1);
         const auto back = json({"--use", "sword:0,6"});  // the knight: not a target
         EXPECT_EQ(back["items"]["sword"], 2) << "a cancelled booster comes back";
-        const auto off = json({"--use", "sword:20,20"});  // off the board: no tap at all
-        EXPECT_EQ(off["state"], "UseItemSword") << "still chosen";
-        EXPECT_EQ(off["items"]["sword"], 1);
+        // Off the board: refused before the booster is chosen.
+        const Result off = play({"--use", "sword:7,0"}, 1);
+        EXPECT_EQ(off.out, "");
+        EXPECT_EQ(off.err, "lumo-tool: tap 7,0 is off the board: it is 7x7, cells 0,0 to 6,6\n");
         const auto fellow = json({"--use", "summon:3,3"});
         ASSERT_EQ(fellow["fellows"].size(), 1u);
         EXPECT_EQ(fellow["fellows"][0], nlohmann::json::parse(R"({"cell": [3, 3], "attacks": 1})"));
@@ -1015,7 +1092,7 @@ TEST_F(LumoToolTest, PlayUsesBoostersInTheOrderGiven) {
         // The steps go in the order given: the recording says before which tap the booster came.
         const std::string file = (m_dir.path() / "uses.json").string();
         for (const auto& [args, use] : std::vector<std::pair<std::vector<std::string>, int>>{
-                 {{"--use", "summon:3,3", "--tap", "20,20"}, 0}, {{"--tap", "20,20", "--use", "summon:3,3"}, 1}}) {
+                 {{"--use", "summon:3,3", "--tap", "0,6"}, 0}, {{"--tap", "0,6", "--use", "summon:3,3"}, 1}}) {
             std::vector<std::string> a = args;
             a.insert(a.end(), {"--record", file});
             play(a);
@@ -1090,10 +1167,11 @@ TEST_F(LumoToolTest, UsageListsPlayAndReplay) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("  play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--use KIND:X,Y ...] [--items N]\n"
                               "             [--bot [--max-turns N]]\n"
-                         "       [--data-dir DIR] [--engine] [--record FILE] [--events FILE]\n"),
+                         "       [--data-dir DIR] [--engine] [--record FILE] [--events FILE] [--stats]\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("  replay FILE [--engine] [--data-dir DIR]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--stats prints the speed (simulated time, turns a second)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  replay FILE [--engine] [--data-dir DIR] [--stats]\n"), std::string::npos) << r.out;
 }
 
 
@@ -1251,6 +1329,26 @@ TEST_F(LumoToolTest, TablesFetchReportsEveryTable) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("no data host"), std::string::npos) << r.err;
+
+    // A host no download could reach is refused once, naming its scheme and
+    // not the address (it may hold a token).
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        std::string says;
+    } refused[] = {
+        {{"--url", "ftp://secret@host/x"}, {}, "--url is refused: its scheme is \"ftp\"; only http:// and https:// addresses are fetched"},
+        {{"--url", "host.example/x"}, {}, "--url is refused: it has no scheme; only http:// and https:// addresses are fetched"},
+        {{}, {"LUMO_DATA_URL=file:///srv/tables"}, "the data host is refused: its scheme is \"file\"; only http:// and https:// addresses are fetched"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"tables", "fetch"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        r = Run(args, c.env);
+        EXPECT_EQ(r.code, 1) << c.says;
+        EXPECT_EQ(r.out, "") << c.says;
+        EXPECT_EQ(r.err, "lumo-tool: " + c.says + "\n");
+    }
 }
 
 // profile show: the profile as the game loads it, with exactly these keys.

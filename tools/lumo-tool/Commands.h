@@ -1,8 +1,10 @@
 #pragma once
 // lumo-tool's command groups. Each prints its result to stdout and its errors
 // to stderr, and returns the process exit code.
+#include <filesystem>
 #include <string>
 
+#include "profile/LumoProfileStore.h"
 #include "tools/lumo-tool/ToolArgs.h"
 
 namespace lumo::tool {
@@ -18,6 +20,9 @@ int SoundCommand(const ToolArgs& args);
 // a first start's defaults) or --store FILE, the player's own by default; 0,
 // or the exit code of a failure it reported. Needs a current engine.
 int LoadProfileToShow(const ToolArgs& args, const std::string& command);
+// OpenProfile for a command that keeps the progress: the store's own lines
+// stay off the console, since the command says what went wrong itself.
+LumoProfileOpen OpenProfileQuietly(const std::filesystem::path& dataDir);
 int RenderCommand(const ToolArgs& args);
 int RenderPopup(const ToolArgs& args);
 int RenderStill(const ToolArgs& args);

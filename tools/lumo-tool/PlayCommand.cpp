@@ -76,7 +76,7 @@ std::optional<std::vector<LumoMapData>> LoadPlayable(int stage, bool reward, std
         return std::nullopt;
     }
     if (maps[0].width() == 0) {
-        error = "stage " + std::to_string(stage) + (reward ? " (reward)" : "") + " has no map";
+        error = LumoMapData::NoMapMessage(stage, reward);
         return std::nullopt;
     }
     // A stage the map check rejects is not played: its problems are the answer.
@@ -120,6 +120,13 @@ bool CanRecordTo(const std::filesystem::path& file, std::string& error) {
 
 double g_slowestFrameMs = 0;
 
+// Digits with an optional sign: a number, even one too large for a stage.
+bool LooksLikeANumber(const std::string& text) {
+    const size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return text.size() > start && std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The scene path: the stage controller runs headless; taps land where a
 // finger would touch the centre of the cell.
 struct EnginePlay {
@@ -160,7 +167,7 @@ int Play(const PlayRequest& r) {
         const SystemClock now;
         runner.clock().Set(now.UtcNow());
         runner.clock().SetLocalOffset(now.LocalOffset());
-        const LumoProfileOpen profile = OpenProfile(*r.dataDir);
+        const LumoProfileOpen profile = OpenProfileQuietly(*r.dataDir);
         storeFile = profile.file;
         // A stage played on a profile that cannot be kept would be lost.
         if (!profile.fromFile) return Fail("cannot keep the progress in " + profile.file.string() + ": " + profile.problem);
@@ -218,6 +225,8 @@ int Play(const PlayRequest& r) {
         };
         for (const PlayRequest::Step& step : r.steps) {
             if (stage.isFinished()) break;
+            // A tap off the board would be no turn at all.
+            if (const std::string off = LumoOffBoard(stage.model().board(), step.cell); !off.empty()) return Fail(off);
             if (step.use != E_ITEM::None) {
                 // As the item bar: the booster is taken when it is chosen.
                 if (!LumoStageProgress::TakeBooster(static_cast<int>(step.use)))
@@ -274,6 +283,7 @@ int Play(const PlayRequest& r) {
         };
         for (const PlayRequest::Step& step : r.steps) {
             if (stage.isFinished()) break;
+            if (const std::string off = LumoOffBoard(stage.board(), step.cell); !off.empty()) return Fail(off);
             if (step.use != E_ITEM::None) {
                 if (!LumoStageProgress::TakeBooster(static_cast<int>(step.use)))
                     return Fail(std::string("no ") + LumoBoosterName(step.use) + " booster left to use");
@@ -354,9 +364,16 @@ int PlayCommand(const ToolArgs& args) {
     const auto& p = args.positional();
     if (p.size() < 2)
         return Fail("usage: lumo-tool play STAGE [--reward] [--seed S] [--foot N] [--tap X,Y ...] [--use KIND:X,Y ...] [--items N] [--bot [--max-turns N]] "
-                    "[--data-dir DIR] [--engine] [--record FILE] [--events FILE]");
+                    "[--data-dir DIR] [--engine] [--record FILE] [--events FILE] [--stats]");
+    if (p.size() > 2) {
+        std::string extra;
+        for (size_t i = 2; i < p.size(); ++i) extra += (i > 2 ? " " : "") + p[i];
+        return Fail("play takes one stage number, not also \"" + extra + "\" (taps go with --tap X,Y)");
+    }
     PlayRequest r;
     auto stageID = GValueParse::TryInteger<int>(p[1]);
+    if (!stageID && LooksLikeANumber(p[1]))
+        return Fail("stage " + p[1] + " is out of range; " + LumoMapData::StagesWithMapsText(args.flag("--reward")));
     if (!stageID) return Fail("play needs a stage number");
     r.stage = *stageID;
     if (auto s = args.value("--seed")) {
@@ -373,6 +390,7 @@ int PlayCommand(const ToolArgs& args) {
     if (r.dataDir && r.dataDir->empty()) return Fail("--data-dir needs a folder");
     if (r.dataDir && args.value("--items")) return Fail("--items does not apply with --data-dir: the profile's boosters are used");
     if (auto m = args.value("--max-turns")) {
+        if (!args.flag("--bot")) return Fail("--max-turns limits the built-in player's turns: it needs --bot");
         auto n = GValueParse::TryInteger<int>(*m);
         if (!n || *n < 0) return Fail("--max-turns needs a number");
         r.maxTurns = *n;

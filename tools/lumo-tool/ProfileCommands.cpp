@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "profile/LumoPlayerPrefs.h"
 #include "profile/LumoProfileJson.h"
@@ -17,6 +18,13 @@ namespace {
 const char* kUsage = "usage: profile show [--data-dir DIR | --store FILE]";
 
 }  // namespace
+
+LumoProfileOpen OpenProfileQuietly(const std::filesystem::path& dataDir) {
+    Log::Sink console = Log::SetSink([](LogLevel, std::string_view) {});
+    LumoProfileOpen profile = OpenProfile(dataDir);
+    Log::SetSink(std::move(console));
+    return profile;
+}
 
 int LoadProfileToShow(const ToolArgs& args, const std::string& command) {
     const auto store = args.value("--store");

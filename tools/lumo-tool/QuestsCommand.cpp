@@ -44,8 +44,9 @@ int QuestsCommand(const ToolArgs& args) {
     if (args.value("--store")) return Fail("quests accept keeps its changes in a data folder: use --data-dir DIR");
     const auto dataDir = args.value("--data-dir");
     if (dataDir && dataDir->empty()) return Fail("--data-dir needs a folder");
-    const LumoProfileOpen profile = OpenProfile(dataDir ? std::filesystem::path(*dataDir) : Platform::DataDir());
+    const LumoProfileOpen profile = OpenProfileQuietly(dataDir ? std::filesystem::path(*dataDir) : Platform::DataDir());
     if (!profile.fromFile) return Fail("cannot keep the quests in " + profile.file.string() + ": " + profile.problem);
+    if (!profile.problem.empty()) std::cerr << "lumo-tool: " << profile.problem << "\n";
     // As the world map does when it settles: accepted, and counted as new.
     if (const int n = LumoQuestManager::Inst().UpdateAccept(); n > 0) {
         LumoUserManager& user = LumoUserManager::Inst();

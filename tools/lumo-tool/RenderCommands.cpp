@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GValueParse.h"
@@ -200,7 +201,7 @@ int RenderSheet(const std::string& file, float scale, const std::vector<std::str
         }
         y -= kRowHeight + 16;
     }
-    if (shown == 0) return Fail("no art found under Art/");
+    if (shown == 0) return Fail("no art found under Art/" + (only.empty() ? std::string() : only[0] + "/"));
     const float height = std::max(-y, Screen::kDesignHeight * kWidth / Screen::kDesignWidth);
     root->localPosition(Vec3{0, height / 2, 0});
     const int pw = static_cast<int>(std::lround(kWidth * scale)), ph = static_cast<int>(std::lround(height * scale));
@@ -219,7 +220,7 @@ int RenderBoard(int stage, bool reward, int mapNumber, std::uint64_t seed, const
     LumoMapError mapError;
     std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, reward, &mapError);
     if (maps.empty()) return Fail("cannot load stage " + std::to_string(stage) + ": " + mapError.ToString());
-    if (maps[0].width() == 0) return Fail("stage " + std::to_string(stage) + (reward ? " (reward)" : "") + " has no map");
+    if (maps[0].width() == 0) return Fail(LumoMapData::NoMapMessage(stage, reward));
     if (mapNumber < 1 || mapNumber > static_cast<int>(maps.size()))
         return Fail("stage " + std::to_string(stage) + " has " + std::to_string(maps.size()) + " map" +
                     (maps.size() == 1 ? "" : "s") + "; --map must be from 1 to " + std::to_string(maps.size()));
@@ -262,7 +263,14 @@ int RenderCommand(const ToolArgs& args) {
             scale = *v;
         }
         std::vector<std::string> only;
-        if (auto g = args.value("--group")) only.push_back(*g);
+        if (auto g = args.value("--group")) {
+            if (*g != "Field" && std::find(std::begin(kGroups), std::end(kGroups), std::string_view(*g)) == std::end(kGroups)) {
+                std::string known;
+                for (const char* group : kGroups) known += std::string(group) + ", ";
+                return Fail("--group " + *g + ": no such group of art; the groups are " + known + "and Field");
+            }
+            only.push_back(*g);
+        }
         return RenderSheet(p[2], scale, only);
     }
     if (p.size() >= 4 && p[1] == "board") {

@@ -56,7 +56,7 @@ int RenderStill(const ToolArgs& args) {
         LumoMapError error;
         auto maps = LumoMapData::LoadMap(*stage, args.flag("--reward"), &error);
         if (maps.empty()) return Fail("cannot load stage " + std::to_string(*stage) + ": " + error.ToString());
-        if (maps[0].width() == 0) return Fail("stage " + std::to_string(*stage) + " has no map");
+        if (maps[0].width() == 0) return Fail(LumoMapData::NoMapMessage(*stage, args.flag("--reward")));
         LumoStageManager::g_nStageID = *stage;
         LumoStageManager::g_IsRewardMap = args.flag("--reward");
         LumoStageManager::g_IsWorldMap = true;

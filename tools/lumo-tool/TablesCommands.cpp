@@ -102,6 +102,10 @@ int FetchCommand(const ToolArgs& args) {
     const std::string base = url ? LumoDataHost::Resolve(url->c_str(), std::nullopt, "") : LumoDataHost::BaseURL();
     if (base.empty())
         return Fail("no data host: give --url BASE, or set LUMO_DATA_URL or data_url in settings.txt in the data folder");
+    // Refused once here, before six downloads each fail for it; the address
+    // itself is not shown (it may hold a token).
+    if (const std::string why = Web::SchemeRefusal(base); !why.empty())
+        return Fail(std::string(url ? "--url" : "the data host") + " is refused: " + why);
 
     HeadlessRunner runner;
     LumoCSVManager& csv = LumoCSVManager::Inst();
