@@ -2,12 +2,16 @@
 // Per-test platform: an in-memory store and in-memory resources, restored to
 // fresh ones after each test.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -57,6 +61,36 @@ private:
 inline std::string FileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A word quoted for sh.
+inline std::string ShellQuote(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct CommandResult {
+    int code = -1;  // the exit status; -1 when it did not exit normally
+    std::string out, err;
+};
+
+// Runs `prefix` (a shell fragment: a cd, an env, ... or nothing) and then
+// the program with its words; its standard error goes through `errFile`.
+inline CommandResult RunProgram(const std::string& prefix, const std::string& program,
+                                const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+    std::string command = prefix + ShellQuote(program);
+    for (const auto& a : args) command += " " + ShellQuote(a);
+    command += " 2>" + ShellQuote(errFile.string());
+    CommandResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = FileBytes(errFile);
+    return r;
 }
 
 }  // namespace lumo::test

@@ -15,35 +15,17 @@
 namespace lumo {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = test::CommandResult;
+using test::ShellQuote;
 
 class LumoCommandLineTest : public ::testing::Test {
 protected:
     // The game with no display and the player's data folder inside the
     // test's own, so that nothing a run writes can reach a real player.
     Result Run(const std::vector<std::string>& args) {
-        std::string command = "cd " + Quote(m_dir.path().string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                              Quote("LUMO_DATA_DIR=" + PlayerDir().string()) + " " + Quote(LUMO_GAME_PATH);
-        for (const auto& a : args) command += " " + Quote(a);
-        command += " 2>" + Quote((m_dir.path() / "stderr.txt").string());
-        Result r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-        const int status = pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = test::FileBytes(m_dir.path() / "stderr.txt");
-        return r;
+        return test::RunProgram("cd " + ShellQuote(m_dir.path().string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                    ShellQuote("LUMO_DATA_DIR=" + PlayerDir().string()) + " ",
+                                LUMO_GAME_PATH, args, m_dir.path() / "stderr.txt");
     }
     std::filesystem::path PlayerDir() const { return m_dir.path() / "player"; }
     std::filesystem::path Overlay() const { return m_dir.path() / "overlay"; }

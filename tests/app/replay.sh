@@ -9,6 +9,7 @@
 #     the replay plays to its end, the window stays open, Escape ends the
 #     game with exit 0 and the player's progress untouched. Exits 77
 #     (skipped) without Xvfb or xdotool.
+here=$(cd "$(dirname "$0")" && pwd)
 lumo="$1"
 tool="$2"
 work="$3"
@@ -64,13 +65,8 @@ fi
 [ "$mode" = window ] || { echo "usage: replay.sh LUMO LUMO_TOOL WORK_DIR offscreen|window"; exit 2; }
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: skipped"; exit 77; }
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed: skipped"; exit 77; }
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
-[ -s display ] || { echo "Xvfb did not start:"; cat xvfb.log; exit 1; }
-export DISPLAY=":$(cat display)"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+. "$here/xvfb.sh"
+start_xvfb .
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A short game: three turns of the built-in player.

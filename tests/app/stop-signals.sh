@@ -3,17 +3,13 @@
 # its screen has been still for a while, and saves the progress on the way.
 #   stop-signals.sh LUMO_BINARY WORK_DIR
 # Runs the game under a virtual X server (Xvfb); exits 77 (skipped) without one.
+here=$(cd "$(dirname "$0")" && pwd)
 lumo="$1"
 work="$2"
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" || exit 1
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+. "$here/xvfb.sh"
+start_xvfb "$work"
 # In sanitised builds: the GL driver and X11 extensions keep allocations for
 # the whole run that SDL unloads at exit, nameless in a leak report; the unit
 # tests check our own leaks.

@@ -3,18 +3,14 @@
 # so in one sentence, once, however often it would have saved.
 #   unusable-data.sh LUMO_BINARY WORK_DIR
 # Runs the game under a virtual X server (Xvfb); exits 77 (skipped) without one.
+here=$(cd "$(dirname "$0")" && pwd)
 lumo="$1"
 work="$2"
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cd "$work" || exit 1
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
-[ -s display ] || { echo "Xvfb did not start:"; cat xvfb.log; exit 1; }
-export DISPLAY=":$(cat display)"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+. "$here/xvfb.sh"
+start_xvfb .
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 failed=0

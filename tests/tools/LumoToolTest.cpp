@@ -22,46 +22,20 @@
 namespace lumo {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = test::CommandResult;
+using test::ShellQuote;
 
 class LumoToolTest : public ::testing::Test {
 protected:
     // env: words for env(1) before the tool ("-u", "NAME", "NAME=VALUE").
     Result Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-        std::string command;
+        std::string prefix;
         if (!env.empty()) {
-            command = "env";
-            for (const auto& e : env) command += ' ' + Quote(e);
-            command += ' ';
+            prefix = "env";
+            for (const auto& e : env) prefix += ' ' + ShellQuote(e);
+            prefix += ' ';
         }
-        command += Quote(LUMO_TOOL_PATH);
-        for (const auto& a : args) {
-            command += ' ';
-            command += Quote(a);
-        }
-        const auto errFile = m_dir.path() / "stderr.txt";
-        command += " 2>";
-        command += Quote(errFile.string());
-        Result r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-        int status = pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return r;
+        return test::RunProgram(prefix, LUMO_TOOL_PATH, args, m_dir.path() / "stderr.txt");
     }
 
     void WriteFile(const std::filesystem::path& file, const std::string& text) {
