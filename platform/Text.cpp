@@ -577,7 +577,15 @@ public:
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         if (s.thicken) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         if (outline > 0) TTF_SetFontOutline(font, outline);
-        if (const char* script = kFaces[slot / 2].script) TTF_SetFontScriptName(font, script);
+        // SDL_ttf shapes each run with HarfBuzz (on this font's FreeType
+        // face) when it is built with it, which is what sets Thai vowels and
+        // tone marks on their letters; it takes a script name only then.
+        if (const char* script = kFaces[slot / 2].script; script && TTF_SetFontScriptName(font, script) != 0 &&
+                                                           !m_unshapedLogged) {
+            m_unshapedLogged = true;
+            Log::Error(std::string("text: SDL_ttf does not shape text here (built without HarfBuzz?): ") + TTF_GetError() +
+                       "; Thai vowel and tone marks may not sit on their letters");
+        }
         m_open.emplace(key, font);
         return font;
     }
@@ -740,6 +748,7 @@ private:
 
     bool m_ttfStarted = false;
     bool m_ttfFailed = false;
+    bool m_unshapedLogged = false;
     std::array<Slot, kSlots> m_slots;
     std::map<std::tuple<int, int, int>, TTF_Font*> m_open;
     std::unordered_set<char32_t> m_dropped;
