@@ -348,8 +348,8 @@ bool IsNoBreakAfter(char32_t c) {
 // Break levels before a character, from worst to best:
 // 0 never (inside a character and its marks, before a space),
 // 1 only when nothing else fits (before closing punctuation and small kana,
-//   after opening brackets and Thai leading vowels, before a lone kana that
-//   ends a sentence),
+//   after opening brackets, Thai leading vowels and a small "tsu", before
+//   the kana end of a sentence),
 // 2 inside a word, to split a word wider than the line,
 // 3 where ICU's line breaking allows (between words, Japanese phrases),
 // 4 after spaces (and a zero width space).
@@ -367,6 +367,13 @@ int CharacterBreakLevel(char32_t a, char32_t b) {
 
 bool IsWordCharacter(char32_t c) {
     return u_isUAlphabetic(static_cast<UChar32>(c)) || u_isdigit(static_cast<UChar32>(c));
+}
+
+// An iterator holds on to the text it was given; between paragraphs it holds
+// this one.
+const icu::UnicodeString& NoText() {
+    static const icu::UnicodeString* empty = new icu::UnicodeString;
+    return *empty;
 }
 
 // ICU's line breaking, one iterator per language, made on first use.
@@ -415,6 +422,7 @@ private:
                 int inner = 0;
                 for (int32_t at = phrase->next(); at != icu::BreakIterator::DONE && at < probe.length(); at = phrase->next())
                     ++inner;
+                phrase->setText(NoText());
                 if (inner > 0 && inner < probe.length() - 3) return phrase;
             }
             Log::Error("text: ICU has no phrase breaking for Japanese; lines may break inside words");
@@ -455,6 +463,7 @@ std::vector<std::uint8_t> BreakLevels(std::span<const char32_t> text, const std:
         while (i < n && at16[i] < b) ++i;
         if (i > 0 && i < n && at16[i] == b) breaks.push_back(i);
     }
+    it->setText(NoText());
 
     for (std::size_t k = 0; k < breaks.size(); ++k) {
         const std::size_t b = breaks[k];
