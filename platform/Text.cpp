@@ -302,6 +302,7 @@ namespace {
 bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
 bool IsThai(char32_t c) { return In(c, 0x0E00, 0x0E7F); }
+bool IsThaiConsonant(char32_t c) { return In(c, 0x0E01, 0x0E2E); }
 bool IsThaiLeadingVowel(char32_t c) { return In(c, 0x0E40, 0x0E44); }
 // Vowels above or below and tone marks: drawn on the consonant before them.
 bool IsThaiAttached(char32_t c) { return c == 0x0E31 || In(c, 0x0E34, 0x0E3A) || In(c, 0x0E47, 0x0E4E); }
@@ -507,6 +508,15 @@ std::vector<std::uint8_t> BreakLevels(std::span<const char32_t> text, const std:
             }
         }
         level[b] = kBreakNormal;
+    }
+    // A Thai consonant standing alone between two breaks is a piece of a word
+    // the dictionary lacks ("มอน|ส|เตอร์"), not a word (but for "ณ"): it
+    // keeps to the text on both sides.
+    for (std::size_t k = 0; k < breaks.size(); ++k) {
+        const std::size_t b = breaks[k], next = k + 1 < breaks.size() ? breaks[k + 1] : n;
+        if (next != b + 1 || !IsThaiConsonant(text[b]) || text[b] == 0x0E13) continue;
+        if (IsThai(text[b - 1]) && level[b] == kBreakNormal) level[b] = kBreakInWord;
+        if (next < n && IsThai(text[next]) && level[next] == kBreakNormal) level[next] = kBreakInWord;
     }
     return level;
 }

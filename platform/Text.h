@@ -33,9 +33,11 @@
 // an ICU without it breaks between characters) and around CJK punctuation.
 // Korean breaks at spaces only. On top of ICU, closing punctuation, small
 // kana and "ー" never start a line, opening brackets and Thai leading vowels
-// never end one, nothing breaks after a small "tsu", and the kana end of a
+// never end one, nothing breaks after a small "tsu", the kana end of a
 // sentence (one or two kana, or the kana after a kanji: "う。", "こう。")
-// stays with the word before it. U+200B is a word end ICU sees too, so the
+// stays with the word before it, and a lone Thai consonant ICU leaves
+// between two breaks (a loan word it lacks: "มอน|ส|เตอร์") stays with both
+// sides. U+200B is a word end ICU sees too, so the
 // dictionary finds the Thai words after it. A word wider than the line is
 // broken between characters; only a line too narrow for what the rules keep
 // together ("「ゴー", "導こう。") splits it, and a mark never leaves the

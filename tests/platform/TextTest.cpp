@@ -473,6 +473,9 @@ TEST_F(TextLayoutTest, LinesBreakBetweenWordsOfTheirLanguage) {
         // A small "tsu" belongs to the sound after it.
         {TextLanguage::Japanese, "ブロックが2つ以上くっついた所", "ブロックが2つ以上くっ", "ブロックが2つ以上くっつ",
          {"ブロックが2つ", "以上くっついた所"}},
+        // ICU's dictionary lacks the loan word and leaves a lone consonant
+        // ("มอน|ส|เตอร์"), which is no word of its own.
+        {TextLanguage::Thai, "ไม่มีมอนสเตอร์", "ไม่มีมอนส", "ไม่มีมอนสเตอร์", {"ไม่มี", "มอนสเตอร์"}},
     };
     for (const Case& c : cases) {
         const TextStyle natural = In(c.language);
