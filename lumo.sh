@@ -15,7 +15,7 @@ PACKAGES=(
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  librsvg2-dev libfontconfig-dev libcurl4-openssl-dev
+  librsvg2-dev libfontconfig-dev libcurl4-openssl-dev libicu-dev
   libvorbis-dev libogg-dev libcairo2-dev
   fonts-noto-core fonts-noto-cjk
   xvfb

@@ -25,6 +25,34 @@ void BM_TextLabel40(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLabel40)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A guide's two or three lines in each language (0 English, 1 Korean,
+// 2 Japanese, 3 Thai), laid out and drawn: what finding the line breaks and
+// shaping costs where the script needs them.
+void BM_TextGuideLabel(benchmark::State& state) {
+    struct Sample {
+        lumo::TextLanguage language;
+        const char* text;
+    };
+    static const Sample kSamples[] = {
+        {lumo::TextLanguage::English, "Tap a block next to the knight to clear it and [b]make a footstep[/b] on the way."},
+        {lumo::TextLanguage::Korean, "기사 옆의 블록을 눌러 없애면 그 자리에 [b]발자국[/b]이 생기고 길이 열립니다."},
+        {lumo::TextLanguage::Japanese, "騎士のとなりのブロックをタップして消すと、そこに[b]足あと[/b]ができて道が開きます。"},
+        {lumo::TextLanguage::Thai, "แตะบล็อกข้างอัศวินเพื่อลบออก แล้วจะเกิด[b]รอยเท้า[/b]ตรงนั้นและเปิดทางให้เดินต่อไป"},
+    };
+    const Sample& sample = kSamples[state.range(0)];
+    lumo::TextStyle style;
+    style.fontSize = 26;
+    style.maxWidth = 430;
+    style.language = sample.language;
+    lumo::SurfacePtr warm(lumo::RenderText(sample.text, style, 1));
+    for (auto _ : state) {
+        lumo::TextLayout layout = lumo::LayoutText(sample.text, style, 1);
+        lumo::SurfacePtr picture(lumo::RenderText(layout, 1));
+        benchmark::DoNotOptimize(picture.get());
+    }
+}
+BENCHMARK(BM_TextGuideLabel)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 void BM_StillShowcaseFrame(benchmark::State& state) {
     lumo::RegisterGameComponents();
     lumo::Audio::SetBackend(lumo::Audio::MakeNullBackend());

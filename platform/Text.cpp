@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <strings.h>
 
@@ -308,13 +312,12 @@ bool IsThaiFollowing(char32_t c) { return c == 0x0E2F || c == 0x0E30 || c == 0x0
 bool IsHangul(char32_t c) {
     return In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F) || In(c, 0xA960, 0xA97F) || In(c, 0xAC00, 0xD7FF);
 }
+bool IsHiragana(char32_t c) { return In(c, 0x3041, 0x309F) || c == 0x30FC; }
 bool IsKana(char32_t c) { return In(c, 0x3040, 0x30FF) || In(c, 0x31F0, 0x31FF) || In(c, 0xFF66, 0xFF9F); }
 bool IsHan(char32_t c) {
     return In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) || In(c, 0xF900, 0xFAFF) || In(c, 0x20000, 0x3FFFF);
 }
 bool IsCjkSymbol(char32_t c) { return In(c, 0x3000, 0x303F) || In(c, 0x3200, 0x33FF) || In(c, 0xFF00, 0xFF65); }
-// Japanese lines may break next to these.
-bool IsIdeographic(char32_t c) { return IsKana(c) || IsHan(c) || IsCjkSymbol(c); }
 
 bool IsCombining(char32_t c) {
     return In(c, 0x0300, 0x036F) || In(c, 0x1AB0, 0x1AFF) || In(c, 0x1DC0, 0x1DFF) || In(c, 0x20D0, 0x20FF) ||
@@ -344,38 +347,178 @@ bool IsNoBreakAfter(char32_t c) {
 }
 
 // Break levels before a character, from worst to best:
-// 0 never (a mark drawn on the character before it),
+// 0 never (inside a character and its marks, before a space),
 // 1 only when nothing else fits (before closing punctuation and small kana,
-//   after opening brackets, around Thai leading and following vowels),
-// 2 to split a word wider than the line,
-// 3 a normal place (Japanese, Thai),
-// 4 the start of a Thai syllable,
-// 5 after spaces (and a zero width space).
+//   after opening brackets, Thai leading vowels and a small "tsu", before
+//   the kana end of a sentence),
+// 2 inside a word, to split a word wider than the line,
+// 3 where ICU's line breaking allows (between words, Japanese phrases),
+// 4 after spaces (and a zero width space).
 constexpr int kBreakLastResort = 1;
 constexpr int kBreakInWord = 2;
 constexpr int kBreakNormal = 3;
-constexpr int kBreakSyllable = 4;
-constexpr int kBreakSpace = 5;
-int ThaiBreakLevel(char32_t a, char32_t b, char32_t after) {
-    if (IsThaiLeadingVowel(b)) return kBreakSyllable;
-    if (a == 0x0E30 || a == 0x0E33 || a == 0x0E46 || a == 0x0E2F) return kBreakSyllable;
-    if (IsThaiConsonant(b) && (IsThaiAttached(after) || IsThaiFollowing(after))) {
-        // ห and อ lead the consonant after them; ร ล ว close a cluster.
-        const bool cluster = IsThaiConsonant(a) && (a == 0x0E2B || a == 0x0E2D || b == 0x0E23 || b == 0x0E25 || b == 0x0E27);
-        if (!cluster) return kBreakSyllable;
-    }
-    return kBreakNormal;
+constexpr int kBreakSpace = 4;
+
+// The level before `b` when ICU sees no break there.
+int CharacterBreakLevel(char32_t a, char32_t b) {
+    if (IsBreakSpace(b) || IsCombining(b) || IsThaiAttached(b) || a == 0x200D) return 0;
+    if (IsNoBreakAfter(a) || IsNoBreakBefore(b)) return kBreakLastResort;
+    return kBreakInWord;
 }
 
-int BreakLevel(char32_t a, char32_t b, char32_t after) {
-    if (IsBreakSpace(b) || IsCombining(b) || IsThaiAttached(b) || a == 0x200D) return 0;
-    if (IsBreakSpace(a)) return kBreakSpace;
-    if (IsNoBreakAfter(a) || IsNoBreakBefore(b)) return kBreakLastResort;
-    if (IsThai(a) && IsThai(b)) return ThaiBreakLevel(a, b, after);
-    if (IsIdeographic(a) || IsIdeographic(b)) return kBreakNormal;
-    if (IsThai(a) != IsThai(b)) return kBreakNormal;
-    if (a == '-' || a == '/' || a == 0x2013 || a == 0x2014) return kBreakNormal;
-    return kBreakInWord;
+bool IsWordCharacter(char32_t c) {
+    return u_isUAlphabetic(static_cast<UChar32>(c)) || u_isdigit(static_cast<UChar32>(c));
+}
+
+// An iterator holds on to the text it was given; between paragraphs it holds
+// this one.
+const icu::UnicodeString& NoText() {
+    static const icu::UnicodeString* empty = new icu::UnicodeString;
+    return *empty;
+}
+
+// ICU's line breaking, one iterator per language, made on first use.
+class LineBreaker {
+public:
+    static LineBreaker& Get() {
+        static LineBreaker* breaker = new LineBreaker;  // lives to the end, like the fonts
+        return *breaker;
+    }
+
+    // The break iterator for a language, or nullptr when ICU has none.
+    icu::BreakIterator* For(TextLanguage language) {
+        auto& slot = m_iterators[static_cast<std::size_t>(language)];
+        if (!slot.made) {
+            slot.made = true;
+            slot.iterator = Make(language);
+        }
+        return slot.iterator.get();
+    }
+
+private:
+    struct Slot {
+        bool made = false;
+        std::unique_ptr<icu::BreakIterator> iterator;
+    };
+
+    static std::unique_ptr<icu::BreakIterator> Open(const char* locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale(locale), status));
+        if (U_FAILURE(status)) it.reset();
+        return it;
+    }
+
+    static std::unique_ptr<icu::BreakIterator> Make(TextLanguage language) {
+        const char* locale = language == TextLanguage::Korean     ? "ko"
+                             : language == TextLanguage::Japanese ? "ja"
+                             : language == TextLanguage::Thai     ? "th"
+                                                                  : "en";
+        if (language == TextLanguage::Japanese) {
+            // Phrase breaking keeps words whole ("導こう。" rather than a break
+            // after any character); an ICU without it answers the keyword with
+            // breaks everywhere or nowhere, so it is tried on a sentence first.
+            if (auto phrase = Open("ja@lw=phrase")) {
+                const icu::UnicodeString probe = icu::UnicodeString::fromUTF8("騎士をお城へ導こう。");
+                phrase->setText(probe);
+                int inner = 0;
+                for (int32_t at = phrase->next(); at != icu::BreakIterator::DONE && at < probe.length(); at = phrase->next())
+                    ++inner;
+                phrase->setText(NoText());
+                if (inner > 0 && inner < probe.length() - 3) return phrase;
+            }
+            Log::Error("text: ICU has no phrase breaking for Japanese; lines may break inside words");
+        }
+        auto it = Open(locale);
+        if (!it) Log::Error(std::string("text: ICU has no line breaking for \"") + locale + "\"; lines break between characters");
+        return it;
+    }
+
+    std::array<Slot, 4> m_iterators;
+};
+
+// Break levels before each character of a paragraph (level[0] is unused).
+// `marked[i]`: a zero width space stood before character i; ICU sees it too,
+// so that Thai words after it (a loan word the dictionary lacks) are found
+// from there.
+std::vector<std::uint8_t> BreakLevels(std::span<const char32_t> text, const std::vector<bool>& marked,
+                                      TextLanguage language) {
+    const std::size_t n = text.size();
+    std::vector<std::uint8_t> level(n, 0);
+    for (std::size_t i = 1; i < n; ++i) level[i] = static_cast<std::uint8_t>(CharacterBreakLevel(text[i - 1], text[i]));
+    if (n < 2) return level;
+    icu::BreakIterator* it = LineBreaker::Get().For(language);
+    if (!it) return level;
+
+    icu::UnicodeString utf16;
+    std::vector<std::int32_t> at16(n + 1);  // where each character starts in utf16
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i < marked.size() && marked[i]) utf16.append(static_cast<UChar32>(0x200B));
+        at16[i] = utf16.length();
+        utf16.append(static_cast<UChar32>(text[i]));
+    }
+    at16[n] = utf16.length();
+    it->setText(utf16);
+    std::vector<std::size_t> breaks;  // characters ICU lets a line start with
+    std::size_t i = 0;
+    for (std::int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+        while (i < n && at16[i] < b) ++i;
+        if (i > 0 && i < n && at16[i] == b) breaks.push_back(i);
+    }
+    it->setText(NoText());
+
+    for (std::size_t k = 0; k < breaks.size(); ++k) {
+        const std::size_t b = breaks[k];
+        const char32_t before = text[b - 1], first = text[b];
+        const int here = level[b];
+        if (here == 0) continue;
+        if (IsBreakSpace(before)) {
+            level[b] = kBreakSpace;
+            continue;
+        }
+        if (here == kBreakLastResort) continue;  // ICU allows it, our rules do not
+        // Korean keeps its words whole: between letters it breaks at spaces.
+        if (language == TextLanguage::Korean && IsWordCharacter(before) && IsWordCharacter(first)) continue;
+        // A small "tsu" doubles the sound after it, in the same word.
+        if ((before == 0x3063 || before == 0x30C3) && IsKana(first)) {
+            level[b] = kBreakLastResort;
+            continue;
+        }
+        // The end of a sentence in kana stays with the word before it: one
+        // or two kana ("導こ" / "う。", "くだ" / "さい。"), or the kana after
+        // a kanji ("導" / "こう。", where the dictionary lacks the verb).
+        if (IsKana(first) && (IsKana(before) || IsHan(before))) {
+            const std::size_t next = k + 1 < breaks.size() ? breaks[k + 1] : n;
+            int letters = 0;
+            bool hiragana = true, closes = next == n;
+            for (std::size_t j = b; j < next; ++j) {
+                const char32_t c = text[j];
+                if (IsBreakSpace(c)) continue;
+                if (!IsWordCharacter(c)) {
+                    closes = true;
+                    continue;
+                }
+                if (c != 0x30FC) ++letters;  // the long vowel mark belongs to its kana
+                if (!IsHiragana(c)) hiragana = false;
+            }
+            const bool lone = letters <= 2;
+            const bool tail = IsHan(before) && hiragana;
+            if (closes && (lone || tail)) {
+                level[b] = kBreakLastResort;
+                continue;
+            }
+        }
+        level[b] = kBreakNormal;
+    }
+    // A Thai consonant standing alone between two breaks is a piece of a word
+    // the dictionary lacks ("มอน|ส|เตอร์"), not a word (but for "ณ"): it
+    // keeps to the text on both sides.
+    for (std::size_t k = 0; k < breaks.size(); ++k) {
+        const std::size_t b = breaks[k], next = k + 1 < breaks.size() ? breaks[k + 1] : n;
+        if (next != b + 1 || !IsThaiConsonant(text[b]) || text[b] == 0x0E13) continue;
+        if (IsThai(text[b - 1]) && level[b] == kBreakNormal) level[b] = kBreakInWord;
+        if (next < n && IsThai(text[next]) && level[next] == kBreakNormal) level[next] = kBreakInWord;
+    }
+    return level;
 }
 
 }  // namespace
@@ -453,7 +596,15 @@ public:
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         if (s.thicken) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         if (outline > 0) TTF_SetFontOutline(font, outline);
-        if (const char* script = kFaces[slot / 2].script) TTF_SetFontScriptName(font, script);
+        // SDL_ttf shapes each run with HarfBuzz (on this font's FreeType
+        // face) when it is built with it, which is what sets Thai vowels and
+        // tone marks on their letters; it takes a script name only then.
+        if (const char* script = kFaces[slot / 2].script; script && TTF_SetFontScriptName(font, script) != 0 &&
+                                                           !m_unshapedLogged) {
+            m_unshapedLogged = true;
+            Log::Error(std::string("text: SDL_ttf does not shape text here (built without HarfBuzz?): ") + TTF_GetError() +
+                       "; Thai vowel and tone marks may not sit on their letters");
+        }
         m_open.emplace(key, font);
         return font;
     }
@@ -616,6 +767,7 @@ private:
 
     bool m_ttfStarted = false;
     bool m_ttfFailed = false;
+    bool m_unshapedLogged = false;
     std::array<Slot, kSlots> m_slots;
     std::map<std::tuple<int, int, int>, TTF_Font*> m_open;
     std::unordered_set<char32_t> m_dropped;
@@ -826,16 +978,15 @@ std::vector<GlyphLine> Paragraphs(std::string_view markup, const TextStyle& styl
         }
     }
     markedAll.push_back(std::move(marked));
+    std::u32string text;
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         auto& para = paragraphs[p];
         const auto& g = para.glyphs;
-        para.level.assign(g.size(), 0);
-        for (std::size_t i = 1; i < g.size(); ++i) {
-            const char32_t after = i + 1 < g.size() ? g[i + 1].cp : 0;
-            int level = BreakLevel(g[i - 1].cp, g[i].cp, after);
-            if (markedAll[p][i] && !IsNoBreakBefore(g[i].cp)) level = kBreakSpace;
-            para.level[i] = static_cast<std::uint8_t>(level);
-        }
+        text.clear();
+        for (const Glyph& glyph : g) text += glyph.cp;
+        para.level = BreakLevels(text, markedAll[p], style.language);
+        for (std::size_t i = 1; i < g.size(); ++i)
+            if (markedAll[p][i] && para.level[i] > 0 && !IsNoBreakBefore(g[i].cp)) para.level[i] = kBreakSpace;
     }
     return paragraphs;
 }
@@ -851,8 +1002,8 @@ GlyphLine Slice(const GlyphLine& para, std::size_t begin, std::size_t end) {
 }
 
 // Greedy line breaking of one paragraph at `maxPx` pixels (0: none). The
-// break taken is the furthest one that fits, except that a space, then a Thai
-// syllable start, wins when it still fills most of the line.
+// break taken is the furthest one that fits, except that a space wins when it
+// still fills most of the line.
 void BreakParagraph(const GlyphLine& para, float maxPx, Measurer& measure, std::vector<GlyphLine>& lines) {
     const std::size_t n = para.glyphs.size();
     if (n == 0) {
@@ -879,14 +1030,9 @@ void BreakParagraph(const GlyphLine& para, float maxPx, Measurer& measure, std::
             return 0;
         };
         std::size_t cut = 0;
-        for (int level : {kBreakSpace, kBreakSyllable}) {
-            const std::size_t at = last(level, false);
-            if (at == 0) continue;
+        if (const std::size_t at = last(kBreakSpace, false); at != 0) {
             const float w = measure.LineWidth(para.glyphs, start, at);
-            if (w >= kFullEnough * maxPx && w <= maxPx) {
-                cut = at;
-                break;
-            }
+            if (w >= kFullEnough * maxPx && w <= maxPx) cut = at;
         }
         for (int level : {kBreakNormal, kBreakInWord, kBreakLastResort}) {
             if (cut == 0) cut = last(level, true);

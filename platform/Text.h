@@ -27,18 +27,27 @@
 // other fonts; with no font at all, text measures zero and draws nothing.
 //
 // Line breaking (at the layout's max width) takes the furthest place that
-// fits, except that a space, then a Thai syllable start, wins while the line
-// is still well filled. Places: after spaces; in Japanese between any two
-// characters except before closing punctuation, small kana and "ー" and after
-// opening brackets; in Thai where a simple rule allows (never before a vowel
-// or tone mark that follows its consonant, never after a leading vowel), with
-// syllable starts the rule can see (a leading vowel, a consonant carrying a
-// vowel or tone mark, after "ะ", "ำ", "ๆ", "ฯ"). The rule knows no words: a
-// word may be split between its syllables, or at a consonant that could end
-// one syllable or start the next; U+200B in the text fixes such places.
-// A word wider than the line is broken between characters; only a line too
-// narrow for the pieces these rules keep together ("「ゴー", "เกี่ยว") splits
-// them, and a mark never leaves the character it sits on.
+// fits, except that a space wins while the line is still well filled. Places
+// come from ICU's line breaking in the text's language: after spaces, between
+// Thai words (by ICU's dictionary), between Japanese phrases ("ja@lw=phrase";
+// an ICU without it breaks between characters) and around CJK punctuation.
+// Korean breaks at spaces only. On top of ICU, closing punctuation, small
+// kana and "ー" never start a line, opening brackets and Thai leading vowels
+// never end one, nothing breaks after a small "tsu", the kana end of a
+// sentence (one or two kana, or the kana after a kanji: "う。", "こう。")
+// stays with the word before it, and a lone Thai consonant ICU leaves
+// between two breaks (a loan word it lacks: "มอน|ส|เตอร์") stays with both
+// sides. U+200B is a word end ICU sees too, so the
+// dictionary finds the Thai words after it. A word wider than the line is
+// broken between characters; only a line too narrow for what the rules keep
+// together ("「ゴー", "導こう。") splits it, and a mark never leaves the
+// character it sits on.
+//
+// Each run (a stretch of characters one font covers) is shaped by SDL_ttf
+// through HarfBuzz on that font's FreeType face, both when measured and when
+// drawn: widths used for breaking are shaped widths, Latin is kerned, and
+// Thai vowels and tone marks sit on their consonants (a tone mark climbs over
+// an upper vowel). An SDL_ttf built without HarfBuzz is logged once.
 //
 // Not thread-safe: call from the thread that draws.
 #include <cstdint>

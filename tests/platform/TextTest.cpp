@@ -2,9 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -446,10 +451,92 @@ TEST_F(TextLayoutTest, ThaiPrefersSpacesAndMarkedWordEnds) {
               (std::vector<std::string>{"ภาษาไทยไม่มีการ", "เว้นวรรค"}));
 }
 
+TEST_F(TextLayoutTest, LinesBreakBetweenWordsOfTheirLanguage) {
+    // Each text at a width where `fits` fits and `overflows` does not: the
+    // furthest place that fits would split a word (or, in Korean, break
+    // between syllables), so the line must end earlier.
+    struct Case {
+        TextLanguage language;
+        std::string text, fits, overflows;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {TextLanguage::English, "The well-known way", "The well-", "The well-known", {"The well-", "known way"}},
+        {TextLanguage::Korean, "기사가 숲을 건너갑니다", "기사가 숲을 건너갑니", "기사가 숲을 건너갑니다",
+         {"기사가 숲을", "건너갑니다"}},
+        // Breaking after any character ended a line in the middle of a verb
+        // ("導こ" / "う。", "開" / "き、").
+        {TextLanguage::Japanese, "勇敢な騎士を森の向こうの姫のもとへ導こう。", "勇敢な騎士を森の向こうの姫のもとへ導こ",
+         "勇敢な騎士を森の向こうの姫のもとへ導こう。", {"勇敢な騎士を森の向こうの姫のもとへ", "導こう。"}},
+        {TextLanguage::Japanese, "ブロックを消して森の道を開き、姫を救おう。", "ブロックを消して森の道を開",
+         "ブロックを消して森の道を開き、", {"ブロックを消して森の道を", "開き、姫を救おう。"}},
+        // A small "tsu" belongs to the sound after it.
+        {TextLanguage::Japanese, "ブロックが2つ以上くっついた所", "ブロックが2つ以上くっ", "ブロックが2つ以上くっつ",
+         {"ブロックが2つ", "以上くっついた所"}},
+        // ICU's dictionary lacks the loan word and leaves a lone consonant
+        // ("มอน|ส|เตอร์"), which is no word of its own.
+        {TextLanguage::Thai, "ไม่มีมอนสเตอร์", "ไม่มีมอนส", "ไม่มีมอนสเตอร์", {"ไม่มี", "มอนสเตอร์"}},
+    };
+    for (const Case& c : cases) {
+        const TextStyle natural = In(c.language);
+        const float fits = LayoutText(c.fits, natural).size.x, overflows = LayoutText(c.overflows, natural).size.x;
+        ASSERT_LT(fits, overflows) << c.text;
+        EXPECT_EQ(LineTexts(LayoutText(c.text, In(c.language, (fits + overflows) / 2))), c.want) << c.text;
+    }
+}
+
+TEST_F(TextLayoutTest, KoreanWrapsOnlyAtSpaces) {
+    // From a width that holds the longest word ("공주에게").
+    const std::string text = "기사가 숲을 건너 공주에게 갑니다! 같은 색의 블록을 두 개 이상 터치해 길을 여세요";
+    for (float width = 130; width <= 400; width += 15) {
+        const TextLayout layout = LayoutText(text, In(TextLanguage::Korean, width));
+        EXPECT_GT(layout.lines.size(), 1u) << width;
+        std::string rebuilt;
+        for (const TextLine& line : layout.lines) {
+            EXPECT_LE(line.width, width) << LineText(line);
+            rebuilt += (rebuilt.empty() ? "" : " ") + LineText(line);
+        }
+        EXPECT_EQ(rebuilt, text) << "no word is split at width " << width;
+    }
+}
+
+TEST_F(TextLayoutTest, ThaiLinesEndAtWordBoundaries) {
+    // Thai writes no spaces between words; a line may end only where ICU's
+    // dictionary sees a word end.
+    const std::string text = "แตะบล็อกสีเดียวกันที่อยู่ติดกันตั้งแต่สองก้อนขึ้นไปเพื่อเปิดทาง แล้วพาอัศวินผู้กล้าฝ่าป่าไปหาเจ้าหญิง";
+    const icu::UnicodeString utf16 = icu::UnicodeString::fromUTF8(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale("th"), status));
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    words->setText(utf16);
+    std::set<std::size_t> ends;  // in code points
+    for (std::int32_t at = words->first(); at != icu::BreakIterator::DONE; at = words->next())
+        ends.insert(static_cast<std::size_t>(utf16.countChar32(0, at)));
+    ASSERT_GT(ends.size(), 10u) << "ICU finds the words";
+
+    const std::u32string all = Decode(text);
+    for (float width = 90; width <= 400; width += 7) {
+        const TextLayout layout = LayoutText(text, In(TextLanguage::Thai, width));
+        EXPECT_GT(layout.lines.size(), 1u) << width;
+        std::size_t at = 0;
+        for (const TextLine& line : layout.lines) {
+            const std::u32string cps = Decode(LineText(line));
+            while (at < all.size() && all[at] == U' ') ++at;
+            ASSERT_EQ(all.compare(at, cps.size(), cps), 0) << "lines follow the text at width " << width;
+            at += cps.size();
+            EXPECT_TRUE(ends.contains(at)) << "a line ends inside a word at width " << width << ": " << LineText(line);
+            EXPECT_LE(line.width, width) << LineText(line);
+        }
+        EXPECT_EQ(at, all.size());
+    }
+}
+
 TEST_F(TextLayoutTest, AWordWiderThanTheLineBreaksBetweenCharacters) {
     const std::vector<std::pair<std::string, TextLanguage>> words = {
         {"Supercalifragilisticexpialidocious", TextLanguage::English},
         {"대한민국만세대한민국만세", TextLanguage::Korean},
+        {"ハートがなくなりました", TextLanguage::Japanese},
+        {"ประชาธิปไตยประชาธิปไตย", TextLanguage::Thai},
     };
     for (const auto& [word, language] : words) {
         const TextLayout layout = LayoutText(word, In(language, 120));
@@ -649,6 +736,33 @@ TEST_F(TextRender, ALayoutDrawsAtAnotherScale) {
     EXPECT_NEAR(three->w, 3 * one->w, 4);
     EXPECT_NEAR(three->h, 3 * one->h, 4);
     EXPECT_GT(InkOf(three.get()).pixels, 6 * InkOf(one.get()).pixels);
+}
+
+TEST_F(TextRender, RunsAreShapedSoThaiMarksSitOnTheirLetters) {
+    LogCapture log;
+    TextStyle style = In(TextLanguage::Thai);
+    style.fontSize = 80;
+    auto width = [&](const char* text) { return LayoutText(text, style).size.x; };
+    auto ink = [&](const char* text) { return InkOf(SurfacePtr(RenderText(text, style, 1)).get()); };
+    // A vowel or tone mark above its consonant takes no room of its own.
+    for (const char* marked : {"ก่", "กี่", "ป้"}) EXPECT_NEAR(width(marked), width("ก"), 1) << marked;
+    const Ink base = ink("ก"), tone = ink("ก่");
+    EXPECT_GT(tone.pixels, base.pixels);
+    EXPECT_LT(tone.minY, base.minY) << "the tone mark is drawn above";
+    EXPECT_GE(tone.minX, base.minX - 1) << "over its consonant, not beside it";
+    EXPECT_LE(tone.maxX, base.maxX + 1) << "over its consonant, not beside it";
+    // Over an upper vowel, or over the circle of "ำ", the tone mark climbs
+    // above it instead of striking through it.
+    EXPECT_LT(ink("กี่").minY, ink("กี").minY - 4);
+    EXPECT_LT(ink("น้ำ").minY, std::min(ink("นำ").minY, ink("น้").minY) - 4);
+    EXPECT_FALSE(log.Contains("does not shape")) << log.text();
+}
+
+TEST_F(TextLayoutTest, LatinRunsAreKerned) {
+    // Shaping applies the font's kerning: "AV" is narrower than its letters.
+    TextStyle style;
+    style.fontSize = 80;
+    EXPECT_LT(LayoutText("AV", style).size.x, LayoutText("A", style).size.x + LayoutText("V", style).size.x - 2);
 }
 
 TEST_F(TextRender, TextWithoutInkGivesAnEmptyPicture) {
