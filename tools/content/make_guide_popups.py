@@ -670,8 +670,9 @@ def page(level):
     got_it["components"][3]["cue"] = "Button (Guide)"
     return node("G_Contents Lv-%d" % level, components=[{"type": "LumoUIPopupGuideContents"}], children=[
         PAGES[level](),
-        word("Text", "Guide.Lv%d.Text" % level, (0, -24), (510, 100), 26, P + 2, 3, bold=True, lineSpacing=0.95),
-        word("Text2", "Guide.Lv%d.Text2" % level, (0, -136), (510, 100), 26, P + 2, 3, colour=RAMP["wood"][3],
+        # Three lines of each text fit between the picture and the button.
+        word("Text", "Guide.Lv%d.Text" % level, (0, -36), (510, 100), 26, P + 2, 3, bold=True, lineSpacing=0.95),
+        word("Text2", "Guide.Lv%d.Text2" % level, (0, -148), (510, 100), 26, P + 2, 3, colour=RAMP["wood"][3],
              bold=True, lineSpacing=0.95),
         got_it,
     ])
