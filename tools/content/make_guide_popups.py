@@ -165,6 +165,54 @@ TEXTS = collections.OrderedDict([
                           "바위 게가 이 레벨을 지켜요. 바로 옆에서 공격해 체력 바를 비우세요!",
                           "岩ガニがこのレベルを守っている。すぐとなりから攻撃して、体力ゲージを空にしよう！",
                           "ปูหินเฝ้าด่านนี้อยู่ โจมตีจากข้างๆ จนหลอดพลังของมันหมด!")),
+    ('Guide.Logs.Text', ('Logs fall in with the blocks. Tap two or more touching logs to collect them.',
+        '통나무가 블록과 함께 떨어져요. 붙어 있는 통나무 2개 이상을 탭해서 모으세요.',
+        '丸太がブロックといっしょに落ちてくるよ。くっついた丸太を2つ以上タップして集めよう。',
+        'ท่อนไม้จะตกลงมาพร้อมบล็อก แตะท่อนไม้ที่ติดกัน 2 ท่อนขึ้นไปเพื่อเก็บ')),
+    ('Guide.Logs.Text2', ('With enough logs, walk the knight next to the river: he builds a bridge and can cross.',
+        '통나무가 충분하면 기사를 강 옆으로 데려가세요. 다리를 놓고 건널 수 있어요.',
+        '丸太が足りたら騎士を川のとなりへ。橋をかけてわたれるよ。',
+        'เมื่อมีท่อนไม้พอ พาอัศวินไปข้างแม่น้ำ เขาจะสร้างสะพานข้ามไป')),
+    ('Guide.Coins.Text', ('Coins fall in with the blocks. Tap two or more touching coins to collect them.',
+        '동전이 블록과 함께 떨어져요. 붙어 있는 동전 2개 이상을 탭해서 모으세요.',
+        'コインがブロックといっしょに落ちてくるよ。くっついたコインを2つ以上タップして集めよう。',
+        'เหรียญจะตกลงมาพร้อมบล็อก แตะเหรียญที่ติดกัน 2 เหรียญขึ้นไปเพื่อเก็บ')),
+    ('Guide.Coins.Text2', ('The door keeper wants coins: with enough of them, stand beside him and he lets the knight through.',
+        '문지기는 동전을 원해요. 동전이 충분하면 옆에 서세요. 길을 열어 줄 거예요.',
+        '門番はコインがほしい。コインが足りたらとなりに立とう。通してくれるよ。',
+        'ผู้เฝ้าประตูต้องการเหรียญ เมื่อมีพอแล้วไปยืนข้างเขา เขาจะให้อัศวินผ่านไป')),
+    ('Guide.Linked.Text', ('This level has more than one map! Reach the goal of one map to go on to the next.',
+        '이 레벨은 맵이 여러 개예요! 한 맵의 목표에 도착하면 다음 맵으로 넘어가요.',
+        'このレベルはマップがいくつもあるよ！ゴールにつくと次のマップへ進むよ。',
+        'ด่านนี้มีหลายแผนที่! ไปถึงเป้าหมายของแผนที่หนึ่งเพื่อไปแผนที่ถัดไป')),
+    ('Guide.Linked.Text2', ('The stops at the top show which map you are on. Each map brings its own moves.',
+        '위쪽의 점이 지금 어느 맵인지 알려 줘요. 맵마다 이동 횟수가 새로 주어져요.',
+        '上の丸で今どのマップかわかるよ。マップごとに手数がもらえるよ。',
+        'จุดด้านบนบอกว่าอยู่แผนที่ไหน แต่ละแผนที่มีจำนวนตาเดินของตัวเอง')),
+    ('Guide.Torch.Text', ("It's dark! Walk the knight beside the torch to pick it up.",
+        '어두워요! 기사를 횃불 옆으로 데려가 횃불을 집으세요.',
+        '暗いよ！騎士をたいまつのとなりへ歩かせて拾おう。',
+        'มืดจัง! พาอัศวินไปข้างคบเพลิงเพื่อหยิบมัน')),
+    ('Guide.Torch.Text2', ('Then bring the torch to the campfire and light it to clear the level.',
+        '그다음 횃불을 모닥불로 가져가 불을 붙이면 클리어!',
+        'それからたき火まで運んで火をつければクリア！',
+        'แล้วนำคบเพลิงไปจุดกองไฟเพื่อผ่านด่าน')),
+    ('Guide.Merchant.Text', ('The merchant waits down the road. Get the key, then walk the knight beside him.',
+        '상인이 길 끝에서 기다려요. 열쇠를 챙겨서 기사를 상인 옆으로 데려가세요.',
+        '商人が道の先で待っているよ。カギを取って、騎士を商人のとなりへ。',
+        'พ่อค้ารออยู่ปลายทาง เก็บกุญแจ แล้วพาอัศวินไปข้างเขา')),
+    ('Guide.Merchant.Text2', ("He knows the way to the king's castle: help him along through the market towns!",
+        '상인은 왕의 성으로 가는 길을 알아요. 시장 마을을 지나도록 도와주세요!',
+        '商人は王さまのお城への道を知っているよ。市場の町を進もう！',
+        'พ่อค้ารู้ทางไปปราสาทของพระราชา ช่วยเขาผ่านเมืองตลาดไปนะ!')),
+    ('Guide.King.Text', ("The king's castle at last! Get the key and walk the knight to the king.",
+        '드디어 왕의 성이에요! 열쇠를 챙겨 기사를 왕에게 데려가세요.',
+        'ついに王さまのお城！カギを取って騎士を王さまのもとへ。',
+        'ในที่สุดก็ถึงปราสาทพระราชา! เก็บกุญแจแล้วพาอัศวินไปหาพระราชา')),
+    ('Guide.King.Text2', ('Bring the princess home: this is the end of the journey!',
+        '공주를 집으로 데려다주세요. 여행의 마지막이에요!',
+        '姫をおうちへ送りとどけよう。旅のおわりだ！',
+        'พาเจ้าหญิงกลับบ้าน นี่คือจุดหมายของการเดินทาง!')),
 ])
 
 
@@ -434,6 +482,9 @@ PIECES = {
     "a": "Monster/Monster-3-Idle-1", "W": "Character/Wizard-Idle-1", "C": "Obstacle/Obstacle-Break-2",
     "U": "Monster/Fellow-Shoot-1", "X": "Board/Tile_BossAttackArea", "E": "Character/Princess2-Idle-1",
     "O": "Obstacle/Obstacle-Break-6", "T": "Obstacle/Obstacle-Fixed-1", "H": "Obstacle/Obstacle-Break-1",
+    "g": "Block/Block-Log", "c": "Block/Block-Coin", "1": "Terrain/River-Top", "2": "Terrain/Bridge-V",
+    "3": "Terrain/River-Bottom", "G": "Terrain/DoorKeeper-Idle-1", "t": "Item/Torch", "Y": "Character/CampFire-Unlit",
+    "N": "Character/Merchant-Idle-1", "Q": "Character/King-Idle-1",
 }
 
 
@@ -660,19 +711,92 @@ def picture_lv10():
     ])
 
 
+def picture_logs():
+    """Two logs tapped together; the knight crosses the bridge they built."""
+    cell = 58
+    rows = ["gg1DB", "KF2Ff", "DB3LS"]
+    return picture([
+        gauge("Logs", (-186, 8), "Item/Log"),
+        board("Board", (54, -6), rows, cell, rings(rows, cell, [(0, 0), (1, 0)]) + [tap(rows, cell, 1, 0)]
+              + along(rows, cell, [(0, 1), (1, 1), (2, 1), (3, 1)])),
+    ])
+
+
+def picture_coins():
+    """Coins collected; the door keeper beside the knight lets him pass."""
+    cell = 58
+    rows = ["ccBDL", "KFGFf", "DBLSL"]
+    keeper = cell_at(rows, cell, 2, 1)
+    return picture([
+        gauge("Coins", (-186, 8), "Item/Coin"),
+        board("Board", (54, -6), rows, cell, rings(rows, cell, [(0, 0), (1, 0)]) + along(rows, cell, [(0, 1), (1, 1)]) + [
+            art("Pass", "Notify/Notify-DoorPass", (cell * 0.8, cell * 0.8), P + 7, (keeper[0], keeper[1] + cell * 0.7)),
+        ]),
+    ])
+
+
+def picture_linked():
+    """Two maps side by side: the goal of the first leads on to the second."""
+    cell = 50
+    first, second = ["LDf", "KBL", "DLB"], ["KDL", "BLS", "DBP"]
+    return picture([
+        board("First", (-120, 0), first, cell, rings(first, cell, [(2, 0)])),
+        arrow("Next", (-30, 0), (30, 0), thick=40),
+        board("Second", (120, 0), second, cell),
+        art("Stop 1", "UI/Switch_Knob", (30, 30), P + 3, (-120, 112)),
+        art("Stop 2", "UI/Switch_Knob", (30, 30), P + 3, (120, 112)),
+        art("Marker", "Character/Knight-Idle-1", (44, 44), P + 4, (120, 116)),
+    ])
+
+
+def picture_torch():
+    """The knight picks up the torch, then walks to the campfire."""
+    cell = 58
+    rows = ["LtBDS", "KFFFY", "DBLSL"]
+    return picture([
+        board("Board", (0, -6), rows, cell, rings(rows, cell, [(1, 0)]) + along(rows, cell, [(0, 1), (1, 1), (2, 1), (3, 1)])),
+    ])
+
+
+def picture_merchant():
+    cell = 58
+    rows = ["LkBDS", "KFFFN", "DBLSL"]
+    return picture([
+        board("Board", (0, -6), rows, cell, along(rows, cell, [(0, 1), (1, 1), (2, 1), (3, 1)])),
+    ])
+
+
+def picture_king():
+    cell = 58
+    rows = ["LkBDS", "KFFFQ", "DBLSL"]
+    return picture([
+        art("Castle", "Intro/Castle-King", (130, 96), P + 1, (170, 78)),
+        board("Board", (-52, -20), rows, cell, along(rows, cell, [(0, 1), (1, 1), (2, 1), (3, 1)])),
+    ])
+
+
+# Pages by what they teach, for the levels that bring a piece in; the level
+# list assigns them (a level with a page of its own above keeps that).
+TOPICS = {"Logs": picture_logs, "Coins": picture_coins, "Linked": picture_linked, "Torch": picture_torch,
+          "Merchant": picture_merchant, "King": picture_king}
+TOPIC_LEVELS = {}
+
+
 PAGES = {1: picture_lv1, 2: picture_lv2, 3: picture_lv3, 6: picture_lv6, 7: picture_lv7, 8: picture_lv8,
          9: picture_lv9, 10: picture_lv10, 175: picture_lv175}
 
 
 def page(level):
+    topic = TOPIC_LEVELS.get(level)
+    draw, key = (TOPICS[topic], "Guide.%s" % topic) if topic else (PAGES[level], "Guide.Lv%d" % level)
     got_it = action_button("Got It", (0, -272), "UI/Button_Green", (400, BUTTON_H), "OnClickConfirm", "Guide.GotIt",
                            depth=P + 10, font=38)
     got_it["components"][3]["cue"] = "Button (Guide)"
     return node("G_Contents Lv-%d" % level, components=[{"type": "LumoUIPopupGuideContents"}], children=[
-        PAGES[level](),
+        draw(),
         # Three lines of each text fit between the picture and the button.
-        word("Text", "Guide.Lv%d.Text" % level, (0, -36), (510, 100), 26, P + 2, 3, bold=True, lineSpacing=0.95),
-        word("Text2", "Guide.Lv%d.Text2" % level, (0, -148), (510, 100), 26, P + 2, 3, colour=RAMP["wood"][3],
+        word("Text", key + ".Text", (0, -36), (510, 100), 26, P + 2, 3, bold=True, lineSpacing=0.95),
+        word("Text2", key + ".Text2", (0, -148), (510, 100), 26, P + 2, 3, colour=RAMP["wood"][3],
              bold=True, lineSpacing=0.95),
         got_it,
     ])
@@ -683,7 +807,7 @@ def page(level):
 def templates():
     out = {GUIDE + name + ".json": t for name, t in bubbles().items()}
     out[GUIDE + "Guide.json"] = guide_window()
-    for level in PAGES:
+    for level in sorted(set(PAGES) | set(TOPIC_LEVELS)):
         out[GUIDE + "G_Contents Lv-%d.json" % level] = page(level)
     return out
 
