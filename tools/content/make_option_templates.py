@@ -52,13 +52,13 @@ OPTION_H = 980
 
 
 def options_menu():
-    sounds = node("Sounds", (0, 300), children=[sprite("Inset", "UI/Panel_Inset", (540, 236), 11,
+    sounds = node("Sounds", (0, 312), children=[sprite("Inset", "UI/Panel_Inset", (540, 236), 11,
                                                        (0, -22), {"border": 28})]
                   + [mute_toggle(n_, x, hook, icon, key)
                      for (n_, _, hook, icon, key), x in zip(OPTION_TOGGLES, (-172, 0, 172))])
     children = window_frame(OPTION_H, "Ribbon-Blue", "Settings") + [
         sounds,
-        word("Language Heading", "Language", (0, 142), (400, 50), 32, 12, bold=True),
+        word("Language Heading", "Language", (0, 134), (400, 50), 32, 12, bold=True),
         language_grid(-30),
         action_button("Title Screen", (0, -238), "UI/Button_Gold", (440, BUTTON_H), "OnClickQuit",
                       "Option.TitleScreen", ART + "Icon-Map"),
