@@ -362,7 +362,7 @@ def quest_plan():
     for w, first, last, _, locks in world_stages():
         lock_items = sorted(locks.items())
         start = max(first, 11) if w == 1 else first
-        plan.append((start, KEY, 0, 4 + w))
+        plan.append((start, KEY, 0, 5 + w // 4))  # about one a level, over a handful of levels
         if w > 1:  # the first world's first lock has its quest among the first ones
             plan.append((lock_items[0][0] - 6, LOCK, lock_items[0][1], 1))
         plan.append((lock_items[0][0] + 2, ITEM, 0, 2 + w // 2))
