@@ -557,18 +557,20 @@ TEST_F(ShippedTables, TheWorldHasItsLevelsAndLocks) {
     EXPECT_EQ(layout.WorldOf(GetMapID(12, true)), 7);
 }
 
-// A lock asks for more stars as the map goes on, and never for more than a
-// player can have earned before it (three a level).
-TEST_F(ShippedTables, LockPricesRiseAndStayWithinTheStarsBeforeThem) {
+// A lock asks for more stars as the map goes on. Opening one spends its
+// stars, so a player who wins every level once with two stars can pay every
+// lock before it with stars.
+TEST_F(ShippedTables, LockPricesRiseAndTwoStarsALevelPayThemAll) {
     const WorldLayout layout = ReadWorldLayout();
     LumoCSVStageLock& locks = LumoCSVManager::Inst().stageLock();
     ASSERT_EQ(locks.hashData().size(), 14u);
-    int previous = 0;
+    int previous = 0, spent = 0;
     for (int id = 1; id <= 14; ++id) {
         const int stars = locks.GetData(id).nStar();
         ASSERT_TRUE(layout.levelsBeforeLock.count(id)) << "lock " << id << " is not on the map";
         EXPECT_GT(stars, previous) << "lock " << id;
-        EXPECT_LE(stars, 3 * layout.levelsBeforeLock.at(id)) << "lock " << id;
+        spent += stars;
+        EXPECT_LE(spent, 2 * layout.levelsBeforeLock.at(id)) << "lock " << id;
         previous = stars;
     }
 }

@@ -203,16 +203,24 @@ def stage_maps(root, stage, reward):
 
 # ------------------------------------------------------------------- the locks
 
-# A lock asks for about three fifths of the stars that can be had before it.
-LOCK_SHARE = 0.6
+# Opening a lock with stars spends them. The prices rise evenly along the
+# map, and a player who wins every level on the first visit with two stars
+# can pay every lock with stars (the popup also takes 30 gold).
+LOCK_FIRST, LOCK_LAST = 20, 80
+LOCK_STARS_PER_LEVEL = 2
 
 
 def stage_locks():
     rows = ["id,star"]
     locks = sorted((lock, stage) for r in WORLDS.values() for stage, lock in r["locks"].items())
-    for lock, stage in locks:
-        most = 3 * levels_before(stage)
-        rows.append("%d,%d" % (lock, 5 * round(LOCK_SHARE * most / 5)))
+    spent = 0
+    for i, (lock, stage) in enumerate(locks):
+        price = round(LOCK_FIRST + (LOCK_LAST - LOCK_FIRST) * i / max(len(locks) - 1, 1))
+        spent += price
+        if spent > LOCK_STARS_PER_LEVEL * levels_before(stage):
+            raise SystemExit("lock %d: %d stars spent by then, more than %d a level before it can give"
+                             % (lock, spent, LOCK_STARS_PER_LEVEL))
+        rows.append("%d,%d" % (lock, price))
     return rows
 
 
