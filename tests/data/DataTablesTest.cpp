@@ -17,6 +17,7 @@
 #include "platform/Headless.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "quests/LumoMissionManager.h"
 #include "stage/LumoMapData.h"
 #include "tests/TestSupport.h"
 
@@ -387,18 +388,6 @@ protected:
     }
     void TearDown() override { Platform::SetResources(nullptr); }
 
-    // The normal stages that have maps.
-    static std::vector<int> Stages() {
-        std::vector<int> stages;
-        for (const std::string& path : Platform::Resources().List("Maps")) {
-            const std::string name = path.substr(std::string("Maps/").size());  // "12", "12-1"; "R3" is a reward stage
-            if (auto n = GValueParse::TryInteger<int>(name.substr(0, name.find('-')))) stages.push_back(*n);
-        }
-        std::sort(stages.begin(), stages.end());
-        stages.erase(std::unique(stages.begin(), stages.end()), stages.end());
-        return stages;
-    }
-
     HeadlessRunner m_runner;
     LogCapture m_log;
 };
@@ -504,103 +493,261 @@ TEST_F(ShippedTables, TheFourBoostersHavePricesAndTextsInEveryLanguage) {
     }
 }
 
-TEST_F(ShippedTables, FourteenLocksWithRisingStarPrices) {
+// The world map's levels in play order, as the world panels place them:
+// each level's map id and world, and for each lock the number of levels a
+// player has passed on reaching it (the first level of a stretch after a
+// world's first stands behind lock "stretch number - 1").
+struct WorldLayout {
+    std::vector<std::pair<int, int>> levels;  // (map id, world)
+    std::map<int, int> levelsBeforeLock;      // lock id -> levels before it
+
+    bool Has(int nMapID) const {
+        return std::any_of(levels.begin(), levels.end(), [&](const auto& l) { return l.first == nMapID; });
+    }
+    int WorldOf(int nMapID) const {
+        for (const auto& [id, world] : levels)
+            if (id == nMapID) return world;
+        return 0;
+    }
+    int IndexOf(int nMapID) const {
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (levels[i].first == nMapID) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+const nlohmann::json* FindNamed(const nlohmann::json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() && node.contains("children"))
+        for (const auto& child : node["children"])
+            if (const nlohmann::json* found = FindNamed(child, name)) return found;
+    return nullptr;
+}
+
+WorldLayout ReadWorldLayout() {
+    WorldLayout layout;
+    for (int world = 1; world <= 7; ++world) {
+        auto text = Platform::Resources().Read("Prefabs_v2/Worldmap/World/WorldMap " + std::to_string(world));
+        if (!text) continue;
+        const nlohmann::json panel = nlohmann::json::parse(*text);
+        const nlohmann::json* positions = FindNamed(panel, "Level (Position)");
+        if (!positions) continue;
+        bool first = true;
+        for (const auto& stretch : (*positions)["children"]) {
+            const std::string name = stretch.value("name", "");
+            const int number = GValueParse::IntParse(name.substr(name.find('-') + 1));
+            if (!first) layout.levelsBeforeLock[number - 1] = static_cast<int>(layout.levels.size());
+            first = false;
+            for (const auto& cell : stretch["children"]) {
+                const std::string level = cell.value("name", "");  // "Level-12" or "Level-R-3"
+                const bool reward = level.rfind("Level-R-", 0) == 0;
+                const int stage = GValueParse::IntParse(level.substr(level.rfind('-') + 1));
+                layout.levels.emplace_back(GetMapID(stage, reward), world);
+            }
+        }
+    }
+    return layout;
+}
+
+TEST_F(ShippedTables, TheWorldHasItsLevelsAndLocks) {
+    const WorldLayout layout = ReadWorldLayout();
+    EXPECT_EQ(layout.levels.size(), 392u);
+    EXPECT_EQ(layout.levelsBeforeLock.size(), 14u);
+    EXPECT_EQ(layout.WorldOf(175), 3);
+    EXPECT_EQ(layout.WorldOf(GetMapID(12, true)), 7);
+}
+
+// A lock asks for more stars as the map goes on. Opening one spends its
+// stars, so a player who wins every level once with two stars can pay every
+// lock before it with stars.
+TEST_F(ShippedTables, LockPricesRiseAndTwoStarsALevelPayThemAll) {
+    const WorldLayout layout = ReadWorldLayout();
     LumoCSVStageLock& locks = LumoCSVManager::Inst().stageLock();
     ASSERT_EQ(locks.hashData().size(), 14u);
-    int previous = 0;
+    int previous = 0, spent = 0;
     for (int id = 1; id <= 14; ++id) {
         const int stars = locks.GetData(id).nStar();
+        ASSERT_TRUE(layout.levelsBeforeLock.count(id)) << "lock " << id << " is not on the map";
         EXPECT_GT(stars, previous) << "lock " << id;
+        spent += stars;
+        EXPECT_LE(spent, 2 * layout.levelsBeforeLock.at(id)) << "lock " << id;
         previous = stars;
     }
 }
 
-TEST_F(ShippedTables, EveryStageHasItsBoostersAndMissionsAndQuestsPointAtStages) {
-    LumoCSVManager& csv = LumoCSVManager::Inst();
-    const std::vector<int> stages = Stages();
-    ASSERT_FALSE(stages.empty());
-    for (int stage : stages) {
-        LumoCSVStageItem::S_Data& offer = csv.stageItem().GetData(GetMapID(stage, false));
+TEST_F(ShippedTables, EveryLevelOffersTwoDifferentBoosters) {
+    const WorldLayout layout = ReadWorldLayout();
+    LumoCSVStageItem& table = LumoCSVManager::Inst().stageItem();
+    EXPECT_EQ(table.hashData().size(), layout.levels.size()) << "a row for every level and no other";
+    for (const auto& [mapID, world] : layout.levels) {
+        LumoCSVStageItem::S_Data& offer = table.GetData(mapID);
         for (E_ITEM kind : {offer.eItemFirst, offer.eItemSecond})
-            EXPECT_TRUE(kind > E_ITEM::None && kind < E_ITEM::Total) << "stage " << stage;
-        EXPECT_NE(offer.eItemFirst, offer.eItemSecond) << "stage " << stage;
-
-        // A key mission where the map has a key, and the goal mission of its goal.
-        const std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, false);
-        ASSERT_FALSE(maps.empty()) << stage;
-        bool key = false, princess = false, checkpoint = false, mboss = false, boss = false;
-        for (const LumoMapData& map : maps)
-            for (int y = 0; y < map.height(); ++y)
-                for (int x = 0; x < map.width(); ++x) {
-                    key |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Key;
-                    princess |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Princess;
-                    checkpoint |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::CheckPoint;
-                    mboss |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::MBoss1 ||
-                             map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::MBoss2;
-                    boss |= map.cell(x, y) == LumoMapData::E_BLOCK_TYPE::Boss;
-                }
-        std::vector<E_TYPE> types;
-        for (int id : csv.mission().GetDataMapList(GetMapID(stage, false))) {
-            LumoCSVQuest::S_Data& m = csv.mission().GetData(id);
-            // Side goals (monsters, summons, obstacles) may come besides the key and the goal.
-            const bool side = m.eType == E_TYPE::Monster || m.eType == E_TYPE::Summon || m.eType == E_TYPE::Obstacle;
-            if (!side) {
-                types.push_back(m.eType);
-                EXPECT_EQ(m.nTargetID, 0) << "mission " << id << ": keys and goals count with target 0";
-            }
-            EXPECT_GT(m.nAmount(), 0) << "mission " << id;
-            for (const char* lang : {"EN", "KO", "JA", "TH"}) {
-                const std::string& text = std::string(lang) == "EN" ? m.strDescEn
-                                          : std::string(lang) == "KO" ? m.strDescKo
-                                          : std::string(lang) == "JA" ? m.strDescJa
-                                                                      : m.strDescTh;
-                EXPECT_TRUE(HasScript(text, lang)) << "mission " << id << " " << lang << ": " << text;
-            }
-        }
-        std::vector<E_TYPE> expected;
-        if (key) expected.push_back(E_TYPE::Key);
-        // A boss stage is won by beating its boss.
-        if (princess) expected.push_back(E_TYPE::Princess);
-        else if (checkpoint) expected.push_back(E_TYPE::CheckPoint);
-        else if (boss) expected.push_back(E_TYPE::Boss);
-        else if (mboss) expected.push_back(E_TYPE::MBoss);
-        EXPECT_EQ(types, expected) << "stage " << stage;
+            EXPECT_TRUE(kind > E_ITEM::None && kind < E_ITEM::Total) << "map " << mapID;
+        EXPECT_NE(offer.eItemFirst, offer.eItemSecond) << "map " << mapID;
     }
-
-    ASSERT_FALSE(csv.quest().hashData().empty());
-    for (auto& [id, q] : csv.quest().hashData()) {
-        EXPECT_TRUE(std::binary_search(stages.begin(), stages.end(), q.nMapID)) << "quest " << id << " on map " << q.nMapID;
-        EXPECT_TRUE(q.eType > E_TYPE::None && q.eType < E_TYPE::Total) << "quest " << id;
-        EXPECT_NE(q.eType, E_TYPE::FB_Invite) << "quest " << id << " could never advance";
-        EXPECT_NE(q.eType, E_TYPE::FB_Share) << "quest " << id << " could never advance";
-        if (q.eType == E_TYPE::StageClear) {
-            EXPECT_TRUE(std::binary_search(stages.begin(), stages.end(), q.nTargetID)) << "quest " << id;
-        }
-        EXPECT_GT(q.nAmount(), 0) << "quest " << id;
-        EXPECT_GT(q.nRewardGold(), 0) << "quest " << id;
-        EXPECT_TRUE(HasScript(q.strDescEn, "EN") && HasScript(q.strDescKo, "KO") && HasScript(q.strDescJa, "JA") &&
-                    HasScript(q.strDescTh, "TH"))
-            << "quest " << id;
-    }
-    EXPECT_EQ(csv.quest().enableMapID(), stages.front());
 }
 
-TEST_F(ShippedTables, HistoryEntriesAreLocalisedAndStartAtTheFirstStage) {
+// What a level's maps hold, over all its parts, and the goal the last part
+// names (the map reader's flags).
+struct MapPieces {
+    std::map<LumoMapData::E_BLOCK_TYPE, int> counts;
+    E_TYPE goal = E_TYPE::CheckPoint;
+    bool summonGauge = false;
+
+    int Count(LumoMapData::E_BLOCK_TYPE code) const {
+        auto it = counts.find(code);
+        return it == counts.end() ? 0 : it->second;
+    }
+    // Cells of the n-th code of a run (monsters, breakable obstacles); n 0: all of them.
+    int CountOf(LumoMapData::E_BLOCK_TYPE first, int n) const {
+        int total = 0;
+        for (int i = 0; i < 10; ++i)
+            if (n == 0 || n == i + 1) total += Count(static_cast<LumoMapData::E_BLOCK_TYPE>(static_cast<int>(first) + i));
+        return total;
+    }
+
+    explicit MapPieces(std::vector<LumoMapData>& maps) {
+        for (LumoMapData& map : maps) {
+            for (int y = 0; y < map.height(); ++y)
+                for (int x = 0; x < map.width(); ++x) ++counts[map.cell(x, y)];
+            summonGauge = summonGauge || (map.maxSummon() > 0 && map.maxSummon() <= 100);
+        }
+        const LumoMapData& last = maps.back();
+        goal = last.m_IsPrincess ? E_TYPE::Princess
+               : last.m_IsKing   ? E_TYPE::King
+               : last.m_IsRescuer ? E_TYPE::Rescuer
+               : last.m_IsCampFire ? E_TYPE::CampFire
+               : last.m_IsMerchant ? E_TYPE::Merchant
+               : last.m_IsMboss  ? E_TYPE::MBoss
+               : last.m_IsBoss   ? E_TYPE::Boss
+                                 : E_TYPE::CheckPoint;
+    }
+};
+
+bool IsGoal(E_TYPE type) {
+    switch (type) {
+        case E_TYPE::Princess: case E_TYPE::CheckPoint: case E_TYPE::Boss: case E_TYPE::MBoss: case E_TYPE::King:
+        case E_TYPE::Rescuer: case E_TYPE::CampFire: case E_TYPE::Merchant: return true;
+        default: return false;
+    }
+}
+
+// Every level with a map has its missions: a key mission where the map has
+// a key, one goal mission of the goal it names, and side goals that its
+// pieces can give as often as they ask.
+TEST_F(ShippedTables, EveryMapHasMissionsItsPiecesCanComplete) {
+    using C = LumoMapData::E_BLOCK_TYPE;
+    const WorldLayout layout = ReadWorldLayout();
+    LumoCSVQuest& table = LumoCSVManager::Inst().mission();
+    std::vector<int> withMaps;
+    for (bool reward : {false, true}) {
+        for (int stage : LumoMapData::StagesWithMaps(reward)) {
+            const int mapID = GetMapID(stage, reward);
+            withMaps.push_back(mapID);
+            EXPECT_TRUE(layout.Has(mapID)) << "map " << mapID << " is no level of the world map";
+            std::vector<LumoMapData> maps = LumoMapData::LoadMap(stage, reward);
+            ASSERT_FALSE(maps.empty()) << "map " << mapID;
+            const MapPieces pieces(maps);
+
+            const std::vector<int>& ids = table.GetDataMapList(mapID);
+            int keys = 0;
+            std::vector<E_TYPE> goals;
+            for (size_t i = 0; i < ids.size(); ++i) {
+                LumoCSVQuest::S_Data& m = table.GetData(ids[i]);
+                const std::string what = "mission " + std::to_string(ids[i]) + " of map " + std::to_string(mapID);
+                EXPECT_EQ(m.nID, mapID * 10 + static_cast<int>(i) + 1) << what;
+                EXPECT_GT(m.nAmount(), 0) << what;
+                EXPECT_NE(LumoMissionManager::GetMark(m.eType, m.nTargetID), LumoMissionManager::E_MARK::Total)
+                    << what << " has no mark on the HUD";
+                EXPECT_TRUE(HasScript(m.strDescEn, "EN") && HasScript(m.strDescKo, "KO") &&
+                            HasScript(m.strDescJa, "JA") && HasScript(m.strDescTh, "TH"))
+                    << what;
+                if (m.eType != E_TYPE::Monster && m.eType != E_TYPE::Obstacle) {
+                    EXPECT_EQ(m.nTargetID, 0) << what << ": counted with target 0";
+                }
+                switch (m.eType) {
+                    case E_TYPE::Key:
+                        ++keys;
+                        EXPECT_EQ(m.nAmount(), 1) << what;
+                        break;
+                    case E_TYPE::Monster:
+                        EXPECT_LE(m.nAmount(), pieces.CountOf(C::Monster1, m.nTargetID)) << what;
+                        break;
+                    case E_TYPE::Obstacle:
+                        EXPECT_LE(m.nAmount(), pieces.CountOf(C::Obstacle_Break_1, m.nTargetID)) << what;
+                        break;
+                    case E_TYPE::Summon:
+                        // A fellow comes from the gauge, and only while a monster is on the board.
+                        EXPECT_TRUE(pieces.summonGauge && pieces.CountOf(C::Monster1, 0) > 0) << what;
+                        break;
+                    case E_TYPE::Bridge: EXPECT_GT(pieces.Count(C::River), 0) << what; break;
+                    case E_TYPE::DoorKeeper: EXPECT_GT(pieces.Count(C::DoorKeeper), 0) << what; break;
+                    default:
+                        EXPECT_TRUE(IsGoal(m.eType)) << what << " is of a kind a stage does not report";
+                        goals.push_back(m.eType);
+                        EXPECT_EQ(m.nAmount(), 1) << what;
+                }
+            }
+            EXPECT_EQ(keys, pieces.Count(C::Key) > 0 ? 1 : 0) << "map " << mapID << " key missions";
+            EXPECT_EQ(goals, std::vector<E_TYPE>{pieces.goal}) << "map " << mapID << " goal missions";
+        }
+    }
+    // No missions for a level that cannot be played.
+    for (auto& [id, m] : table.hashData())
+        EXPECT_NE(std::find(withMaps.begin(), withMaps.end(), m.nMapID), withMaps.end())
+            << "mission " << id << " belongs to map " << m.nMapID << ", which has no map file";
+}
+
+TEST_F(ShippedTables, QuestsSitOnLevelsAndAskForWhatLiesAhead) {
+    const WorldLayout layout = ReadWorldLayout();
+    LumoCSVQuest& quests = LumoCSVManager::Inst().quest();
+    ASSERT_FALSE(quests.hashData().empty());
+    std::map<int, int> leastGold;  // by world
+    for (auto& [id, q] : quests.hashData()) {
+        const std::string what = "quest " + std::to_string(id);
+        ASSERT_TRUE(layout.Has(q.nMapID)) << what << " on map " << q.nMapID;
+        EXPECT_TRUE(q.eType > E_TYPE::None && q.eType < E_TYPE::Total) << what;
+        EXPECT_NE(q.eType, E_TYPE::FB_Invite) << what << " could never advance";
+        EXPECT_NE(q.eType, E_TYPE::FB_Share) << what << " could never advance";
+        EXPECT_GT(q.nAmount(), 0) << what;
+        EXPECT_GT(q.nRewardGold(), 0) << what;
+        // A quest is taken once its level has a score, so what it asks for lies at or after it.
+        if (q.eType == E_TYPE::StageClear) {
+            EXPECT_GE(layout.IndexOf(q.nTargetID), layout.IndexOf(q.nMapID)) << what;
+        }
+        if (q.eType == E_TYPE::Lock) {
+            ASSERT_TRUE(layout.levelsBeforeLock.count(q.nTargetID)) << what;
+            EXPECT_LT(layout.IndexOf(q.nMapID), layout.levelsBeforeLock.at(q.nTargetID)) << what;
+        }
+        EXPECT_TRUE(HasScript(q.strDescEn, "EN") && HasScript(q.strDescKo, "KO") && HasScript(q.strDescJa, "JA") &&
+                    HasScript(q.strDescTh, "TH"))
+            << what;
+        const int world = layout.WorldOf(q.nMapID);
+        leastGold[world] = leastGold.count(world) ? std::min(leastGold[world], q.nRewardGold()) : q.nRewardGold();
+    }
+    EXPECT_EQ(leastGold.size(), 7u) << "quests in every world";
+    for (auto it = std::next(leastGold.begin()); it != leastGold.end(); ++it)
+        EXPECT_GT(it->second, std::prev(it)->second) << "world " << it->first << " pays no more than the one before";
+    EXPECT_EQ(quests.enableMapID(), 1);
+}
+
+TEST_F(ShippedTables, HistoryEntriesAreLocalisedAndFollowTheWorlds) {
+    const WorldLayout layout = ReadWorldLayout();
     auto text = Platform::Resources().Read("Localization/Text");
     ASSERT_TRUE(text);
     const auto localisation = nlohmann::json::parse(*text);
     LumoCSVHistory& history = LumoCSVManager::Inst().histroy();
     ASSERT_FALSE(history.hashData().empty());
-    EXPECT_EQ(history.hashData().begin()->first, Stages().front()) << "the first stage shows an entry";
-    int world = 1;
+    EXPECT_EQ(history.hashData().begin()->first, 1) << "the first stage shows an entry";
+    std::vector<int> worlds;
     for (auto& [level, entry] : history.hashData()) {
-        EXPECT_GE(entry.WorldNum, world) << "level " << level << ": worlds follow the levels";
-        EXPECT_LE(entry.WorldNum, 7) << "level " << level;
-        world = entry.WorldNum;
+        EXPECT_EQ(entry.WorldNum, layout.WorldOf(level)) << "level " << level << " lies in another world";
+        if (worlds.empty() || worlds.back() != entry.WorldNum) worlds.push_back(entry.WorldNum);
         ASSERT_TRUE(localisation.contains(entry.HistroyKey)) << entry.HistroyKey;
         for (const char* lang : {"EN", "KO", "JA", "TH"})
             EXPECT_TRUE(HasScript(localisation[entry.HistroyKey].value(lang, ""), lang)) << entry.HistroyKey << " " << lang;
     }
+    EXPECT_EQ(worlds, (std::vector<int>{1, 2, 3, 4, 5, 6, 7})) << "every world tells its part, in order";
 }
 
 }  // namespace
