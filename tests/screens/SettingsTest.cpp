@@ -150,13 +150,16 @@ TEST_F(SettingsTest, TheOptionsMenuKeepsItsTogglesAndLeaves) {
     EXPECT_FALSE(user().isSFXMute());
     EXPECT_TRUE(GCryptPlayerPrefs::GetBool("bgm", false)) << "music stays muted after a restart";
 
-    // Closed, the button makes a new menu showing the saved toggles.
+    // Closed, the button makes a new menu showing the saved toggles (the
+    // closed one is gone: its address may well be reused, so it is followed
+    // by a weak reference).
+    WeakRef<GameObject> closed = menu->gameObject();
     menu->Close();
     runner.Step(20);
+    EXPECT_FALSE(closed) << "a closed menu is destroyed";
     ASSERT_TRUE(runner.TapOn(option));
     runner.Step(30);
     ASSERT_NE(LumoUISubMenu::Inst(), nullptr);
-    EXPECT_NE(LumoUISubMenu::Inst(), menu);
     EXPECT_TRUE(LumoUISubMenu::Inst()->uiToggleBGM->isOn());
 
     Tap(LumoUISubMenu::Inst()->gameObject(), "OnClickAppQuit");
