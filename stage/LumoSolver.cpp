@@ -89,12 +89,14 @@ int Distance(const LumoStageModel& m, LumoPoint from, const std::vector<std::uin
     return kUnreachable;
 }
 
-// How far the stage has come, compared field by field.
+// How far the stage has come, compared field by field. The boss's health
+// lost counts before the way to it: a hit may send the boss away.
 struct Rank {
     int board = 0;
     bool held = false;
-    int way = 0;  // negated distance: more is better
     int bossLost = 0;
+    int way = 0;  // negated distance: more is better
+    int moves = 0;  // a boss's blow costs one
     int score = 0;
     auto operator<=>(const Rank&) const = default;
 };
@@ -104,6 +106,7 @@ Rank RankOf(const LumoStageModel& m) {
     Rank r;
     r.board = m.currentBoard();
     r.held = m.isHaveKey() || m.isHaveTorchLight();
+    r.moves = m.moves();
     r.score = m.score();
     const int w = b.width(), h = b.height();
     std::vector<std::uint8_t> target(static_cast<size_t>(w * h), 0);
@@ -279,23 +282,15 @@ private:
 
 }  // namespace
 
-LumoSolverResult LumoSolve(const LumoStageModel& start, const LumoSolverOptions& options) {
-    LumoSolverResult result;
-    Node root{start, {}, {}, -1, {}};
-    Advance(root.model, root.movesAtGoal);
-    if (root.model.boards().empty() || root.model.isFinished()) {
-        result.won = Won(root.model);
-        return result;
-    }
-    // The beam spreads the budget over every turn the stage's maps give.
-    int turns = 0;
-    for (const LumoBoardModel& b : root.model.boards()) turns += std::max(1, b.rules().limitMove.get());
-    const size_t width = static_cast<size_t>(std::max(4, options.budget / std::max(1, turns)));
+namespace {
 
+// One beam of `width` states a turn, from the root until a turn wins, every
+// state is lost or the budget is spent.
+bool Beam(const Node& root, size_t width, const LumoSolverOptions& options, LumoSolverResult& result) {
     Search search(options);
     std::unordered_set<std::uint64_t> seen{HashOf(root.model, root.uses)};
     std::vector<Node> beam;
-    beam.push_back(std::move(root));
+    beam.push_back(root);
     std::vector<Node> children;
     while (!beam.empty() && result.expanded < options.budget) {
         children.clear();
@@ -323,12 +318,35 @@ LumoSolverResult LumoSolve(const LumoStageModel& start, const LumoSolverOptions&
             result.score = best->model.score();
             result.movesLeft = std::max(0, best->movesAtGoal);
             result.stars = best->model.stars();
-            return result;
+            return true;
         }
         for (Node& n : children) n.rank = RankOf(n.model);
         std::stable_sort(children.begin(), children.end(), [](const Node& a, const Node& b) { return a.rank > b.rank; });
         if (children.size() > width) children.erase(children.begin() + static_cast<long>(width), children.end());
         beam.swap(children);
+    }
+    return false;
+}
+
+}  // namespace
+
+LumoSolverResult LumoSolve(const LumoStageModel& start, const LumoSolverOptions& options) {
+    LumoSolverResult result;
+    Node root{start, {}, {}, -1, {}};
+    Advance(root.model, root.movesAtGoal);
+    if (root.model.boards().empty() || root.model.isFinished()) {
+        result.won = Won(root.model);
+        return result;
+    }
+    // The first beam spreads the budget over every turn the stage's maps
+    // give; while budget is left after a beam that lost, a twice as wide one
+    // starts again.
+    int turns = 0;
+    for (const LumoBoardModel& b : root.model.boards()) turns += std::max(1, b.rules().limitMove.get());
+    size_t width = static_cast<size_t>(std::max(4, options.budget / std::max(1, 4 * turns)));
+    while (result.expanded < options.budget) {
+        if (Beam(root, width, options, result)) return result;
+        width *= 2;
     }
     return result;
 }
