@@ -1,6 +1,7 @@
 #include "stage/LumoSolver.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <queue>
 #include <tuple>
@@ -224,17 +225,20 @@ std::vector<LumoPoint> BoosterTaps(const LumoStageModel& m) {
     return out;
 }
 
+// Nodes are held by pointer: a model's protected values copy even when moved.
+using NodePtr = std::unique_ptr<Node>;
+
 class Search {
 public:
-    explicit Search(const LumoSolverOptions& o) : m_options(o) {}
+    Search(const LumoSolverOptions& o, std::unordered_set<std::uint64_t>& seen) : m_options(o), m_seen(seen) {}
 
     // Plays every choice the turn under way asks for (who walks, the
     // footstep, a booster's aim) and keeps each state where the next turn
-    // begins, or the stage has ended.
-    void Branch(Node&& node, E_ITEM pending, int depth, std::vector<Node>& out) {
-        const LumoStageModel& m = node.model;
+    // begins, or the stage has ended, unless it was seen before.
+    void Branch(NodePtr node, E_ITEM pending, int depth, std::vector<NodePtr>& out) {
+        const LumoStageModel& m = node->model;
         if (m.isFinished() || (m.state() == LumoStageState::Idle && !m.choosing()) || depth > 8) {
-            if (!m.isFinished() || m.isSuccess()) out.push_back(std::move(node));
+            if ((!m.isFinished() || m.isSuccess()) && m_seen.insert(HashOf(m, node->uses)).second) out.push_back(std::move(node));
             return;
         }
         std::vector<LumoPoint> taps;
@@ -245,73 +249,60 @@ public:
         } else if (LumoStageModel::BoosterOf(m.state()) != E_ITEM::None) {
             taps = BoosterTaps(m);
         }
-        for (LumoPoint c : taps) {
-            if (c.x < 0) continue;
-            if (auto next = Child(node, c, pending)) Branch(std::move(*next), E_ITEM::None, depth + 1, out);
-        }
+        for (LumoPoint c : taps)
+            if (c.x >= 0)
+                if (NodePtr next = Child(*node, c, pending)) Branch(std::move(next), E_ITEM::None, depth + 1, out);
     }
 
     // The turns that begin at a waiting state.
-    void Expand(const Node& node, std::vector<Node>& out) {
+    void Expand(const Node& node, std::vector<NodePtr>& out) {
         const LumoStageModel& m = node.model;
         for (LumoPoint c : GroupTaps(m.board()))
-            if (auto next = Child(node, c, E_ITEM::None)) Branch(std::move(*next), E_ITEM::None, 0, out);
+            if (NodePtr next = Child(node, c, E_ITEM::None)) Branch(std::move(next), E_ITEM::None, 0, out);
         for (size_t i = 0; i < m_options.boosters.size() && i < kMaxBoosters; ++i) {
             if (node.uses[i] >= m_options.boosterUses) continue;
-            Node chosen{node.model, node.steps, node.uses, node.movesAtGoal, {}};
-            if (!chosen.model.ChooseBooster(m_options.boosters[i])) continue;
-            chosen.model.events().clear();
-            ++chosen.uses[i];
+            auto chosen = std::make_unique<Node>(Node{node.model, node.steps, node.uses, node.movesAtGoal, {}});
+            if (!chosen->model.ChooseBooster(m_options.boosters[i])) continue;
+            chosen->model.events().clear();
+            ++chosen->uses[i];
             Branch(std::move(chosen), m_options.boosters[i], 0, out);
         }
     }
 
 private:
-    // The state after a tap; nothing when the tap changed nothing.
-    std::optional<Node> Child(const Node& parent, LumoPoint c, E_ITEM pending) {
-        Node n{parent.model, parent.steps, parent.uses, parent.movesAtGoal, {}};
-        const LumoStageState before = n.model.state();
-        if (!n.model.Tap(c.x, c.y) && n.model.state() == before) return std::nullopt;
-        n.steps.push_back({pending, c});
-        Advance(n.model, n.movesAtGoal);
+    // The state after a tap; null when the tap changed nothing.
+    NodePtr Child(const Node& parent, LumoPoint c, E_ITEM pending) {
+        auto n = std::make_unique<Node>(Node{parent.model, parent.steps, parent.uses, parent.movesAtGoal, {}});
+        const LumoStageState before = n->model.state();
+        if (!n->model.Tap(c.x, c.y) && n->model.state() == before) return nullptr;
+        n->steps.push_back({pending, c});
+        Advance(n->model, n->movesAtGoal);
         return n;
     }
 
     const LumoSolverOptions& m_options;
+    std::unordered_set<std::uint64_t>& m_seen;
 };
-
-}  // namespace
-
-namespace {
 
 // One beam of `width` states a turn, from the root until a turn wins, every
 // state is lost or the budget is spent.
-bool Beam(const Node& root, size_t width, const LumoSolverOptions& options, LumoSolverResult& result) {
-    Search search(options);
-    std::unordered_set<std::uint64_t> seen{HashOf(root.model, root.uses)};
-    std::vector<Node> beam;
-    beam.push_back(root);
-    std::vector<Node> children;
+bool Beam(const LumoStageModel& root, size_t width, const LumoSolverOptions& options, LumoSolverResult& result) {
+    std::unordered_set<std::uint64_t> seen;
+    Search search(options, seen);
+    std::vector<NodePtr> beam, children;
+    beam.push_back(std::make_unique<Node>(Node{root, {}, {}, -1, {}}));
+    seen.insert(HashOf(root, beam[0]->uses));
     while (!beam.empty() && result.expanded < options.budget) {
         children.clear();
-        for (const Node& node : beam) {
+        for (const NodePtr& node : beam) {
             if (result.expanded >= options.budget) break;
             ++result.expanded;
-            const size_t first = children.size();
-            search.Expand(node, children);
-            // States seen before (in this turn or an earlier one) go.
-            size_t kept = first;
-            for (size_t i = first; i < children.size(); ++i)
-                if (seen.insert(HashOf(children[i].model, children[i].uses)).second) {
-                    if (kept != i) children[kept] = std::move(children[i]);
-                    ++kept;
-                }
-            children.resize(kept);
+            search.Expand(*node, children);
         }
         // The first turn that wins ends the search: its best score is the answer.
         const Node* best = nullptr;
-        for (const Node& n : children)
-            if (Won(n.model) && (!best || n.model.score() > best->model.score())) best = &n;
+        for (const NodePtr& n : children)
+            if (Won(n->model) && (!best || n->model.score() > best->model.score())) best = n.get();
         if (best) {
             result.won = true;
             result.steps = best->steps;
@@ -320,9 +311,9 @@ bool Beam(const Node& root, size_t width, const LumoSolverOptions& options, Lumo
             result.stars = best->model.stars();
             return true;
         }
-        for (Node& n : children) n.rank = RankOf(n.model);
-        std::stable_sort(children.begin(), children.end(), [](const Node& a, const Node& b) { return a.rank > b.rank; });
-        if (children.size() > width) children.erase(children.begin() + static_cast<long>(width), children.end());
+        for (NodePtr& n : children) n->rank = RankOf(n->model);
+        std::stable_sort(children.begin(), children.end(), [](const NodePtr& a, const NodePtr& b) { return a->rank > b->rank; });
+        if (children.size() > width) children.resize(width);
         beam.swap(children);
     }
     return false;
@@ -332,17 +323,17 @@ bool Beam(const Node& root, size_t width, const LumoSolverOptions& options, Lumo
 
 LumoSolverResult LumoSolve(const LumoStageModel& start, const LumoSolverOptions& options) {
     LumoSolverResult result;
-    Node root{start, {}, {}, -1, {}};
-    Advance(root.model, root.movesAtGoal);
-    if (root.model.boards().empty() || root.model.isFinished()) {
-        result.won = Won(root.model);
+    LumoStageModel root = start;
+    int movesAtGoal = -1;
+    Advance(root, movesAtGoal);
+    if (root.boards().empty() || root.isFinished()) {
+        result.won = Won(root);
         return result;
     }
-    // The first beam spreads the budget over every turn the stage's maps
-    // give; while budget is left after a beam that lost, a twice as wide one
-    // starts again.
+    // The first beam is narrow; while budget is left after a beam that lost,
+    // a twice as wide one starts again.
     int turns = 0;
-    for (const LumoBoardModel& b : root.model.boards()) turns += std::max(1, b.rules().limitMove.get());
+    for (const LumoBoardModel& b : root.boards()) turns += std::max(1, b.rules().limitMove.get());
     size_t width = static_cast<size_t>(std::max(4, options.budget / std::max(1, 4 * turns)));
     while (result.expanded < options.budget) {
         if (Beam(root, width, options, result)) return result;
