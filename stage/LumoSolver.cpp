@@ -327,7 +327,12 @@ LumoSolverResult LumoSolve(const LumoStageModel& start, const LumoSolverOptions&
     int movesAtGoal = -1;
     Advance(root, movesAtGoal);
     if (root.boards().empty() || root.isFinished()) {
-        result.won = Won(root);
+        // Won before any tap (the knight starts at the goal), or lost.
+        if ((result.won = Won(root))) {
+            result.score = root.score();
+            result.movesLeft = std::max(0, movesAtGoal);
+            result.stars = root.stars();
+        }
         return result;
     }
     // The first beam is narrow; while budget is left after a beam that lost,
