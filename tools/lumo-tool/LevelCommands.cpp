@@ -248,7 +248,6 @@ struct WorldOrder {
             if (json.is_discarded()) continue;
             int last = w > 1 ? LumoConfig::WORLD_MAX_STAGE[static_cast<size_t>(w - 2)] : 0;
             // Levels in the order the panel lists them: "Level-12", "Level-R-3".
-            std::vector<const nlohmann::json*> stack{&json};
             std::vector<std::string> names;
             auto walk = [&](auto& self, const nlohmann::json& node) -> void {
                 if (node.is_object()) {
