@@ -145,6 +145,7 @@ std::optional<int> PositiveOption(const ToolArgs& args, const std::string& name,
 struct LevelSummary {
     int won = 0;
     int bestScore = 0, medianScore = 0, medianMovesLeft = 0;
+    int mostExpanded = 0;  // the most states a seed's search tried
     double plainWinRate = 0;
     std::vector<int> stars;
     const Job* first = nullptr;  // seed 1
@@ -167,6 +168,7 @@ LevelSummary Summarise(const std::vector<Job>& jobs, size_t level) {
         s.won += j.solved.won ? 1 : 0;
         botWins += j.botWon ? 1 : 0;
         s.bestScore = std::max(s.bestScore, j.solved.score);
+        s.mostExpanded = std::max(s.mostExpanded, j.solved.expanded);
         scores.push_back(j.solved.score);
         moves.push_back(j.solved.movesLeft);
         s.stars.push_back(j.solved.stars);
@@ -476,6 +478,7 @@ int CheckAllLevels(const ToolArgs& args) {
         j["bestScore"] = s.bestScore;
         j["medianScore"] = s.medianScore;
         j["medianMovesLeft"] = s.medianMovesLeft;
+        j["mostExpanded"] = s.mostExpanded;
         j["mapProblems"] = mine;
         list.push_back(j);
         rates.push_back(s.plainWinRate);
