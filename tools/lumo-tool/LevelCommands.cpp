@@ -185,6 +185,21 @@ nlohmann::ordered_json TapsJson(const LumoSolverResult& r) {
     return taps;
 }
 
+// One line, spaced as the other commands print theirs: {"a": [1, 2], "b": true}.
+std::string OneLine(const nlohmann::ordered_json& j) {
+    std::string out;
+    if (j.is_object()) {
+        for (const auto& item : j.items())
+            out += (out.empty() ? "{" : ", ") + nlohmann::ordered_json(item.key()).dump() + ": " + OneLine(item.value());
+        return out.empty() ? "{}" : out + "}";
+    }
+    if (j.is_array()) {
+        for (const auto& item : j) out += (out.empty() ? "[" : ", ") + OneLine(item);
+        return out.empty() ? "[]" : out + "]";
+    }
+    return j.dump();
+}
+
 double Rounded(double v) { return static_cast<double>(static_cast<long long>(v * 1000 + 0.5)) / 1000; }
 
 int Solve(const ToolArgs& args) {
@@ -229,7 +244,7 @@ int Solve(const ToolArgs& args) {
             if (steps[i].use != E_ITEM::None) uses.push_back({static_cast<int>(i), LumoBoosterName(steps[i].use)});
         out["uses"] = uses;
     }
-    std::cout << out.dump() << "\n";
+    std::cout << OneLine(out) << "\n";
     return 0;
 }
 
