@@ -284,9 +284,13 @@ private:
     std::unordered_set<std::uint64_t>& m_seen;
 };
 
+enum class BeamEnd { Won, Lost, Whole };
+
 // One beam of `width` states a turn, from the root until a turn wins, every
-// state is lost or the budget is spent.
-bool Beam(const LumoStageModel& root, size_t width, const LumoSolverOptions& options, LumoSolverResult& result) {
+// state is lost or the budget is spent. Whole: it lost without ever leaving
+// a state out, so no wider beam can do better.
+BeamEnd Beam(const LumoStageModel& root, size_t width, const LumoSolverOptions& options, LumoSolverResult& result) {
+    bool cut = false;
     std::unordered_set<std::uint64_t> seen;
     Search search(options, seen);
     std::vector<NodePtr> beam, children;
@@ -309,14 +313,17 @@ bool Beam(const LumoStageModel& root, size_t width, const LumoSolverOptions& opt
             result.score = best->model.score();
             result.movesLeft = std::max(0, best->movesAtGoal);
             result.stars = best->model.stars();
-            return true;
+            return BeamEnd::Won;
         }
         for (NodePtr& n : children) n->rank = RankOf(n->model);
         std::stable_sort(children.begin(), children.end(), [](const NodePtr& a, const NodePtr& b) { return a->rank > b->rank; });
-        if (children.size() > width) children.resize(width);
+        if (children.size() > width) {
+            children.resize(width);
+            cut = true;
+        }
         beam.swap(children);
     }
-    return false;
+    return cut || !beam.empty() ? BeamEnd::Lost : BeamEnd::Whole;
 }
 
 }  // namespace
@@ -335,13 +342,14 @@ LumoSolverResult LumoSolve(const LumoStageModel& start, const LumoSolverOptions&
         }
         return result;
     }
-    // The first beam is narrow; while budget is left after a beam that lost,
-    // a twice as wide one starts again.
+    // The first beam is narrow; while budget is left after a beam that lost
+    // and left states out, a twice as wide one starts again.
     int turns = 0;
     for (const LumoBoardModel& b : root.boards()) turns += std::max(1, b.rules().limitMove.get());
     size_t width = static_cast<size_t>(std::max(4, options.budget / std::max(1, 4 * turns)));
     while (result.expanded < options.budget) {
-        if (Beam(root, width, options, result)) return result;
+        const BeamEnd end = Beam(root, width, options, result);
+        if (end != BeamEnd::Lost) return result;
         width *= 2;
     }
     return result;

@@ -99,7 +99,10 @@ TEST_F(LumoSolverTest, AStageWithTooFewMovesIsLost) {
     EXPECT_FALSE(r.won);
     EXPECT_TRUE(r.steps.empty());
     EXPECT_EQ(r.stars, 0);
-    EXPECT_EQ(r.expanded, options.budget) << "the whole budget is tried before giving up";
+    // Two turns of every choice fit in the budget: the search tried them
+    // all, and stopped there.
+    EXPECT_GT(r.expanded, 1);
+    EXPECT_LT(r.expanded, options.budget);
     EXPECT_FALSE(LumoBotWins(model));
 }
 
