@@ -316,7 +316,8 @@ bool ParseStages(const std::string& text, std::set<Level>& out, std::string& err
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
-        std::string word = text.substr(start, comma - start);
+        const std::string given = text.substr(start, comma - start);
+        std::string word = given;
         start = comma + 1;
         if (word.empty()) continue;
         const bool reward = word[0] == 'R' || word[0] == 'r';
@@ -326,8 +327,7 @@ bool ParseStages(const std::string& text, std::set<Level>& out, std::string& err
         if (reward && !b.empty() && (b[0] == 'R' || b[0] == 'r')) b.erase(0, 1);
         auto lo = GValueParse::TryInteger<int>(a), hi = GValueParse::TryInteger<int>(b);
         if (!lo || !hi || *lo < 1 || *hi < *lo || *hi - *lo > 100000) {
-            error = "--stages: cannot read \"" + text.substr(comma - word.size() - (reward ? 1 : 0), word.size() + (reward ? 1 : 0)) +
-                    "\" (write a list such as 1-10,175,R1)";
+            error = "--stages: cannot read \"" + given + "\" (write a list such as 1-10,175,R1)";
             return false;
         }
         for (int n = *lo; n <= *hi; ++n) out.insert({n, reward});
@@ -506,7 +506,8 @@ int CheckAllLevels(const ToolArgs& args) {
     std::snprintf(mean, sizeof mean, "%.2f", levelCount ? rateSum / levelCount : 0.0);
     std::cout << "levels " << levelCount << ", proven " << proven << ", not proven " << (levelCount - proven)
               << ", with map problems " << broken + static_cast<int>(otherProblems.size()) << ", mean plain win rate "
-              << mean << " (the built-in player, " << settings.seeds << " seeds, budget " << settings.budget << ")\n";
+              << mean << " (the built-in player, " << settings.seeds << (settings.seeds == 1 ? " seed" : " seeds") << ", budget "
+              << settings.budget << ")\n";
     report["levels"] = list;
     report["otherMapProblems"] = otherProblems;
     report["proven"] = proven;
