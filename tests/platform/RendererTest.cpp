@@ -16,6 +16,7 @@
 #include "platform/ArtCache.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Png.h"
 #include "platform/Screen.h"
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
@@ -577,6 +578,35 @@ TEST_F(RendererTest, SavesAPngOfTheOutputSize) {
     SDL_FreeSurface(s);
     EXPECT_FALSE(renderer->SavePng(dir.path() / "no-such-folder" / "x.png", error));
     EXPECT_NE(error.find("no-such-folder"), std::string::npos);
+}
+
+// Pixels a tool drew itself: written top row first, each in its colour; a
+// size that does not match the pixels is refused.
+TEST(WritePng, WritesPixelsRowByRow) {
+    test::TempDir dir;
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,  // red, green, blue
+                                    0, 0, 0, 255, 255, 255, 255, 255, 10, 20, 30, 128};
+    const auto file = dir.path() / "chart.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(file, px, 3, 2, error)) << error;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 3);
+    ASSERT_EQ(s->h, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            const size_t i = static_cast<size_t>((y * 3 + x) * 4);
+            EXPECT_EQ(std::vector<std::uint8_t>(p, p + 4), std::vector<std::uint8_t>(px.begin() + static_cast<long>(i), px.begin() + static_cast<long>(i) + 4))
+                << x << "," << y;
+        }
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(WritePng(dir.path() / "wrong.png", px, 2, 2, error));
+    EXPECT_NE(error.find("does not match"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "wrong.png"));
 }
 
 // A picture that cannot be stored whole is an error naming the file, and no

@@ -1491,5 +1491,104 @@ TEST_F(LumoToolTest, ProfileShowLooksWithoutTouchingTheStore) {
         << "nothing moved aside";
 }
 
+// Levels for the solver's commands: 41 can be won, 42 has no knight, 43
+// has one move for a walk of several.
+class LevelCommandTest : public LumoToolTest {
+protected:
+    void SetUp() override {
+        const std::string rows = "3 1 1 1 1 1\n1 1 1 1 1 1\n1 1 6 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n2 1 1 1 1 1\n";
+        const std::string refill = "CreateBlock 1 1 1 1 1 1 0 0 0 0\n";
+        WriteFile(Overlay() / "Maps" / "41.txt", test::SmallMap(6, rows, refill));
+        WriteFile(Overlay() / "Maps" / "42.txt",
+                  test::SmallMap(6, "3 1 1 1 1 1\n1 1 1 1 1 1\n1 1 6 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n", refill));
+        std::string hopeless = test::SmallMap(6, rows, refill);
+        hopeless.replace(hopeless.find("LMT 20"), 6, "LMT 1");
+        WriteFile(Overlay() / "Maps" / "43.txt", hopeless);
+    }
+};
+
+TEST_F(LevelCommandTest, SolvePrintsItsKeysInOrderAndTapsThatWin) {
+    Result r = Run({"level", "solve", "41", "--seeds", "3", "--resources", Overlay().string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> keys;
+    for (const auto& item : j.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"stage", "reward", "seeds", "won", "bestScore", "medianScore",
+                                              "medianMovesLeft", "stars", "taps", "plainWinRate"}));
+    EXPECT_EQ(j["stage"], 41);
+    EXPECT_EQ(j["reward"], false);
+    EXPECT_EQ(j["won"], 3);
+    EXPECT_EQ(j["stars"].size(), 3u);
+    EXPECT_GE(j["bestScore"].get<int>(), j["medianScore"].get<int>());
+    EXPECT_GT(j["medianMovesLeft"].get<int>(), 0);
+    const double rate = j["plainWinRate"];
+    EXPECT_TRUE(rate >= 0 && rate <= 1) << rate;
+    // The first seed's taps, played as a person would, win with its stars.
+    ASSERT_FALSE(j["taps"].empty());
+    std::vector<std::string> play = {"play", "41", "--seed", "1", "--resources", Overlay().string()};
+    for (const auto& t : j["taps"]) play.insert(play.end(), {"--tap", std::to_string(t[0].get<int>()) + "," + std::to_string(t[1].get<int>())});
+    Result played = Run(play);
+    ASSERT_EQ(played.code, 0) << played.err;
+    const auto end = nlohmann::json::parse(played.out);
+    EXPECT_EQ(end["result"], "won");
+    EXPECT_EQ(end["turns"], j["taps"].size());
+    EXPECT_EQ(end["stars"], j["stars"][0]);
+    // The same again: the search decides nothing by the clock.
+    EXPECT_EQ(Run({"level", "solve", "41", "--seeds", "3", "--resources", Overlay().string()}).out, r.out);
+}
+
+TEST_F(LevelCommandTest, SolveOfALevelItCannotWinOrPlay) {
+    Result lost = Run({"level", "solve", "43", "--seeds", "2", "--budget", "200", "--resources", Overlay().string()});
+    ASSERT_EQ(lost.code, 0) << lost.err;
+    const auto j = nlohmann::json::parse(lost.out);
+    EXPECT_EQ(j["won"], 0);
+    EXPECT_EQ(j["taps"].size(), 0u);
+    EXPECT_EQ(j["stars"], nlohmann::json::parse("[0, 0]"));
+    Result broken = Run({"level", "solve", "42", "--resources", Overlay().string()});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_NE(broken.err.find("knight"), std::string::npos) << broken.err;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"level", "solve"}, {"level", "solve", "x"}, {"level", "solve", "1", "--seeds", "0"}, {"level", "solve", "77"},
+             {"level", "check-all", "--stages", "9-2"}, {"level", "check-all", "--stages", "500"}, {"level"}}) {
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << args.back();
+        EXPECT_FALSE(r.err.empty()) << args.back();
+    }
+}
+
+TEST_F(LevelCommandTest, CheckAllFailsOnABrokenAndOnAnUnwinnableLevel) {
+    const std::filesystem::path json = m_dir.path() / "levels.json";
+    Result r = Run({"level", "check-all", "--stages", "41-43", "--seeds", "2", "--jobs", "2", "--json", json.string(),
+                    "--resources", Overlay().string()});
+    EXPECT_EQ(r.code, 1) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("    ", 0) != 0) out.push_back(line);
+    ASSERT_EQ(out.size(), 4u) << r.out;
+    EXPECT_EQ(out[0].rfind("41  world 1  proven 2/2", 0), 0u) << out[0];
+    EXPECT_EQ(out[1].rfind("42  world 1  NOT PROVEN 0/2", 0), 0u) << out[1];
+    EXPECT_NE(out[1].find("map problems: 1"), std::string::npos) << out[1];
+    EXPECT_EQ(out[2].rfind("43  world 1  NOT PROVEN 0/2", 0), 0u) << out[2];
+    EXPECT_EQ(out[3].rfind("levels 3, proven 1, not proven 2, with map problems 1", 0), 0u) << out[3];
+    const auto report = nlohmann::json::parse(std::ifstream(json));
+    EXPECT_EQ(report["pass"], false);
+    ASSERT_EQ(report["levels"].size(), 3u);
+    EXPECT_EQ(report["levels"][0]["stage"], "41");
+    EXPECT_EQ(report["levels"][0]["proven"], true);
+    EXPECT_EQ(report["levels"][1]["mapProblems"].size(), 1u);
+    EXPECT_EQ(report["levels"][2]["won"], 0);
+    std::ifstream png(m_dir.path() / "levels.png", std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
+
+    // The level that can be won alone passes, in the same lines, one job or two.
+    Result one = Run({"level", "check-all", "--stages", "41", "--seeds", "2", "--jobs", "1", "--resources", Overlay().string()});
+    EXPECT_EQ(one.code, 0) << one.out << one.err;
+    EXPECT_EQ(one.out.substr(0, one.out.find('\n')), out[0]);
+}
+
 }  // namespace
 }  // namespace lumo

@@ -29,6 +29,7 @@ int RenderStill(const ToolArgs& args);
 int AStarCommand(const ToolArgs& args);
 int PlayCommand(const ToolArgs& args);
 int ReplayCommand(const ToolArgs& args);
+int LevelCommand(const ToolArgs& args);
 int TablesCommand(const ToolArgs& args);
 
 // Prints "lumo-tool: message" to stderr and returns 1.

@@ -43,6 +43,18 @@ const char* kUsage =
     "                                    standard error\n"
     "  replay FILE [--engine] [--data-dir DIR] [--stats]\n"
     "                                    play a recorded game again; prints what play prints\n"
+    "  level solve STAGE [--reward] [--seeds K] [--budget N] [--boosters]\n"
+    "                                    search seeds 1..K of a stage for a win (at most N states a\n"
+    "                                    seed; --boosters: also the stage's boosters); prints one JSON\n"
+    "                                    line: won, scores, stars per seed, the first seed's taps\n"
+    "                                    (they replay with play --seed 1 --tap ...) and the built-in\n"
+    "                                    player's win rate\n"
+    "  level check-all [--seeds K] [--jobs J] [--json FILE] [--stages LIST] [--budget N]\n"
+    "                                    the map check, the search and the built-in player on every\n"
+    "                                    level with a map (LIST: 1-10,175,R1), J threads; a line per\n"
+    "                                    level and a summary; exit 1 when a level is not proven on\n"
+    "                                    every seed or a map has problems; --json writes it all and a\n"
+    "                                    chart of the plain win rate per level (FILE with .png)\n"
     "  render sheet FILE.png [--scale S] [--group NAME|Field]\n"
     "                                    a contact sheet of the art with names and a sample field\n"
     "  render board STAGE FILE.png [--reward] [--map N] [--seed S]\n"
@@ -76,7 +88,7 @@ int main(int argc, char** argv) {
     Platform::KeepLargeBlocksApart();
     tool::ToolArgs args;
     std::string error;
-    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item", "--scene"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy", "--why", "--completed"},
+    if (!args.Parse(argc, argv, {"--resources", "--key", "--store", "--data-dir", "--id", "--scale", "--group", "--size", "--from", "--to", "--closed", "--map", "--seed", "--foot", "--tap", "--use", "--items", "--max-turns", "--url", "--record", "--events", "--language", "--gold", "--hearts", "--frames", "--stars", "--score", "--stage", "--item", "--scene", "--seeds", "--budget", "--jobs", "--json", "--stages"}, {"--reward", "--help", "--version", "--bot", "--stats", "--engine", "--new-score", "--no-hearts", "--buy", "--why", "--completed", "--boosters"},
                     error)) {
         std::cerr << "lumo-tool: " << error << "\n" << kUsage;
         return 1;
@@ -111,6 +123,7 @@ int main(int argc, char** argv) {
     if (group == "astar") return tool::AStarCommand(args);
     if (group == "play") return tool::PlayCommand(args);
     if (group == "replay") return tool::ReplayCommand(args);
+    if (group == "level") return tool::LevelCommand(args);
     if (group == "tables") return tool::TablesCommand(args);
     std::cerr << "lumo-tool: unknown command \"" << group << "\"\n" << kUsage;
     return 1;
