@@ -193,8 +193,9 @@ def plan_stage(stage):
     # Earlier worlds' brought pieces are in this world's mix already.
     lv = Level()
     lv.size = int(round(lerp(world["sizes"][0], world["sizes"][1], min(1.0, d + rng.uniform(-0.2, 0.2)))))
-    lv.colours = world["colours"][1] if d > 0.55 else world["colours"][0]
-    lv.moves = int(round(lerp(world["moves"][1], world["moves"][0], d)))
+    lv.colours = world["colours"][1] if d > 0.7 else world["colours"][0]
+    # Longer ways on bigger boards.
+    lv.moves = int(round(lerp(world["moves"][1], world["moves"][0], d))) + 3 * (lv.size - 7)
     goals = world["goals"]
     choices = [g for g, n in goals.items() for _ in range(n)]
     if stage > 280 or stage < MERCHANT_FIRST:
@@ -220,7 +221,7 @@ def plan_stage(stage):
     if intro is not None:
         # A new piece comes alone on an easy board.
         lv.size = world["sizes"][0]
-        lv.colours = world["colours"][0]
+        lv.colours = 3
         lv.moves = world["moves"][1] + 4
         lv.goal = "checkpoint"
         lv.key = False
@@ -312,7 +313,7 @@ def plan_stage(stage):
     if maps > 1:
         # Linked maps are each a little smaller and shorter.
         lv.size = max(7, lv.size - 1)
-        lv.moves = max(20, lv.moves - 8)
+        lv.moves = max(22, lv.moves - 6)
     # The override file has the last word.
     over = OVERRIDES.get(str(stage), {})
     maps = over.get("maps", maps)
@@ -358,7 +359,7 @@ def neighbours(x, y, n):
             yield x + dx, y + dy
 
 
-PASSABLE = {BLOCK, KEY, TORCH, COIN, LOG, RIVER, DOOR} | set(MONSTERS) | set(BREAKABLE)
+PASSABLE = {BLOCK, KEY, TORCH, COIN, LOG, RIVER, DOOR, KEEPER} | set(MONSTERS) | set(BREAKABLE)
 
 
 def reach(grid, n, start):
@@ -390,62 +391,81 @@ def layout(lv, rng, stage_note):
         g[y][x] = code
         fixed.add((x, y))
 
+    # A crossing (a river, or a wall with its door) stands as a column, so
+    # new blocks still fall on both sides; the knight starts on one side
+    # and the goal waits on the other.
+    crossing = lv.river or lv.keeper
+    cols = []
+    if crossing:
+        cols.append(rng.randint(2, n - 3))
+        if lv.river and lv.keeper:
+            cols = [2, n - 3] if n >= 8 else [2, n - 3]
+        left_knight = rng.random() < 0.5
+        lo, hi = (min(cols) + 1, n - 1) if left_knight else (0, max(cols) - 1)
+        k_lo, k_hi = (0, min(cols) - 1) if left_knight else (max(cols) + 1, n - 1)
+    else:
+        lo, hi, k_lo, k_hi = 1, n - 2, 0, n - 1
     # The goal at the top, the knight at the bottom.
     if lv.goal in ("mboss1", "mboss2"):
-        gx = rng.randint(1, n - 3)
+        gx = rng.randint(max(lo, 0), min(hi, n - 2) - 1) if crossing else rng.randint(1, n - 3)
+        gx = max(0, min(n - 2, gx))
         goal = (gx, 1)
         put(gx, 1, MBOSS1 if lv.goal == "mboss1" else MBOSS2)
         put(gx + 1, 1, MBOSS_FIELD)
     else:
-        gx = rng.randint(1, n - 2)
+        gx = rng.randint(lo, hi)
         goal = (gx, 0)
         put(gx, 0, GOAL_CODES[lv.goal])
-    kx = rng.randint(0, n - 1)
+    # Off the corners where the side allows: a cornered knight has two
+    # neighbours and waits long for a group to open.
+    kx = rng.randint(k_lo + 1, k_hi - 1) if k_hi - k_lo >= 2 else rng.randint(k_lo, k_hi)
     knight = (kx, n - 1)
     put(kx, n - 1, KNIGHT)
     if lv.castle:
         # The castle's front left of the goal in the top row (the goal stays
         # last in reading order, so the footsteps aim at it).
         for x in range(0, gx):
-            if rng.random() < 0.7:
+            if (x, 0) not in fixed and rng.random() < 0.7 and x not in cols:
                 put(x, 0, CASTLE)
     if lv.partner:
-        side = [c for c in neighbours(goal[0], goal[1], n) if c not in fixed]
+        side = [c for c in neighbours(goal[0], goal[1], n) if c not in fixed and c[0] not in cols]
         px, py = rng.choice(side)
         put(px, py, WIZARD if lv.partner == "wizard" else PRINCESS2)
 
-    band_lo, band_hi = 2, n - 3   # rows a crossing may use
+    knight_side = range(k_lo, k_hi + 1)
     if lv.river:
-        ry = rng.randint(band_lo, band_hi)
-        for x in range(n):
-            if (x, ry) not in fixed:
-                put(x, ry, RIVER)
-        # A pair of logs on the knight's side to start with.
-        lx = rng.randint(0, n - 2)
-        ly = rng.randint(ry + 1, n - 2) if ry + 1 <= n - 2 else n - 2
-        for x in (lx, lx + 1):
-            if (x, ly) not in fixed:
-                put(x, ly, LOG)
+        rx = cols[0] if not lv.keeper or not left_knight else cols[-1]
+        if lv.keeper:
+            rx = cols[0] if left_knight else cols[-1]
+        for y in range(n):
+            if (rx, y) not in fixed:
+                put(rx, y, RIVER)
+        # The logs stand in a stack on the bank where the knight comes to
+        # the water, so he meets them on his way.
+        bank = rx - 1 if left_knight else rx + 1
+        top = rng.randint(1, max(1, n - 2 - lv.logs_needed))
+        for y in range(top, top + lv.logs_needed):
+            if (bank, y) not in fixed:
+                put(bank, y, LOG)
     if lv.keeper:
-        wy = rng.randint(band_lo, band_hi)
-        if lv.river and abs(wy - ry) < 2:
-            wy = ry - 2 if ry - 2 >= 1 else ry + 2
-            wy = max(1, min(n - 2, wy))
-        dx = rng.randint(1, n - 2)
+        wx = [c for c in cols if not lv.river or c != rx][0] if len(cols) > 1 else cols[0]
+        # The door near the top, where the knight arrives on his way to the
+        # goal; the keeper stands beside it on his side, and the fee lies in
+        # a stack below the keeper, on the knight's way up.
+        dy = rng.randint(0, 1)
         wall = UNBREAKABLE[rng.randint(0, 3)]
-        for x in range(n):
-            if (x, wy) not in fixed:
-                put(x, wy, DOOR if x == dx else wall)
-        kside = dx - 1 if rng.random() < 0.5 else dx + 1
-        if (kside, wy + 1) not in fixed and wy + 1 < n - 1:
-            put(kside, wy + 1, KEEPER)
-        else:
-            put(dx, wy + 1, KEEPER) if (dx, wy + 1) not in fixed else None
-        cx = rng.randint(0, n - 2)
-        cy = min(n - 2, wy + 2)
-        for x in (cx, cx + 1):
-            if (x, cy) not in fixed:
-                put(x, cy, COIN)
+        for y in range(n):
+            if (wx, y) not in fixed:
+                put(wx, y, DOOR if y == dy else wall)
+        kxk = wx - 1 if left_knight else wx + 1
+        if lv.river and kxk == rx:
+            kxk = wx + 1 if left_knight else wx - 1
+        ky = dy
+        if (kxk, ky) not in fixed:
+            put(kxk, ky, KEEPER)
+        for y in range(ky + 1, ky + 1 + lv.coins_needed):
+            if y < n - 1 and (kxk, y) not in fixed:
+                put(kxk, y, COIN)
 
     free = [(x, y) for y in range(1, n - 1) for x in range(n) if (x, y) not in fixed]
     # Keep the knight's first steps and the goal's side clear.
@@ -456,8 +476,8 @@ def layout(lv, rng, stage_note):
     key = None
     if lv.key:
         candidates = [c for c in free if 1 <= c[1] <= n - 3]
-        if lv.river:
-            candidates = [c for c in candidates if c[1] > ry] or candidates
+        if crossing:
+            candidates = [c for c in candidates if c[0] in knight_side] or candidates
         if candidates:
             key = candidates[0]
             free.remove(key)
@@ -564,15 +584,17 @@ def map_text(lv, g, max_score, boss_sets):
 
 
 def score_bar(levels, grids):
-    """MaxScore: what a good game of the stage scores, so a plain win earns
-    one star and a quick, clean one three. Blocks score about 8 each, a move
-    clears a handful, and every move left at the end turns into a bonus."""
+    """MaxScore: the bar a good game fills. Blocks score about 8 each, a move
+    clears a handful, the one-off pieces score once, and a share of the moves
+    is left at the end to become bonus pieces at twenty times. The factor is
+    fitted to the built-in player's won games: a middling win scores about
+    three quarters of the bar (two stars), a quick clean one passes 90%."""
     total = 0
     for lv, g in zip(levels, grids):
         per_move = 8 * (4 + lv.size // 2)
         total += lv.moves * per_move + most_bonus(lv, g)
     total += 0.3 * levels[-1].moves * 8 * 20
-    return int(round(total * 0.55 / 100.0)) * 100
+    return int(round(total * 1.15 / 100.0)) * 100
 
 
 def build_stage(key, levels):
