@@ -161,6 +161,7 @@ class Level:
         self.coins_needed = 0
         self.castle = False
         self.refill_gaps = False
+        self.near = False          # the crossing starts beside the knight
         self.princess_hp = 0
         self.boss_hp = 0
         self.summon = 0
@@ -240,12 +241,12 @@ def plan_stage(stage):
         elif what == "refill":
             lv.refill_gaps = True
         elif what == "river":
-            lv.river, lv.logs_needed = True, 2
+            lv.river, lv.logs_needed, lv.near = True, 2, True
         elif what == "logs":
             lv.river, lv.logs_needed = True, 4
             lv.key = True
         elif what == "keeper":
-            lv.keeper, lv.coins_needed = True, 2
+            lv.keeper, lv.coins_needed, lv.near = True, 2, True
         elif what == "castle":
             lv.keeper, lv.coins_needed, lv.castle = True, 3, True
         elif what == "merchant":
@@ -292,15 +293,18 @@ def plan_stage(stage):
         tricks = [k for k in ("river", "keeper", "campfire", "linked") if k in mix or k in features]
         weights = [mix.get(k, 2) if isinstance(mix.get(k, 2), int) else 2 for k in tricks]
         trick = rng.choices(tricks, weights)[0] if tricks and rng.random() < 0.55 else None
+        lv.near = d < 0.3
         if trick == "river":
             lv.river, lv.logs_needed = True, rng.randint(2, 3 + int(2 * d))
         elif trick == "keeper":
             lv.keeper, lv.coins_needed = True, rng.randint(2, 3 + int(2 * d))
-            lv.castle = w >= 2 and rng.random() < 0.5
+            lv.castle = "castle" in features or w >= 3
+            lv.castle = lv.castle and rng.random() < 0.5
         elif trick == "campfire" and stage >= 180:
             lv.goal, lv.key = "campfire", True
         elif trick == "linked":
-            maps = 2 if rng.random() < 0.75 else 3
+            three = "linked3" in features or w >= 5
+            maps = 3 if three and rng.random() < 0.25 else 2
         if "holes" in features or w > 0:
             lv.holes = rng.random() < 0.3
         if "refill" in features or w > 0:
@@ -412,6 +416,12 @@ def layout(lv, rng, stage_note):
         goal = (gx, 1)
         put(gx, 1, MBOSS1 if lv.goal == "mboss1" else MBOSS2)
         put(gx + 1, 1, MBOSS_FIELD)
+    elif crossing and lv.near and lv.keeper and not lv.river:
+        # The door opens low beside the knight: the goal waits low on the
+        # far side, so the way through the door is the way on.
+        gx = hi if left_knight else lo
+        goal = (gx, n - 1)
+        put(gx, n - 1, GOAL_CODES[lv.goal])
     else:
         gx = rng.randint(lo, hi)
         goal = (gx, 0)
@@ -419,6 +429,11 @@ def layout(lv, rng, stage_note):
     # Off the corners where the side allows: a cornered knight has two
     # neighbours and waits long for a group to open.
     kx = rng.randint(k_lo + 1, k_hi - 1) if k_hi - k_lo >= 2 else rng.randint(k_lo, k_hi)
+    if crossing and lv.near:
+        # An easy crossing: the knight starts on the bank (or below the
+        # keeper) with what it takes beside him.
+        first = min(cols) if left_knight else max(cols)
+        kx = first - 1 if left_knight else first + 1
     knight = (kx, n - 1)
     put(kx, n - 1, KNIGHT)
     if lv.castle:
@@ -444,6 +459,8 @@ def layout(lv, rng, stage_note):
         # the water, so he meets them on his way.
         bank = rx - 1 if left_knight else rx + 1
         top = rng.randint(1, max(1, n - 2 - lv.logs_needed))
+        if lv.near and bank == kx:
+            top = n - 1 - lv.logs_needed
         for y in range(top, top + lv.logs_needed):
             if (bank, y) not in fixed:
                 put(bank, y, LOG)
@@ -453,6 +470,9 @@ def layout(lv, rng, stage_note):
         # goal; the keeper stands beside it on his side, and the fee lies in
         # a stack below the keeper, on the knight's way up.
         dy = rng.randint(0, 1)
+        near = lv.near and kx in (wx - 1, wx + 1)
+        if near:
+            dy = n - 2
         wall = UNBREAKABLE[rng.randint(0, 3)]
         for y in range(n):
             if (wx, y) not in fixed:
@@ -463,9 +483,16 @@ def layout(lv, rng, stage_note):
         ky = dy
         if (kxk, ky) not in fixed:
             put(kxk, ky, KEEPER)
-        for y in range(ky + 1, ky + 1 + lv.coins_needed):
-            if y < n - 1 and (kxk, y) not in fixed:
-                put(kxk, y, COIN)
+        if near:
+            # The fee stacked beside the knight, away from the wall.
+            cx = kx - 1 if left_knight else kx + 1
+            for y in range(n - 1, n - 1 - lv.coins_needed, -1):
+                if 0 <= cx < n and (cx, y) not in fixed:
+                    put(cx, y, COIN)
+        else:
+            for y in range(ky + 1, ky + 1 + lv.coins_needed):
+                if y < n - 1 and (kxk, y) not in fixed:
+                    put(kxk, y, COIN)
 
     free = [(x, y) for y in range(1, n - 1) for x in range(n) if (x, y) not in fixed]
     # Keep the knight's first steps and the goal's side clear.
@@ -518,7 +545,8 @@ def layout(lv, rng, stage_note):
     if not all(touches(cells, t, n) for t in targets):
         return None
     # The knight must start with open cells beside him.
-    if sum(1 for c in neighbours(*knight, n) if g[c[1]][c[0]] == BLOCK) < 2:
+    open_cells = sum(1 for c in neighbours(*knight, n) if g[c[1]][c[0]] in (BLOCK, LOG, COIN))
+    if open_cells < (1 if lv.near else 2):
         return None
     return g
 
