@@ -332,7 +332,7 @@ def plan_stage(stage):
             m.partner = None
         if maps > 1 and k > 0:
             # Each later map of a chain brings something of the world.
-            m.river = m.river or (k == 1 and "river" in mix and rng.random() < 0.4)
+            m.river = m.river or (k == 1 and "river" in mix and intro is None and rng.random() < 0.4)
             m.logs_needed = max(m.logs_needed, 2) if m.river else 0
         levels.append(m)
     return levels, intro
@@ -455,10 +455,11 @@ def layout(lv, rng, stage_note):
         for y in range(n):
             if (rx, y) not in fixed:
                 put(rx, y, RIVER)
-        # The logs stand in a stack on the bank where the knight comes to
-        # the water, so he meets them on his way.
+        # The logs stand in a stack on the bank, so he meets them on his way.
         bank = rx - 1 if left_knight else rx + 1
-        top = rng.randint(1, max(1, n - 2 - lv.logs_needed))
+        # At the top of the bank: the knight makes for the goal and ends
+        # up there, and the stack falls to him as he climbs.
+        top = 0
         if lv.near and bank == kx:
             top = n - 1 - lv.logs_needed
         for y in range(top, top + lv.logs_needed):
