@@ -294,6 +294,11 @@ def plan_stage(stage):
         weights = [mix.get(k, 2) if isinstance(mix.get(k, 2), int) else 2 for k in tricks]
         trick = rng.choices(tricks, weights)[0] if tricks and rng.random() < 0.55 else None
         lv.near = d < 0.3
+        if trick in ("river", "keeper"):
+            # A crossing is the level's task: a key only on the harder ones,
+            # and a few more moves.
+            lv.key = lv.key and d > 0.5
+            lv.moves += 4
         if trick == "river":
             lv.river, lv.logs_needed = True, rng.randint(2, 3 + int(2 * d))
         elif trick == "keeper":
@@ -459,10 +464,13 @@ def layout(lv, rng, stage_note):
         bank = rx - 1 if left_knight else rx + 1
         # At the top of the bank: the knight makes for the goal and ends
         # up there, and the stack falls to him as he climbs.
+        # Logs clear in pairs: an odd need gets one more, so a stack split
+        # in two still clears.
+        stack = lv.logs_needed + lv.logs_needed % 2
         top = 0
         if lv.near and bank == kx:
-            top = n - 1 - lv.logs_needed
-        for y in range(top, top + lv.logs_needed):
+            top = n - 1 - stack
+        for y in range(top, top + stack):
             if (bank, y) not in fixed:
                 put(bank, y, LOG)
     if lv.keeper:
