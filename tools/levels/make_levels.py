@@ -406,10 +406,13 @@ def layout(lv, rng, stage_note):
     crossing = lv.river or lv.keeper
     cols = []
     if crossing:
-        cols.append(rng.randint(2, n - 3))
-        if lv.river and lv.keeper:
-            cols = [2, n - 3] if n >= 8 else [2, n - 3]
+        # The knight's side at least three columns wide, or groups beside
+        # him stay too small to walk on.
         left_knight = rng.random() < 0.5
+        if lv.river and lv.keeper:
+            cols = [3, n - 2] if left_knight else [1, n - 4]
+        else:
+            cols = [rng.randint(3, n - 3)] if left_knight else [rng.randint(2, n - 4)]
         lo, hi = (min(cols) + 1, n - 1) if left_knight else (0, max(cols) - 1)
         k_lo, k_hi = (0, min(cols) - 1) if left_knight else (max(cols) + 1, n - 1)
     else:
