@@ -408,7 +408,8 @@ def layout(lv, rng, stage_note):
     if crossing:
         # The knight's side at least three columns wide, or groups beside
         # him stay too small to walk on.
-        left_knight = rng.random() < 0.5
+        # A castle's tower tops the wall left of the goal (see below).
+        left_knight = rng.random() < 0.5 or lv.castle
         if lv.river and lv.keeper:
             cols = [3, n - 2] if left_knight else [1, n - 4]
         else:
@@ -444,12 +445,6 @@ def layout(lv, rng, stage_note):
         kx = first - 1 if left_knight else first + 1
     knight = (kx, n - 1)
     put(kx, n - 1, KNIGHT)
-    if lv.castle:
-        # The castle's front left of the goal in the top row (the goal stays
-        # last in reading order, so the footsteps aim at it).
-        for x in range(0, gx):
-            if (x, 0) not in fixed and rng.random() < 0.7 and x not in cols:
-                put(x, 0, CASTLE)
     if lv.partner:
         side = [c for c in neighbours(goal[0], goal[1], n) if c not in fixed and c[0] not in cols]
         px, py = rng.choice(side)
@@ -486,9 +481,16 @@ def layout(lv, rng, stage_note):
         if near:
             dy = n - 2
         wall = UNBREAKABLE[rng.randint(0, 3)]
+        if lv.castle:
+            dy = max(dy, 1)
         for y in range(n):
             if (wx, y) not in fixed:
                 put(wx, y, DOOR if y == dy else wall)
+        if lv.castle and goal[1] == 0 and wx < goal[0]:
+            # The castle's tower on the wall, before the goal in reading
+            # order (the footsteps aim at the last of the castle and the
+            # goals), over a column the wall caps anyway.
+            put(wx, 0, CASTLE)
         kxk = wx - 1 if left_knight else wx + 1
         if lv.river and kxk == rx:
             kxk = wx + 1 if left_knight else wx - 1
