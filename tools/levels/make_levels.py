@@ -524,12 +524,24 @@ def layout(lv, rng, stage_note):
             free.remove(key)
             put(key[0], key[1], TORCH if lv.goal == "campfire" else KEY)
 
+    def spaced(c):
+        # Pieces that never fall stop the new blocks in their column; the
+        # cells below are filled sideways from a neighbour column, so no
+        # two of them stand side by side or corner to corner.
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                x, y = c[0] + dx, c[1] + dy
+                if 0 <= x < n and 0 <= y < n and (dx or dy) and g[y][x] not in (BLOCK, LOG, COIN):
+                    return False
+        return True
+
     def take(code):
-        while free:
-            c = free.pop()
-            put(c[0], c[1], code)
-            return True
-        return False
+        for i in range(len(free) - 1, -1, -1):
+            if spaced(free[i]):
+                c = free.pop(i)
+                put(c[0], c[1], code)
+                return True
+        return False  # the board is full enough
 
     for code in lv.monsters:
         take(code)
@@ -598,9 +610,17 @@ def map_text(lv, g, max_score, boss_sets):
     colours = [1 if i < lv.colours else 0 for i in range(10)]
     create = [1 if x < n else 0 for x in range(10)]
     if lv.refill_gaps:
-        # Two columns that bring no new blocks: the board empties there.
-        for x in (1, n - 2):
-            create[x] = 0
+        # The edge columns bring no new blocks (the board empties there),
+        # unless the knight or the goal stands in one or beside it.
+        busy = set()
+        for y in range(n):
+            for x in range(n):
+                if g[y][x] not in (BLOCK, LOG, COIN, HOLE) and not (BREAKABLE[0] <= g[y][x] <= UNBREAKABLE[-1]) \
+                        and not (MONSTERS[0] <= g[y][x] <= MONSTERS[-1]) and g[y][x] != ROCK:
+                    busy.update((x - 1, x, x + 1))
+        for x in (0, n - 1):
+            if x not in busy:
+                create[x] = 0
     lines = [
         "Size %d" % n,
         "CheckBlock " + " ".join(map(str, colours)),
