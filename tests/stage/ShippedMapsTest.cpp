@@ -210,5 +210,43 @@ TEST(ShippedMaps, TheStorysFiguresStandOnTheirStages) {
     }
 }
 
+// A new piece comes alone: on the stage where a code first appears no other
+// code appears for the first time, except the pieces of one rule (the river
+// and its logs, the keeper with his door and coins, the campfire and its
+// torch, a boss and its field). The hand-drawn first stages bring several.
+TEST(ShippedMaps, EachNewPieceIsShownAloneBeforeItIsCombined) {
+    Platform::SetResources(nullptr);
+    auto rule = [](Code c) {
+        switch (c) {
+            case Code::River: case Code::Log: return 1;
+            case Code::DoorKeeper: case Code::Door: case Code::Coin: return 2;
+            case Code::CampFire: case Code::TorchLight: return 3;
+            case Code::Boss: case Code::BossField: return 4;
+            case Code::MBoss1: case Code::MBoss2: case Code::MBossField: return 5;
+            default: return 100 + static_cast<int>(c);
+        }
+    };
+    std::set<Code> seen;
+    size_t longestChain = 1;
+    for (int n = 1; n <= 380; ++n) {
+        auto maps = LumoMapData::LoadMap(n, false);
+        std::set<Code> fresh;
+        for (LumoMapData& map : maps)
+            for (int y = 0; y < map.height(); ++y)
+                for (int x = 0; x < map.width(); ++x)
+                    if (!seen.count(map.cell(x, y))) fresh.insert(map.cell(x, y));
+        std::set<int> rules;
+        for (Code c : fresh) rules.insert(rule(c));
+        const bool longer = maps.size() > longestChain;
+        if (n > 10) {
+            EXPECT_LE(rules.size() + (longer ? 1 : 0), 1u) << "stage " << n << " brings " << rules.size()
+                                                           << " new rules" << (longer ? " and a longer chain" : "");
+        }
+        seen.insert(fresh.begin(), fresh.end());
+        longestChain = std::max(longestChain, maps.size());
+    }
+    EXPECT_EQ(longestChain, 3u);
+}
+
 }  // namespace
 }  // namespace lumo

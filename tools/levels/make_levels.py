@@ -58,12 +58,12 @@ MERCHANT_FIRST, MERCHANT_LAST = 176, 280
 WORLDS = [
     {"name": "meadows", "stages": (1, 60),
      "sizes": (6, 8), "colours": (3, 4), "moves": (26, 34),
-     "intro": {11: "holes", 14: ("unbreakable", 34), 18: ("monster", 14), 22: ("breakable", 26),
+     "intro": {14: ("unbreakable", 34), 18: ("monster", 14), 22: ("breakable", 26),
                26: "rescuer", 30: "refill", 34: ("breakable", 27), 38: ("unbreakable", 35),
                45: ("monster", 15)},
      "mix": {"rock": 3, "monster": [9, 10, 11, 12, 13], "breakable": [23, 24, 25, 28], "unbreakable": [33]},
      "goals": {"checkpoint": 5, "princess": 3, "rescuer": 1},
-     "story": {20: "mboss1", 30: "wizard", 40: "princess2", 50: "mboss2", 60: "mboss1"}},
+     "story": {20: "mboss1", 32: "wizard", 40: "princess2", 50: "mboss2", 60: "mboss1"}},
     {"name": "coast", "stages": (61, 118),
      "sizes": (7, 8), "colours": (3, 4), "moves": (28, 36),
      "intro": {61: "river", 68: "logs", 74: ("monster", 16), 80: ("unbreakable", 36), 86: ("breakable", 29),
@@ -234,8 +234,6 @@ def plan_stage(stage):
         elif what == "monster":
             lv.monsters = [intro[1]] * 2
             lv.summon = 30
-        elif what == "holes":
-            lv.holes = True
         elif what == "rescuer":
             lv.goal = "rescuer"
         elif what == "refill":
@@ -310,8 +308,7 @@ def plan_stage(stage):
         elif trick == "linked":
             three = "linked3" in features or w >= 5
             maps = 3 if three and rng.random() < 0.25 else 2
-        if "holes" in features or w > 0:
-            lv.holes = rng.random() < 0.3
+        lv.holes = rng.random() < 0.3  # shown on stages 3 and 5
         if "refill" in features or w > 0:
             lv.refill_gaps = rng.random() < 0.15
         if w <= 2 and stage <= PRINCESS2_LAST and rng.random() < 0.06 and not lv.river and not lv.keeper:
