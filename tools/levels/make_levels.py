@@ -261,7 +261,7 @@ def plan_stage(stage):
         lv.size = max(8, lv.size)
         lv.colours = world["colours"][0]
         lv.moves = world["moves"][1]
-        lv.boss_hp = 8 + 2 * w
+        lv.boss_hp = 8 + w
         lv.summon = 30 if w > 0 else 0
         lv.breakables = [rng.choice(mix["breakable"])]
     elif story in ("wizard", "princess2"):
@@ -277,12 +277,13 @@ def plan_stage(stage):
         else:
             lv.princess_hp = 3
     elif story == "king":
+        # The finales are long (three maps), not dense: three colours.
         lv.goal, lv.key, lv.size = "king", True, 10
-        lv.colours = world["colours"][0]
+        lv.colours = 3
         maps = 3
     elif story == "finale":
         lv.goal, lv.key, lv.size = "princess", True, 9
-        lv.colours = world["colours"][0]
+        lv.colours = 3
         maps = 3
     else:
         add_obstacles(0.35 + 0.65 * d)
@@ -653,6 +654,8 @@ def score_bar(levels, grids):
         per_move = 8 * (4 + lv.size // 2)
         total += lv.moves * per_move + most_bonus(lv, g)
     total += 0.3 * levels[-1].moves * 8 * 20
+    if levels[-1].goal in ("mboss1", "mboss2"):
+        total *= 0.7  # a boss fight leaves fewer moves for the bonus
     return int(round(total * 1.15 / 100.0)) * 100
 
 
