@@ -5,10 +5,12 @@
                                      175 are drawn by hand and left alone)
   resources/Maps/RN.txt              the reward stages R1..R12
 
-Usage: tools/levels/make_levels.py [--check] [RESOURCES_DIR]
+Usage: tools/levels/make_levels.py [--check | --summary] [RESOURCES_DIR]
 
 --check writes nothing and exits 1 when a file differs from what the brief
-makes (or is missing). The brief is WORLDS below: per world the pieces it
+makes (or is missing). --summary prints what every stage's maps hold (hand
+drawn or not), one JSON object a line: its maps, goal, key or torch, partner,
+crossings, monsters and obstacles, for the tables of missions and quests. The brief is WORLDS below: per world the pieces it
 brings and the level each first appears on, the board sizes, colours and
 moves. A level that needs a hand touch goes into OVERRIDES (tools/levels/
 overrides.json): any of its fields replace what the brief would choose.
@@ -718,11 +720,53 @@ def introductions():
     return out
 
 
+GOAL_NAMES = {v: k for k, v in GOAL_CODES.items()}
+GOAL_NAMES[47] = "boss"
+
+
+def summary(folder):
+    """What each stage's map texts hold, in play order."""
+    names = [f[:-4] for f in os.listdir(folder) if f.endswith(".txt")]
+    stages = {}
+    for name in names:
+        stem, _, part = name.partition("-")
+        stages.setdefault(stem, []).append((int(part or 0), name))
+    def order(stem):
+        return (stem.startswith("R"), int(stem.lstrip("R")))
+    out = []
+    for stem in sorted(stages, key=order):
+        record = {"stage": stem, "maps": len(stages[stem]), "goal": None, "key": False, "torch": False,
+                  "partner": None, "river": False, "keeper": False, "monsters": 0, "breakables": 0}
+        for _, name in sorted(stages[stem]):
+            with open(os.path.join(folder, name + ".txt")) as f:
+                text = f.read()
+            size = int(text.split("Size", 1)[1].split()[0])
+            rows = [l.split() for l in text.splitlines() if l.strip() and l.strip()[0].isdigit()][:size]
+            for row in rows:
+                for c in map(int, row[:size]):
+                    if c in GOAL_NAMES:
+                        record["goal"] = GOAL_NAMES[c]
+                    record["key"] |= c == KEY
+                    record["torch"] |= c == TORCH
+                    record["river"] |= c == RIVER
+                    record["keeper"] |= c == KEEPER
+                    record["monsters"] += c in MONSTERS
+                    record["breakables"] += c in BREAKABLE
+                    if c in (WIZARD, PRINCESS2):
+                        record["partner"] = "wizard" if c == WIZARD else "princess2"
+        out.append(record)
+    return out
+
+
 def main(argv):
     check = "--check" in argv
     args = [a for a in argv if not a.startswith("--")]
     resources = args[0] if args else os.path.join(ROOT, "resources")
     folder = os.path.join(resources, "Maps")
+    if "--summary" in argv:
+        for record in summary(folder):
+            print(json.dumps(record))
+        return 0
     files = all_files()
     # A generated stage is one text or one chain: a stale text of the other
     # form (or a longer chain) would be played instead, so it goes.
