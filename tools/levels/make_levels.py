@@ -330,7 +330,7 @@ def plan_stage(stage):
     for k in range(maps):
         m = Level()
         m.__dict__.update(lv.fields())
-        m.__dict__.update({f: v for f, v in over.items() if f != "maps"})
+        m.__dict__.update({f: v for f, v in over.items() if f != "maps" and not f.startswith("_")})
         if k < maps - 1 and m.goal not in ("checkpoint",):
             m.goal = "checkpoint"  # the story goal waits on the last map
         if k < maps - 1:
@@ -729,8 +729,8 @@ def summary(folder):
     names = [f[:-4] for f in os.listdir(folder) if f.endswith(".txt")]
     stages = {}
     for name in names:
-        stem, _, part = name.partition("-")
-        stages.setdefault(stem, []).append((int(part or 0), name))
+        stem, _, index = name.partition("-")
+        stages.setdefault(stem, []).append((int(index or 0), name))
     def order(stem):
         return (stem.startswith("R"), int(stem.lstrip("R")))
     out = []
