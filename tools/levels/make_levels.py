@@ -135,6 +135,8 @@ def difficulty(stage, world):
     t = (stage - first) / max(1, last - first)
     step = (stage - first) % 5
     wave = [0.0, 0.1, 0.2, 0.3, -0.25][step]
+    if stage - 1 in world["story"]:
+        wave = -0.25
     return max(0.0, min(1.0, 0.15 + 0.6 * t + wave))
 
 
@@ -180,10 +182,10 @@ def plan_stage(stage):
     world = WORLDS[w]
     rng = random.Random("plan-%d" % stage)
     d = difficulty(stage, world)
-    first = world["stages"][0]
     intro = world["intro"].get(stage)
     story = world["story"].get(stage)
-    # What the world has brought so far.
+    # What the world has brought so far (the mix already holds what the
+    # earlier worlds brought).
     mix = {k: (list(v) if isinstance(v, list) else v) for k, v in world["mix"].items()}
     features = set()
     for n, what in sorted(world["intro"].items()):
@@ -193,7 +195,6 @@ def plan_stage(stage):
             mix.setdefault(what[0], []).append(what[1])
         else:
             features.add(what)
-    # Earlier worlds' brought pieces are in this world's mix already.
     lv = Level()
     lv.size = int(round(lerp(world["sizes"][0], world["sizes"][1], min(1.0, d + rng.uniform(-0.2, 0.2)))))
     lv.colours = world["colours"][1] if d > 0.7 else world["colours"][0]
@@ -317,8 +318,6 @@ def plan_stage(stage):
         if w <= 2 and stage <= PRINCESS2_LAST and rng.random() < 0.06 and not lv.river and not lv.keeper:
             lv.partner, lv.princess_hp = "princess2", 3
             lv.monsters = lv.monsters[:2]
-    if lv.goal == "campfire" and lv.key:
-        pass  # the torch stands in for the key
     if maps > 1:
         # Linked maps are each a little smaller and shorter.
         lv.size = max(7, lv.size - 1)
@@ -390,7 +389,7 @@ def touches(cells, target, n):
     return any(c in cells for c in neighbours(target[0], target[1], n))
 
 
-def layout(lv, rng, stage_note):
+def layout(lv, rng):
     """A grid (rows of codes) for one map, or None when this draw fails."""
     n = lv.size
     g = [[BLOCK] * n for _ in range(n)]
@@ -666,7 +665,7 @@ def build_stage(key, levels):
     grids = []
     for lv in levels:
         for _ in range(2000):
-            g = layout(lv, rng, key)
+            g = layout(lv, rng)
             if g is not None:
                 break
         else:
