@@ -39,15 +39,16 @@ protected:
 
 // Each refused command line says what is wrong in one line and exits with 1
 // before anything is drawn. The stages it names are those with map files:
-// the game's own and, here, an overlay's stage 41 and reward map of stage 3.
+// the game's own and, here, an overlay's stage 400 and reward map of stage 20.
 TEST_F(LumoCommandLineTest, RefusedCommandLinesSayWhyInOneLine) {
     const std::string map = test::SmallMap(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n");
-    WriteFile(Overlay() / "Maps" / "41.txt", map);
-    WriteFile(Overlay() / "Maps" / "R3.txt", map);
-    std::string shipped;
+    WriteFile(Overlay() / "Maps" / "400.txt", map);
+    WriteFile(Overlay() / "Maps" / "R20.txt", map);
+    std::string shipped, every;
     for (int n : LumoMapData::StagesWithMaps(false)) shipped += " " + std::to_string(n);
-    ASSERT_EQ(shipped, " 1 2 3 4 5 6 7 8 9 10 175") << "the game's maps changed: the messages below name them";
-    const std::string stages = "the stages with maps are 1\u201310, 41 and 175";
+    for (int n = 1; n <= 380; ++n) every += " " + std::to_string(n);
+    ASSERT_EQ(shipped, every) << "the game's maps changed: the messages below name them";
+    const std::string stages = "the stages with maps are 1\u2013380 and 400";
     const std::string sizes = "--size needs WIDTHxHEIGHT in pixels, from 16x16 to 8192x8192, for example 720x1280";
     struct Case {
         std::vector<std::string> args;
@@ -59,8 +60,8 @@ TEST_F(LumoCommandLineTest, RefusedCommandLinesSayWhyInOneLine) {
         {{"--stage", "9999"}, "stage 9999 has no map; " + stages},
         {{"--stage", "99999999999"}, "--stage 99999999999 is out of range; " + stages},
         {{"--stage", "soon"}, "--stage needs a stage number"},
-        {{"--stage", "1", "--reward"},
-         "the reward map of stage 1 is missing (no Maps/R1.txt); the only stage with a reward map is 3"},
+        {{"--stage", "13", "--reward"},
+         "the reward map of stage 13 is missing (no Maps/R13.txt); the stages with reward maps are 1\u201312 and 20"},
         {{"--size", "10x10"}, sizes + " (not 10x10)"},
         {{"--size", "720x9000"}, sizes + " (not 720x9000)"},
         {{"--size", "big"}, sizes + " (not big)"},

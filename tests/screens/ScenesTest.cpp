@@ -40,7 +40,7 @@ TEST(SceneLoading, AStagesPoolsCoverAFullBoardPerColour) {
     const int n = static_cast<int>(one.colours.size());
     EXPECT_EQ(one.perColour, (36 + n - 1) / n + 5) << "stage 1 is 6x6";
     EXPECT_FALSE(one.summon);
-    const LumoSceneLoading::PoolPlan none = LumoSceneLoading::PlanFor(379, false);  // no map
+    const LumoSceneLoading::PoolPlan none = LumoSceneLoading::PlanFor(381, false);  // no map
     EXPECT_TRUE(none.colours.empty());
     EXPECT_EQ(none.perColour, 0);
 }

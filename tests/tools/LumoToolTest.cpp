@@ -124,12 +124,12 @@ TEST_F(LumoToolTest, CsvDumpRefusesWhatIsNoTable) {
 }
 
 TEST_F(LumoToolTest, MapShowPrintsEveryMapOfAStage) {
-    WriteFile(Overlay() / "Maps" / "40-1.txt", test::kEditorSixBySix);
+    WriteFile(Overlay() / "Maps" / "400-1.txt", test::kEditorSixBySix);
     std::string second = test::SmallMap(6, "2 1 1 1 45 48\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n"
                                            "1 1 1 1 1 1\n",
                                         "MBossPoint 0 40 50\nMBossPoint 1 41 51\nLOG 2\nC_LOG 3\n");
-    WriteFile(Overlay() / "Maps" / "40-2.txt", second);
-    Result r = Run({"map", "show", "40", "--resources", Overlay().string()});
+    WriteFile(Overlay() / "Maps" / "400-2.txt", second);
+    Result r = Run({"map", "show", "400", "--resources", Overlay().string()});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto maps = nlohmann::ordered_json::parse(r.out);
     ASSERT_EQ(maps.size(), 2u);
@@ -677,25 +677,27 @@ TEST_F(LumoToolTest, PlayRefusesStagesThatDoNotLoad) {
 }
 
 // Command lines play refuses, each with one line naming what is wrong; the
-// stages it names are those with map files (here with an overlay's 41 and
-// reward map 3 added to the game's).
+// stages it names are those with map files (here with an overlay's 400 and
+// reward map 20 added to the game's).
 TEST_F(LumoToolTest, PlayRefusesCommandLinesItCannotPlay) {
     const std::string map = test::SmallMap(6, "1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n3 1 1 1 1 1\n2 1 1 1 1 1\n");
-    WriteFile(Overlay() / "Maps" / "41.txt", map);
-    WriteFile(Overlay() / "Maps" / "R3.txt", map);
-    std::string stages;
+    WriteFile(Overlay() / "Maps" / "400.txt", map);
+    WriteFile(Overlay() / "Maps" / "R20.txt", map);
+    std::string stages, every;
     for (int n : LumoMapData::StagesWithMaps(false)) stages += " " + std::to_string(n);
-    ASSERT_EQ(stages, " 1 2 3 4 5 6 7 8 9 10 175") << "the game's maps changed: the messages below name them";
+    for (int n = 1; n <= 380; ++n) every += " " + std::to_string(n);
+    ASSERT_EQ(stages, every) << "the game's maps changed: the messages below name them";
     struct Case {
         std::vector<std::string> args;
         std::string says;
     };
     const std::string off = "is off the board: it is 6x6, cells 0,0 to 5,5";
     const Case cases[] = {
-        {{"play", "0"}, "stage 0 has no map; the stages with maps are 1\u201310, 41 and 175"},
-        {{"play", "9999"}, "stage 9999 has no map; the stages with maps are 1\u201310, 41 and 175"},
-        {{"play", "99999999999"}, "stage 99999999999 is out of range; the stages with maps are 1\u201310, 41 and 175"},
-        {{"play", "1", "--reward"}, "the reward map of stage 1 is missing (no Maps/R1.txt); the only stage with a reward map is 3"},
+        {{"play", "0"}, "stage 0 has no map; the stages with maps are 1\u2013380 and 400"},
+        {{"play", "9999"}, "stage 9999 has no map; the stages with maps are 1\u2013380 and 400"},
+        {{"play", "99999999999"}, "stage 99999999999 is out of range; the stages with maps are 1\u2013380 and 400"},
+        {{"play", "13", "--reward"},
+         "the reward map of stage 13 is missing (no Maps/R13.txt); the stages with reward maps are 1\u201312 and 20"},
         {{"play", "x"}, "play needs a stage number"},
         {{"play", "1", "2", "3"}, "play takes one stage number, not also \"2 3\" (taps go with --tap X,Y)"},
         {{"play", "1", "--max-turns", "3"}, "--max-turns limits the built-in player's turns: it needs --bot"},
@@ -746,7 +748,7 @@ TEST_F(LumoToolTest, PlayRefusesStagesThatTheMapCheckRejects) {
          {"Maps/41:1: no score passes star threshold 100000: with its own moves the stage scores at most 56300, "
           "5630% of MaxScore 1000"}},
         {{{"R41.txt", map("30 60 90", "1 1 1 1 1 3")}}, "41 --reward", {"Maps/R41:6: no knight (code 2)"}},
-        {{{"42-1.txt", good}, {"42-2.txt", map("30 60 90", "1 1 1 1 1 3")}}, "42", {"Maps/42-2:6: no knight (code 2)"}},
+        {{{"400-1.txt", good}, {"400-2.txt", map("30 60 90", "1 1 1 1 1 3")}}, "400", {"Maps/400-2:6: no knight (code 2)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problems.front());

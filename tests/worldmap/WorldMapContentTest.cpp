@@ -146,8 +146,10 @@ TEST_F(WorldMapScene, AFinishedWorldOpensTheNextOne) {
     EXPECT_FALSE(Panel(1)->activeSelf());
     EXPECT_TRUE(Panel(2)->activeSelf());
     EXPECT_EQ(LumoWorldMap::Shown(), Panel(2)->GetComponent<LumoWorldMap>());
-    EXPECT_EQ(user.nStageIDNow(), 61);
-    EXPECT_EQ(user.nStageIDNext(), 61) << "62 has no map yet: the end of the content";
+    // A new world's start names its second level as the next, and the
+    // knight walks there at once.
+    EXPECT_EQ(user.nStageIDNow(), 62);
+    EXPECT_EQ(user.nStageIDNext(), 62);
     EXPECT_NE(LumoWorldMapTable::Find(61), nullptr);
     EXPECT_EQ(LumoWorldMapTable::GetC2SMapID(61), 64) << "world 2 counts on after world 1's 63 levels";
     LumoWorldMapTable::Clear();
@@ -189,7 +191,7 @@ TEST_F(WorldMapScene, TheDevelopersPanelShowsOnlyOnADeveloperBuild) {
     // A stage by its number: one the game lacks changes nothing; one it has loads.
     auto* field = panel->Find("Stage Number")->GetComponent<InputField>();
     ASSERT_NE(field, nullptr);
-    for (const char* typed : {"", "0", "999", "x", "12"}) {  // 12: no map yet
+    for (const char* typed : {"", "0", "381", "999", "x"}) {  // 381: past the last stage
         field->text(typed);
         ASSERT_TRUE(runner.TapOn(panel->Find("Play")));
         runner.Step(5);

@@ -60,8 +60,10 @@ TEST(WorldMapTable, TheGamesOwnMapsAreReadByStageAndMissingOnesEndTheContent) {
     EXPECT_FALSE(one.IsEndStage);
     EXPECT_TRUE(one.IsPrincess) << "stage 1 ends at the princess";
     EXPECT_GT(one.nMaxScore, 0);
-    EXPECT_TRUE(LumoWorldMapTable::ReadRecord(379, false).IsEndStage);
-    EXPECT_TRUE(LumoWorldMapTable::ReadRecord(11, true).IsEndStage);
+    EXPECT_FALSE(LumoWorldMapTable::ReadRecord(380, false).IsEndStage) << "the king's stage is the last";
+    EXPECT_FALSE(LumoWorldMapTable::ReadRecord(12, true).IsEndStage);
+    EXPECT_TRUE(LumoWorldMapTable::ReadRecord(381, false).IsEndStage);
+    EXPECT_TRUE(LumoWorldMapTable::ReadRecord(13, true).IsEndStage);
 }
 
 TEST(WorldMapTable, NextLevelsAndSequenceNumbers) {

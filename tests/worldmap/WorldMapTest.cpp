@@ -25,7 +25,7 @@ using Names = std::vector<std::string>;
 using A = LumoUIWorldMapLevel::E_ACTIVE;
 
 // A small world of its own: two stretches, the second behind Lock-1; the
-// levels 1, 2, reward 1, then 3 and 50 (50 has no map: the end of the content).
+// levels 1, 2, reward 1, then 3 and 381 (381 has no map: the end of the content).
 const char* kScene = R"J({"objects": [
   {"name": "SceneWorldMap", "components": [{"type": "LumoSceneWorldMap"}]},
   {"name": "UI Root", "children": [{"name": "Panel (Worldmap)", "children": [
@@ -35,7 +35,7 @@ const char* kScene = R"J({"objects": [
           {"name": "Level-1", "position": [0, -400]}, {"name": "Level-2", "position": [0, -250]},
           {"name": "Level-R-1", "position": [0, -100]}]},
         {"name": "Stretch-2", "children": [
-          {"name": "Level-3", "position": [0, 100]}, {"name": "Level-50", "position": [0, 250]}]}]},
+          {"name": "Level-3", "position": [0, 100]}, {"name": "Level-381", "position": [0, 250]}]}]},
       {"name": "Stage Lock", "children": [
         {"name": "Lock-1", "position": [0, 0], "components": [
           {"type": "LumoUIWorldMapLock"},
@@ -130,12 +130,12 @@ TEST_F(WorldMapTest, AFirstVisitStandsOnTheFirstLevelAndWalksNowhere) {
     EXPECT_EQ(Look(map, 1), A::Active);
     for (int id : {2, 10001, 3}) EXPECT_EQ(Look(map, id), A::DeActive) << id;
     // The table: the chain of next levels, the sequence numbers, the lock and the end.
-    const std::vector<std::pair<int, int>> chain = {{1, 2}, {2, 10001}, {10001, 3}, {3, 50}, {50, 0}};
+    const std::vector<std::pair<int, int>> chain = {{1, 2}, {2, 10001}, {10001, 3}, {3, 381}, {381, 0}};
     for (const auto& [id, next] : chain) EXPECT_EQ(LumoWorldMapTable::GetNextID(id), next) << id;
     EXPECT_EQ(LumoWorldMapTable::GetC2SMapID(10001), 3);
     EXPECT_TRUE(LumoWorldMapTable::Find(3)->IsNextLock);
     EXPECT_FALSE(LumoWorldMapTable::Find(2)->IsNextLock);
-    EXPECT_TRUE(LumoWorldMapTable::Find(50)->IsEndStage);
+    EXPECT_TRUE(LumoWorldMapTable::Find(381)->IsEndStage);
     EXPECT_EQ(map->levels()[3].uiLock->id(), 1);
     runner.RunSeconds(2);
     EXPECT_EQ(map->knightMarker()->parent(), Under(map, 1)) << "nothing to walk to";
@@ -231,7 +231,7 @@ TEST_F(WorldMapTest, ALockOpensForItsGoldStars) {
 }
 
 TEST_F(WorldMapTest, TheLevelWithoutAMapEndsTheContent) {
-    Progress(3, 50);
+    Progress(3, 381);
     user().SetLockStage(0, false);
     Open();
     runner.Step(3);
