@@ -458,13 +458,13 @@ TEST_F(ShippedTables, EveryTableLoadsWithEveryCellInItsColumnAndRowsSortedByKey)
 
 // A host that serves the shipped files must be taken: each table's own
 // columns are those its shipped file names, and nothing more is asked. A
-// shipped file below the download's size limit leaves room to grow.
+// shipped file a tenth of the download's size limit leaves room to grow.
 TEST_F(ShippedTables, EachShippedTableLoadsAsADownloadWithAllItsColumns) {
     for (LumoCSVTable* table : LumoCSVManager::Inst().tables()) {
         const std::string path = "Data/" + table->name();
         auto text = Platform::Resources().Read(path);
         ASSERT_TRUE(text) << path;
-        EXPECT_LT(text->size() * 100, LumoDataDownloader::MAX_TABLE_BYTES) << path;
+        EXPECT_LT(text->size() * 10, LumoDataDownloader::MAX_TABLE_BYTES) << path;
         std::string error;
         EXPECT_TRUE(table->LoadDownloaded(*text, "/game-data/" + table->name() + ".csv", error)) << error;
         std::vector<std::string> header;

@@ -1551,7 +1551,7 @@ TEST_F(LevelCommandTest, SolveOfALevelItCannotWinOrPlay) {
     EXPECT_EQ(broken.out, "");
     EXPECT_NE(broken.err.find("knight"), std::string::npos) << broken.err;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"level", "solve"}, {"level", "solve", "x"}, {"level", "solve", "1", "--seeds", "0"}, {"level", "solve", "77"},
+             {"level", "solve"}, {"level", "solve", "x"}, {"level", "solve", "1", "--seeds", "0"}, {"level", "solve", "381"},
              {"level", "check-all", "--stages", "9-2"}, {"level", "check-all", "--stages", "500"}, {"level"}}) {
         Result r = Run(args);
         EXPECT_EQ(r.code, 1) << args.back();

@@ -779,7 +779,7 @@ def picture_king():
 # list assigns them (a level with a page of its own above keeps that).
 TOPICS = {"Logs": picture_logs, "Coins": picture_coins, "Linked": picture_linked, "Torch": picture_torch,
           "Merchant": picture_merchant, "King": picture_king}
-TOPIC_LEVELS = {}
+TOPIC_LEVELS = {61: "Logs", 119: "Coins", 176: "Merchant", 180: "Torch", 220: "Linked", 380: "King"}
 
 
 PAGES = {1: picture_lv1, 2: picture_lv2, 3: picture_lv3, 6: picture_lv6, 7: picture_lv7, 8: picture_lv8,
