@@ -309,7 +309,6 @@ LumoUIWorldMapLevel* LumoWorldMap::Level(int nMapID) const {
 
 void LumoWorldMap::ShowLevels(bool firstFill, bool reset) {
     LumoUserManager& user = User();
-    const int w = std::clamp(WorldNumber, 1, 7);
     if (firstFill) g_starCount = 0;
     int knight = -1;
     for (size_t i = 0; i < m_listMapUI.size(); ++i) {
@@ -321,8 +320,11 @@ void LumoWorldMap::ShowLevels(bool firstFill, bool reset) {
             record->nIndex = static_cast<int>(i);
         }
         if (user.nStageIDNow() == -1 || reset) {
+            // A new world starts with the knight on its first level, to be
+            // played like world 1's: naming the second one as the next made
+            // him walk past the first at once, and its level was skipped.
             user.nStageIDNow(ui.nMapID);
-            user.nStageIDNext(w > 1 ? ui.nMapID + 1 : ui.nMapID);
+            user.nStageIDNext(ui.nMapID);
             Prefs().SaveStageIdNow();
             Prefs().SaveStageIDNext();
             reset = false;

@@ -146,10 +146,10 @@ TEST_F(WorldMapScene, AFinishedWorldOpensTheNextOne) {
     EXPECT_FALSE(Panel(1)->activeSelf());
     EXPECT_TRUE(Panel(2)->activeSelf());
     EXPECT_EQ(LumoWorldMap::Shown(), Panel(2)->GetComponent<LumoWorldMap>());
-    // A new world's start names its second level as the next, and the
-    // knight walks there at once.
-    EXPECT_EQ(user.nStageIDNow(), 62);
-    EXPECT_EQ(user.nStageIDNext(), 62);
+    // A new world starts with the knight on its first level, which is
+    // played, not walked past.
+    EXPECT_EQ(user.nStageIDNow(), 61);
+    EXPECT_EQ(user.nStageIDNext(), 61);
     EXPECT_NE(LumoWorldMapTable::Find(61), nullptr);
     EXPECT_EQ(LumoWorldMapTable::GetC2SMapID(61), 64) << "world 2 counts on after world 1's 63 levels";
     LumoWorldMapTable::Clear();
