@@ -112,8 +112,10 @@ std::string LumoStageManager::GoalKey(const LumoStageModel& model) {
                       : kind == Q::CampFire ? "Goal.CampFire"
                       : kind == Q::Merchant ? "Goal.Merchant"
                                             : "Goal.CheckPoint";
-    if (model.WizardMap()) return key + ".Wizard";
-    if (model.PrincessMap()) return key + ".Escort";
+    if (model.WizardMap()) key += ".Wizard";
+    else if (model.PrincessMap()) key += ".Escort";
+    // A map without a key (the knight holds it from the start) asks only for the way.
+    if (kind != Q::CampFire && model.isHaveKey()) key += ".NoKey";
     return key;
 }
 

@@ -94,8 +94,9 @@ public:
     // "Idle", "DeleteBlock", ...
     static const char* StateName(E_STATE s) { return LumoStageModel::StateName(s); }
     // The text key of the current map's goal: "Goal.Princess", "Goal.CheckPoint",
-    // ... and with a partner who must reach it too ".Wizard" or ".Escort";
-    // a boss map's is "Goal.Boss" or "Goal.MBoss".
+    // ... and with a partner who must reach it too ".Wizard" or ".Escort",
+    // then ".NoKey" on a map without a key; a boss map's is "Goal.Boss" or
+    // "Goal.MBoss".
     static std::string GoalKey(const LumoStageModel& model);
     LumoBlockManager* blockManager() const { return m_scene.currentBlock; }
     int stageID() const { return m_model.stageID(); }

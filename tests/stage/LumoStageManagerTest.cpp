@@ -280,7 +280,7 @@ TEST_F(StageTest, ReachingTheGoalOfALinkedMapSlidesToTheNextWithFreshMoves) {
         GameObject* text = runner.engine().Find("UI Root Pop/Panel (UI)/Goal/Text");
         return text ? text->GetComponent<Localize>()->key() : std::string("no goal line");
     };
-    EXPECT_EQ(goal(), "Goal.Princess");
+    EXPECT_EQ(goal(), "Goal.Princess.NoKey") << "the first map has no key";
     ASSERT_TRUE(runner.RunUntil([&] { return stage->currentBoard() == 1 && stage->state() == S::Idle; }, 6000));
     EXPECT_EQ(stage->moves(), 12) << "every map has its own allowance";
     EXPECT_EQ(stage->score(), 300);

@@ -1227,6 +1227,8 @@ TEST_F(StageModelTest, TheGoalLineNamesTheMapsGoalAndItsPartner) {
         {{"121WP", "2121k", "12121", "21212", "K2121"}, "Goal.Princess.Wizard"},
         {{"121EF", "2121k", "12121", "21212", "K2121"}, "Goal.CheckPoint.Escort"},
         {{"1Aa21", "21212", "12121", "2121W", "K2121"}, "Goal.MBoss"},
+        {{"1212F", "21212", "12121", "21212", "K2121"}, "Goal.CheckPoint.NoKey"},
+        {{"121EF", "21212", "12121", "21212", "K2121"}, "Goal.CheckPoint.Escort.NoKey"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Load({Board(c.rows)}, {}, false)) << c.key;
