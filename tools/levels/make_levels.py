@@ -170,6 +170,7 @@ class Level:
         self.boss_hp = 0
         self.summon = 0
         self.wizard = 0
+        self.layout = 0            # another draw of the same brief (an override's last resort)
 
     def fields(self):
         return dict(self.__dict__)
@@ -661,7 +662,9 @@ def score_bar(levels, grids):
 
 
 def build_stage(key, levels):
-    rng = random.Random("layout-%s" % key)
+    # A "layout" override draws the same brief again from another seed.
+    redraw = levels[0].layout
+    rng = random.Random("layout-%s" % key if not redraw else "layout-%s-%d" % (key, redraw))
     grids = []
     for lv in levels:
         for _ in range(2000):
