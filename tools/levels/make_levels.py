@@ -674,7 +674,9 @@ def build_stage(key, levels):
         else:
             raise SystemExit("level %s: no layout meets the brief" % key)
         grids.append(g)
-    max_score = max(1000, score_bar(levels, grids))
+    # The solver's scores set the bar once they are fitted (fit_scores.py);
+    # until then the estimate from the pieces and the moves.
+    max_score = FITTED_SCORES.get(key) or max(1000, score_bar(levels, grids))
     texts = []
     for lv, g in zip(levels, grids):
         sets = boss_points(g, lv.size, rng) if lv.goal in ("mboss1", "mboss2") else []
@@ -692,6 +694,17 @@ def load_overrides():
 
 
 OVERRIDES = load_overrides()
+
+
+def load_fitted_scores():
+    path = os.path.join(HERE, "scores.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return {k: int(v) for k, v in json.load(f).items() if not k.startswith("_")}
+
+
+FITTED_SCORES = load_fitted_scores()
 
 
 def all_files():
