@@ -213,6 +213,14 @@ TEXTS = collections.OrderedDict([
         '공주를 집으로 데려다주세요. 여행의 마지막이에요!',
         '姫をおうちへ送りとどけよう。旅のおわりだ！',
         'พาเจ้าหญิงกลับบ้าน นี่คือจุดหมายของการเดินทาง!')),
+    ('Guide.Columns.Text', ("Some columns bring no new blocks: cleared there, their cells stay empty.",
+        "어떤 줄은 새 블록이 내려오지 않아요. 그곳에서 없앤 칸은 비어 있게 돼요.",
+        "新しいブロックが落ちてこない列もあるよ。そこで消したマスは空いたままになるよ。",
+        "บางแถวไม่มีบล็อกใหม่ตกลงมา ช่องที่ลบตรงนั้นจะว่างอยู่")),
+    ('Guide.Columns.Text2', ("Empty cells make no footsteps: clear the blocks the knight needs before they run out!",
+        "빈 칸에는 발자국이 생기지 않아요. 기사에게 필요한 블록이 떨어지기 전에 없애세요!",
+        "空いたマスには足あとができないよ。騎士に必要なブロックはなくなる前に消そう！",
+        "ช่องว่างไม่เกิดรอยเท้า ลบบล็อกที่อัศวินต้องใช้ก่อนมันจะหมด!")),
 ])
 
 
@@ -775,11 +783,20 @@ def picture_king():
     ])
 
 
+def picture_columns():
+    """New blocks fall into the middle columns; the edge column has run dry."""
+    cell = 58
+    rows = ["LDBS.", "BLDB.", "KFFL."]
+    arrows = [arrow("Fall %d" % x, (cell_at(rows, cell, x, 0)[0], 122), (cell_at(rows, cell, x, 0)[0], 80), thick=24)
+              for x in range(4)]
+    return picture([board("Board", (0, -24), rows, cell, rings(rows, cell, [(4, 0), (4, 1), (4, 2)]))] + arrows)
+
+
 # Pages by what they teach, for the levels that bring a piece in; the level
 # list assigns them (a level with a page of its own above keeps that).
 TOPICS = {"Logs": picture_logs, "Coins": picture_coins, "Linked": picture_linked, "Torch": picture_torch,
-          "Merchant": picture_merchant, "King": picture_king}
-TOPIC_LEVELS = {61: "Logs", 119: "Coins", 176: "Merchant", 180: "Torch", 220: "Linked", 380: "King"}
+          "Merchant": picture_merchant, "King": picture_king, "Columns": picture_columns}
+TOPIC_LEVELS = {30: "Columns", 61: "Logs", 119: "Coins", 176: "Merchant", 180: "Torch", 220: "Linked", 380: "King"}
 
 
 PAGES = {1: picture_lv1, 2: picture_lv2, 3: picture_lv3, 6: picture_lv6, 7: picture_lv7, 8: picture_lv8,
