@@ -73,7 +73,7 @@ TEXTS = collections.OrderedDict([
     ("WizardAttackGuide", ("The wizard attacked! His magic hits the monsters.",
                            "마법사의 공격! 마법이 몬스터를 맞혀요.",
                            "魔法使いの攻撃！魔法がモンスターに命中するよ。",
-                           "พ่อมดโจมตีแล้ว! เวทมนตร์ของเขาเล่นงานมอนสเตอร์")),
+                           "พ่อมดโจมตีแล้ว! เวทมนตร์ของเขาเล่นงาน​มอนสเตอร์")),
     ("Cant make footstep", ("Only blocks cleared right beside the knight make footsteps.",
                             "기사 바로 옆에서 없앤 블록만 발자국이 돼요.",
                             "足あとになるのは、騎士のすぐとなりで消したブロックだけ。",
