@@ -13,6 +13,7 @@ namespace lumo {
 // Insets of the safe area from the visible edges, in design units.
 struct ScreenInsets {
     float left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
 };
 
 struct Screen {

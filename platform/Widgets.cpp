@@ -480,8 +480,7 @@ Anchor::Key Anchor::CurrentKey() const {
 }
 
 bool Anchor::Key::operator==(const Key& o) const {
-    return visible == o.visible && safe.left == o.safe.left && safe.right == o.safe.right && safe.top == o.safe.top &&
-           safe.bottom == o.safe.bottom && side == o.side && safeArea == o.safeArea && offset == o.offset && shift == o.shift &&
+    return visible == o.visible && safe == o.safe && side == o.side && safeArea == o.safeArea && offset == o.offset && shift == o.shift &&
            parent == o.parent && parentScale == o.parentScale && parentRotation == o.parentRotation;
 }
 

@@ -590,7 +590,7 @@ bool LumoStageManager::MayPause() const {
 void LumoStageManager::OnChooseWalker(bool knight) { m_scene.taps.push_back(Tap{{-1, -1}, knight ? 1 : 0}); }
 
 void LumoStageManager::Update() {
-    if (!(m_layoutScreen.first == Screen::visibleSize()) || !SameInsets(m_layoutScreen.second, Screen::safeArea())) LayOut();
+    if (!(m_layoutScreen.first == Screen::visibleSize()) || !(m_layoutScreen.second == Screen::safeArea())) LayOut();
     // The back key gives a chosen booster back before it is aimed; once it
     // is aimed (its swing or flight playing) the key does nothing here.
     // Otherwise it pauses. An open popup takes the key first.

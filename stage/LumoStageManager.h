@@ -245,9 +245,6 @@ private:
     // Sizes and places the first board between the HUD's rows for the
     // screen's shape and safe area, and draws the HUD in to frame it.
     void LayOut();
-    static bool SameInsets(const ScreenInsets& a, const ScreenInsets& b) {
-        return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
-    }
     std::pair<Vec2, ScreenInsets> m_layoutScreen{};
     void ShowGaugeGrew(const LumoStageEvent& e);
     // ---- combat on the screen

@@ -65,7 +65,9 @@ TEST_P(StageSafeAreaTest, TheHudKeepsToTheSafeAreaAndFramesTheBoard) {
     EXPECT_LT(boardTop, Y("UI Root Pop/Panel (UI)/Location (Guide Icon)") - 50) << "under the guide icons";
     EXPECT_GT(boardBottom - 60, Y("UI Root Pop/Panel (UI)/Location (Item)/Item Slot") + 80) << "over the goal line and item bar";
     EXPECT_NEAR(Y("UI Root Pop/Panel (UI)/Goal"), boardBottom - 40, 0.5f);
-    if (layout.hudShift > 0) EXPECT_NEAR(Y(top[0]) - boardTop, 250, 1.0f);
+    if (layout.hudShift > 0) {
+        EXPECT_NEAR(Y(top[0]) - boardTop, 250, 1.0f);
+    }
 }
 
 // The board takes the room the HUD leaves, up to a comfortable size; a
